@@ -1,0 +1,27 @@
+# zorva_add_test(<name> SOURCES <files...> LIBS <targets...> LABEL <label> [QT_OFFSCREEN])
+#
+# One GoogleTest executable; every TEST inside it becomes its own CTest case
+# (discovered when CTest runs, so sanitizer builds stay quick to link).
+# QT_OFFSCREEN runs it on Qt's offscreen platform.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(zorva_add_test name)
+  cmake_parse_arguments(ARG "QT_OFFSCREEN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_LABEL)
+    message(FATAL_ERROR "zorva_add_test(${name}): LABEL is required")
+  endif()
+  if(ZORVA_TEST_LABELS AND NOT ARG_LABEL IN_LIST ZORVA_TEST_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env "ZORVA_TEST_NAME=${name}")
+  if(ARG_QT_OFFSCREEN)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 120)
+endfunction()
