@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+enum class Align { kLeft, kRight, kCenter, kDecimal };
+
+// One column of a list, as a list format string describes it, for example
+// "88L(2)*ITQ'Nombre del Procedimiento'" or "56R(2)|M~Consecutivo~L@n14@".
+struct ListColumn {
+  int width = 0;               // dialog units; 0 hides the column
+  Align align = Align::kLeft;  // of the cells
+  int indent = 0;              // dialog units, the "(n)" after the alignment
+  std::string header;          // "~text~" or "'text'"
+  Align header_align = Align::kLeft;
+  int header_indent = 0;
+  std::string picture;        // "@s255", "@n14"...; empty: cells shown as given
+  bool right_border = false;  // "|"
+  bool resizable = false;     // "M"
+  bool colored = false;       // "*": each row gives its own colours
+  bool icon = false;          // "I": each row gives an icon number
+  bool tree = false;          // "T": drawn as a tree by the row's level
+  bool tree_lines = true;     // tree drawn with connecting lines unless "T(...)" says not
+  bool tooltip = false;       // "Q": the cell text is also its tooltip
+  // Column group this column belongs to (header shown above several columns).
+  int group = -1;  // index into ListFormat::groups, -1: none
+};
+
+struct ListColumnGroup {
+  std::string header;
+  int width = 0;
+  int first_column = 0;
+  int column_count = 0;
+};
+
+struct ListFormat {
+  std::vector<ListColumn> columns;
+  std::vector<ListColumnGroup> groups;
+
+  // Nothing, with `error` set, when the text is not a well-formed format.
+  static std::optional<ListFormat> parse(std::string_view format, std::string* error = nullptr);
+};
+
+// Items of a drop list in the notation "text|#value|text|#value|..." ("|" separates
+// items; "#" gives the stored value of the item before it; an item without one
+// stores its own text).
+struct DropItem {
+  std::string text;
+  std::string value;
+};
+std::vector<DropItem> parse_drop_items(std::string_view notation);
+
+}  // namespace rt
