@@ -1,0 +1,244 @@
+#include "suite/vlx70/mail_encoding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vlx {
+namespace {
+
+constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Windows-1252 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+std::size_t sequence_length(std::string_view s, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (at + length > s.size() || byte(at + 1) < low || byte(at + 1) > high) {
+    return 0;
+  }
+  for (std::size_t i = 2; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool is_plain_header_text(std::string_view text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7E) {
+      return false;
+    }
+  }
+  // A literal "=?" could be read as the start of an encoded word.
+  return text.find("=?") == std::string_view::npos;
+}
+
+void append_hex(std::string& out, unsigned char c) {
+  out.push_back('=');
+  out.push_back(kHexDigits[c >> 4]);
+  out.push_back(kHexDigits[c & 0x0F]);
+}
+
+void append_qp_line(std::string& out, std::string_view line) {
+  constexpr std::size_t kMaxLine = 76;
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto c = static_cast<unsigned char>(line[i]);
+    const bool last = i + 1 == line.size();
+    std::string piece;
+    // Blanks at the end of a line and a dot opening one are encoded: transports
+    // strip the first and some servers treat the second specially.
+    const bool literal = (c >= 33 && c <= 126 && c != '=' && !(c == '.' && column == 0)) ||
+                         ((c == ' ' || c == '\t') && !last);
+    if (literal) {
+      piece.push_back(static_cast<char>(c));
+    } else {
+      append_hex(piece, c);
+    }
+    // Keep room for the soft break's "=" unless this is the line's last piece.
+    const std::size_t limit = last ? kMaxLine : kMaxLine - 1;
+    if (column + piece.size() > limit) {
+      out += "=\r\n";
+      column = 0;
+      if (c == '.') {
+        piece.clear();
+        append_hex(piece, c);
+      }
+    }
+    out += piece;
+    column += piece.size();
+  }
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = sequence_length(bytes, i);
+    if (length == 0) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+std::string text_as_utf8(std::string_view bytes) {
+  if (bytes.starts_with(kByteOrderMark)) {
+    bytes.remove_prefix(kByteOrderMark.size());
+  }
+  if (is_valid_utf8(bytes)) {
+    return std::string(bytes);
+  }
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (unsigned char c : bytes) {
+    char32_t cp = c;
+    if (c >= 0x80 && c <= 0x9F) {
+      cp = kCp1252High[c - 0x80];
+      if (cp == 0) {
+        cp = 0xFFFD;
+      }
+    }
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
+std::string with_crlf_lines(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string base64(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
+                            (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                            static_cast<unsigned char>(bytes[i + 2]);
+    out.push_back(kBase64Digits[(n >> 18) & 63]);
+    out.push_back(kBase64Digits[(n >> 12) & 63]);
+    out.push_back(kBase64Digits[(n >> 6) & 63]);
+    out.push_back(kBase64Digits[n & 63]);
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+    if (rest == 2) {
+      n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    }
+    out.push_back(kBase64Digits[(n >> 18) & 63]);
+    out.push_back(kBase64Digits[(n >> 12) & 63]);
+    out.push_back(rest == 2 ? kBase64Digits[(n >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
+
+std::string encode_header_text(std::string_view utf8, std::size_t header_name_length) {
+  constexpr std::size_t kLineLength = 78;
+  if (is_plain_header_text(utf8) && header_name_length + 2 + utf8.size() <= kLineLength) {
+    return std::string(utf8);
+  }
+  // "=?UTF-8?B?" + "?=" is 12 characters; 63 base64 characters (45 bytes of
+  // text, 15 groups of 3) keep each word within 75.
+  constexpr std::size_t kMaxChunkBytes = 45;
+  std::string out;
+  std::size_t start = 0;
+  while (start < utf8.size()) {
+    std::size_t end = start;
+    while (end < utf8.size()) {
+      std::size_t length = sequence_length(utf8, end);
+      if (length == 0) {
+        length = 1;
+      }
+      if (end + length - start > kMaxChunkBytes) {
+        break;
+      }
+      end += length;
+    }
+    if (!out.empty()) {
+      out += "\r\n ";
+    }
+    out += "=?UTF-8?B?";
+    out += base64(utf8.substr(start, end - start));
+    out += "?=";
+    start = end;
+  }
+  return out;
+}
+
+std::string quoted_printable(std::string_view crlf_text) {
+  std::string out;
+  out.reserve(crlf_text.size() + crlf_text.size() / 8);
+  std::size_t start = 0;
+  while (start <= crlf_text.size()) {
+    const std::size_t end = crlf_text.find("\r\n", start);
+    const std::size_t line_end = end == std::string_view::npos ? crlf_text.size() : end;
+    append_qp_line(out, crlf_text.substr(start, line_end - start));
+    if (end == std::string_view::npos) {
+      break;
+    }
+    out += "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
+}  // namespace vlx

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vlx {
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Text read from a file as UTF-8: kept as it is when it already is UTF-8 (a leading
+// byte-order mark dropped), otherwise read as Windows-1252, the code page the
+// desk's older files were written in.
+std::string text_as_utf8(std::string_view bytes);
+
+// Every line ending (CR LF, LF or a lone CR) as CR LF, the form mail requires.
+std::string with_crlf_lines(std::string_view text);
+
+std::string base64(std::string_view bytes);
+
+// A header value: printable ASCII that fits on the header's line (after a name of
+// `header_name_length` characters and ": ") stays as it is; anything else becomes
+// RFC 2047 encoded words of UTF-8 (base64), each at most 75 characters, never
+// splitting a character, joined by folding white space.
+std::string encode_header_text(std::string_view utf8, std::size_t header_name_length = 0);
+
+// Quoted-printable body for CR LF lines, lines of at most 76 characters with soft
+// breaks.
+std::string quoted_printable(std::string_view crlf_text);
+
+}  // namespace vlx

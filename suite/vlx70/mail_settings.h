@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vlx {
+
+// A password kept out of every text the service shows or writes: it has no
+// conversion to text and is wiped when it goes.
+class Secret {
+ public:
+  Secret() = default;
+  explicit Secret(std::string value) : value_(std::move(value)) {}
+  Secret(const Secret&) = default;
+  Secret& operator=(const Secret&) = default;
+  ~Secret();
+
+  bool empty() const { return value_.empty(); }
+  // Only for handing to the transport.
+  const std::string& reveal() const { return value_; }
+
+ private:
+  std::string value_;
+};
+
+enum class SmtpSecurity { kNone, kStartTls, kImplicitTls };
+
+// How one company's mail leaves: through a server when `host` is set, otherwise
+// into the outbox folder.
+struct MailSettings {
+  std::string host;
+  int port = 25;
+  SmtpSecurity security = SmtpSecurity::kNone;
+  std::string user;
+  Secret password;
+  std::filesystem::path outbox;
+  // The company's copy address ("CopiaEmail"); empty for none.
+  std::string copy_to;
+  long timeout_seconds = 30;
+};
+
+struct LoadedMailSettings {
+  MailSettings settings;
+  // Empty when the settings are usable; otherwise the reason, for the user.
+  std::string error;
+};
+
+// Reads a key of a section of the company settings file; nothing when absent.
+using SettingReader =
+    std::function<std::optional<std::string>(std::string_view section, std::string_view key)>;
+// Reads an environment variable; nothing when unset.
+using EnvironmentReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The process's environment.
+std::optional<std::string> process_environment(std::string_view name);
+
+// Settings of company `company`: the keys of its section in the company settings
+// file ("ServidorSMTP", "PuertoSMTP", "SeguridadSMTP" = ninguna | starttls | ssl,
+// "UsuarioSMTP", "ArchivoClaveSMTP", "BandejaSalida", "CopiaEmail"), each of the
+// transport's overridden by the environment (ZORVA_SMTP_HOST, ZORVA_SMTP_PORT,
+// ZORVA_SMTP_SECURITY, ZORVA_SMTP_USER, ZORVA_SMTP_PASSWORD, ZORVA_OUTBOX). The
+// password comes only from ZORVA_SMTP_PASSWORD or from the password file, which
+// must belong to this user and be readable by nobody else; the settings file never
+// holds it.
+LoadedMailSettings load_mail_settings(std::string_view company, const SettingReader& settings,
+                                      const EnvironmentReader& environment);
+
+// A path as the desk writes it (".\DOCTOS\x.txt"), with "\" as folder separator.
+std::filesystem::path desk_path(std::string_view text);
+
+}  // namespace vlx

@@ -1,0 +1,251 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "mail_test_support.h"
+#include "suite/vlx70/mail_service.h"
+#include "suite/vlx70/mail_settings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void write_file(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class MailDelivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_.outbox = dir_.path() / "salida";
+    write_file(dir_.path() / "cuerpo.txt",
+               "Usuario Brevindo : Ana\r\nSu requerimiento\xF3 \x80\r\n");
+    request_.recipient = "Ana Pérez <ana@cliente.com>";
+    request_.sender = "soporte@desk.example";
+    request_.subject = "Re. Error al generar informe Asignacion 1520 ñ";
+    request_.body_file = (dir_.path() / "cuerpo.txt").string();
+  }
+
+  vlx::MailResult send() {
+    const auto prepared = vlx::prepare_mail(request_, settings_);
+    EXPECT_EQ(prepared.error, "");
+    return vlx::deliver_mail(prepared.message, settings_);
+  }
+
+  void use_server(int port) {
+    settings_.host = "127.0.0.1";
+    settings_.port = port;
+    settings_.timeout_seconds = 10;
+  }
+
+  vlx_test::TempDir dir_;
+  vlx::MailSettings settings_;
+  vlx::MailRequest request_;
+};
+
+void expect_message(const nlohmann::json& decoded) {
+  ASSERT_TRUE(decoded.is_object());
+  EXPECT_EQ(decoded["subject"], "Re. Error al generar informe Asignacion 1520 ñ");
+  EXPECT_EQ(decoded["to"], nlohmann::json::array({"ana@cliente.com"}));
+  EXPECT_EQ(decoded["from"], "soporte@desk.example");
+  EXPECT_EQ(decoded["body"], "Usuario Brevindo : Ana\nSu requerimientoó €\n");
+  EXPECT_EQ(decoded["defects"], nlohmann::json::array());
+  EXPECT_NE(decoded["date"], "");
+  EXPECT_TRUE(decoded["message_id"].get<std::string>().ends_with("@desk.example>"));
+}
+
+TEST_F(MailDelivery, LoopbackServerReceivesMessageWithCopies) {
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  use_server(server.port());
+  settings_.copy_to = "soporte@desk.example";
+  request_.extra_copies = "jefe@desk.example; ANA@cliente.com";
+  write_file(dir_.path() / "informe.pdf", std::string(3000, '\x01'));
+  request_.attachment = (dir_.path() / "informe.pdf").string();
+
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kSent) << result.problem;
+  const auto stored = server.messages(1, 10s);
+  ASSERT_EQ(stored.size(), 1u);
+  const auto decoded = vlx_test::decode_message(stored.front());
+  expect_message(decoded);
+  EXPECT_EQ(decoded["cc"], nlohmann::json::array({"soporte@desk.example", "jefe@desk.example"}));
+  EXPECT_EQ(decoded["attachments"],
+            nlohmann::json::parse(R"([{"name":"informe.pdf","bytes":3000}])"));
+  EXPECT_TRUE(vlx_test::files_with_extension(settings_.outbox, ".eml").empty());
+}
+
+TEST_F(MailDelivery, WithoutServerTheOutboxHoldsOneCompleteFile) {
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kQueued);
+  EXPECT_EQ(result.problem, "");
+  const auto files = vlx_test::files_with_extension(settings_.outbox, ".eml");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.front(), result.outbox_file);
+  expect_message(vlx_test::decode_message(files.front()));
+  // Nothing half-written stays beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(settings_.outbox),
+                          std::filesystem::directory_iterator{}),
+            1);
+
+  send();
+  EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox, ".eml").size(), 2u);
+}
+
+TEST_F(MailDelivery, ServerDownKeepsMessageAndNeverShowsPassword) {
+  use_server(vlx_test::unused_port());
+  settings_.user = "soporte";
+  settings_.password = vlx::Secret("s3creta-clave");
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kKept);
+  EXPECT_NE(result.problem.find("127.0.0.1"), std::string::npos) << result.problem;
+  EXPECT_EQ(result.problem.find("s3creta-clave"), std::string::npos);
+  const auto files = vlx_test::files_with_extension(settings_.outbox, ".eml");
+  ASSERT_EQ(files.size(), 1u);
+  expect_message(vlx_test::decode_message(files.front()));
+}
+
+TEST_F(MailDelivery, RefusedRecipientKeepsMessage) {
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  use_server(server.port());
+  request_.recipient = "ana@cliente.com; rechazado@cliente.com";
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kKept);
+  EXPECT_NE(result.problem.find("550"), std::string::npos) << result.problem;
+  EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox, ".eml").size(), 1u);
+  EXPECT_TRUE(server.messages(0, 0ms).empty());
+}
+
+TEST_F(MailDelivery, ServerWithoutTlsIsNotUsedWhenTlsIsRequired) {
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  use_server(server.port());
+  settings_.security = vlx::SmtpSecurity::kStartTls;
+  settings_.user = "soporte";
+  settings_.password = vlx::Secret("s3creta-clave");
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kKept);
+  EXPECT_EQ(result.problem.find("s3creta-clave"), std::string::npos);
+  EXPECT_TRUE(server.messages(0, 0ms).empty());
+}
+
+TEST_F(MailDelivery, UnwritableOutboxReportsTheLoss) {
+  write_file(dir_.path() / "archivo", "x");
+  settings_.outbox = dir_.path() / "archivo" / "salida";
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kLost);
+  EXPECT_NE(result.problem.find("bandeja de salida"), std::string::npos);
+}
+
+TEST_F(MailDelivery, BadRequestsAreRefusedBeforeAnythingIsSent) {
+  struct Case {
+    const char* name;
+    void (*change)(vlx::MailRequest&);
+  };
+  const Case cases[] = {
+      {"subject with line break", [](vlx::MailRequest& r) { r.subject = "Hola\r\nBcc: x@y.com"; }},
+      {"recipient with line break",
+       [](vlx::MailRequest& r) { r.recipient = "a@b.com\r\nBcc: x@y.com"; }},
+      {"no recipient", [](vlx::MailRequest& r) { r.recipient = "  "; }},
+      {"two senders", [](vlx::MailRequest& r) { r.sender = "a@b.com; c@d.com"; }},
+      {"missing body file", [](vlx::MailRequest& r) { r.body_file = "/no/existe.txt"; }},
+      {"missing attachment", [](vlx::MailRequest& r) { r.attachment = "/no/existe.pdf"; }},
+      {"bad copy", [](vlx::MailRequest& r) { r.extra_copies = "sin-arroba"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vlx::MailRequest request = request_;
+    c.change(request);
+    EXPECT_NE(vlx::prepare_mail(request, settings_).error, "");
+  }
+}
+
+TEST(MailDeskPath, BackslashesAreFolders) {
+  EXPECT_EQ(vlx::desk_path(".\\DOCTOS\\Zorva_Asignacion.txt  "), "DOCTOS/Zorva_Asignacion.txt");
+  EXPECT_EQ(vlx::desk_path("/tmp/a.txt"), "/tmp/a.txt");
+}
+
+class MailSettingsTest : public ::testing::Test {
+ protected:
+  vlx::LoadedMailSettings load() {
+    return vlx::load_mail_settings(
+        "01  ",
+        [this](std::string_view section, std::string_view key) -> std::optional<std::string> {
+          auto it = ini_.find(std::string(section) + "/" + std::string(key));
+          return it == ini_.end() ? std::nullopt : std::optional<std::string>(it->second);
+        },
+        [this](std::string_view name) -> std::optional<std::string> {
+          auto it = env_.find(std::string(name));
+          return it == env_.end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+  }
+
+  vlx_test::TempDir dir_;
+  std::map<std::string, std::string> ini_;
+  std::map<std::string, std::string> env_;
+};
+
+TEST_F(MailSettingsTest, CompanySectionWithEnvironmentOverrides) {
+  auto loaded = load();
+  EXPECT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.settings.host, "");
+  EXPECT_EQ(loaded.settings.outbox, "BandejaSalida");
+
+  ini_ = {{"01/ServidorSMTP", "mail.desk.example"},
+          {"01/SeguridadSMTP", "SSL"},
+          {"01/UsuarioSMTP", "soporte"},
+          {"01/CopiaEmail", "copia@desk.example "},
+          {"02/ServidorSMTP", "otra.example"}};
+  loaded = load();
+  EXPECT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.settings.host, "mail.desk.example");
+  EXPECT_EQ(loaded.settings.security, vlx::SmtpSecurity::kImplicitTls);
+  EXPECT_EQ(loaded.settings.port, 465);
+  EXPECT_EQ(loaded.settings.copy_to, "copia@desk.example");
+
+  env_ = {{"ZORVA_SMTP_HOST", "127.0.0.1"},
+          {"ZORVA_SMTP_PORT", "2525"},
+          {"ZORVA_SMTP_SECURITY", "starttls"},
+          {"ZORVA_SMTP_PASSWORD", "clave"}};
+  loaded = load();
+  EXPECT_EQ(loaded.settings.host, "127.0.0.1");
+  EXPECT_EQ(loaded.settings.port, 2525);
+  EXPECT_EQ(loaded.settings.security, vlx::SmtpSecurity::kStartTls);
+  EXPECT_EQ(loaded.settings.password.reveal(), "clave");
+}
+
+TEST_F(MailSettingsTest, BadValuesAreReported) {
+  for (const char* port : {"0", "70000", "25x", "-1"}) {
+    SCOPED_TRACE(port);
+    ini_ = {{"01/PuertoSMTP", port}};
+    EXPECT_NE(load().error.find("Puerto"), std::string::npos);
+  }
+  ini_ = {{"01/SeguridadSMTP", "quizas"}};
+  EXPECT_NE(load().error.find("Seguridad"), std::string::npos);
+}
+
+TEST_F(MailSettingsTest, PasswordFileMustBeOwnerOnly) {
+  const auto file = dir_.path() / "clave";
+  write_file(file, "secreta\n");
+  ini_ = {{"01/ArchivoClaveSMTP", file.string()}};
+
+  ::chmod(file.c_str(), 0644);
+  auto loaded = load();
+  EXPECT_NE(loaded.error, "");
+  EXPECT_TRUE(loaded.settings.password.empty());
+  EXPECT_EQ(loaded.error.find("secreta"), std::string::npos);
+
+  ::chmod(file.c_str(), 0600);
+  loaded = load();
+  EXPECT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.settings.password.reveal(), "secreta");
+
+  ini_ = {{"01/ArchivoClaveSMTP", (dir_.path() / "no-existe").string()}};
+  EXPECT_NE(load().error, "");
+}
+
+}  // namespace
