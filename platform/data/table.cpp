@@ -1,0 +1,106 @@
+#include "platform/data/table.h"
+
+#include <utility>
+
+#include "platform/data/names.h"
+
+namespace data {
+
+std::optional<Table> Table::make(TableSpec spec, std::string& error) {
+  Table table;
+  table.prefix_ = std::move(spec.prefix);
+  table.name_ = spec.name.empty() ? table.prefix_ : std::move(spec.name);
+  table.fields_ = std::move(spec.fields);
+  table.indexes_ = std::move(spec.indexes);
+  if (table.prefix_.empty() || table.fields_.empty()) {
+    error = "tabla " + table.name_ + ": sin prefijo o sin campos";
+    return std::nullopt;
+  }
+  for (std::size_t i = 0; i < table.fields_.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (detail::iequal(table.fields_[i].column(), table.fields_[j].column())) {
+        error = "tabla " + table.name_ + ": columna repetida " + table.fields_[i].column();
+        return std::nullopt;
+      }
+    }
+  }
+  bool has_primary = false;
+  for (auto& spec_key : spec.keys) {
+    Key key{spec_key.name, {}, spec_key.unique};
+    for (std::string_view component : spec_key.components) {
+      const bool descending = component.starts_with('-');
+      if (descending) {
+        component.remove_prefix(1);
+      }
+      const auto field = table.find_field(component);
+      if (!field) {
+        error = "llave " + spec_key.name + ": campo desconocido " + std::string(component);
+        return std::nullopt;
+      }
+      key.parts.push_back({*field, descending});
+    }
+    if (key.parts.empty()) {
+      error = "llave " + spec_key.name + ": sin componentes";
+      return std::nullopt;
+    }
+    if (key.unique && !has_primary) {
+      has_primary = true;
+      table.primary_ = table.keys_.size();
+    }
+    table.keys_.push_back(std::move(key));
+  }
+  if (!has_primary) {
+    error = "tabla " + table.name_ + ": necesita una llave única";
+    return std::nullopt;
+  }
+  if (!spec.counter.empty()) {
+    table.counter_ = table.find_field(spec.counter);
+    if (!table.counter_ || table.fields_[*table.counter_].type() != FieldType::kInteger) {
+      error = "tabla " + table.name_ + ": el contador " + spec.counter + " no es un campo entero";
+      return std::nullopt;
+    }
+  }
+  return table;
+}
+
+std::string Table::counter_name() const {
+  if (!counter_) {
+    return {};
+  }
+  return detail::upper_ascii(name_ + "_" + fields_[*counter_].column());
+}
+
+std::optional<std::size_t> Table::find_field(std::string_view label) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].answers_to(label)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> Table::find_column(std::string_view column) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (detail::iequal(fields_[i].column(), column)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+const Key* Table::find_key(std::string_view name) const {
+  for (const auto& key : keys_) {
+    if (detail::iequal(key.name, name)) {
+      return &key;
+    }
+  }
+  return nullptr;
+}
+
+void Table::clear(void* record) const {
+  for (const auto& field : fields_) {
+    field.clear(record);
+  }
+}
+
+}  // namespace data

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/field.h"
+
+namespace data {
+
+// A key as the dictionary gives it: components are field labels, a leading
+// "-" making that component descending ("RSOS:CODACCIDENTE", "-RSOS:CNS").
+struct KeySpec {
+  std::string name;  // "RSOS:RSOSLLLAVE"
+  std::vector<std::string> components;
+  bool unique = false;
+};
+
+struct KeyPart {
+  std::size_t field;  // index into Table::fields()
+  bool descending = false;
+};
+
+struct Key {
+  std::string name;
+  std::vector<KeyPart> parts;
+  bool unique = false;
+};
+
+// An index beyond the keys, in the program's own SQL (never outside values):
+// an expression such as "YEAR(FECHACCIDENTE)", or a partial index with a
+// condition. The same text must suit both engines.
+struct ExtraIndex {
+  std::string name;
+  std::string expressions;  // "CODACCIDENTE" or "YEAR(FECHACCIDENTE), CODACCIDENTE"
+  std::string where;        // empty: the whole table
+};
+
+struct TableSpec {
+  std::string prefix;  // "RSO"
+  std::string name;    // the SQL table, "RSO"
+  std::vector<Field> fields;
+  std::vector<KeySpec> keys;
+  // The integer field numbered from the table's counter when a record is
+  // primed ("RSO:CODACCIDENTE"); empty for none.
+  std::string counter;
+  std::vector<ExtraIndex> indexes;
+};
+
+// One table of the dictionary. The first unique key is the primary key: it
+// identifies a row for update and delete and breaks ties in every view order.
+class Table {
+ public:
+  // Refuses (with `error` set, returns nothing) a spec with an unknown key
+  // component, no unique key, a duplicate column or a counter that is not an
+  // integer field.
+  static std::optional<Table> make(TableSpec spec, std::string& error);
+
+  const std::string& prefix() const { return prefix_; }
+  const std::string& name() const { return name_; }
+  const std::vector<Field>& fields() const { return fields_; }
+  const std::vector<Key>& keys() const { return keys_; }
+  const Key& primary() const { return keys_[primary_]; }
+  const std::vector<ExtraIndex>& indexes() const { return indexes_; }
+  // Index of the counter field, if the table has one.
+  std::optional<std::size_t> counter() const { return counter_; }
+  // The counter's name in the database: a sequence on PostgreSQL, a row of
+  // the counters table on SQLite ("RSO_CODACCIDENTE").
+  std::string counter_name() const;
+
+  // By label, case-insensitive: "RSO:HORA" (either label of a date-time pair).
+  std::optional<std::size_t> find_field(std::string_view label) const;
+  // By column, case-insensitive ("codaccidente" as PostgreSQL names it).
+  std::optional<std::size_t> find_column(std::string_view column) const;
+  const Key* find_key(std::string_view name) const;
+
+  // Every field zero, blank or without date.
+  void clear(void* record) const;
+
+ private:
+  Table() = default;
+
+  std::string prefix_;
+  std::string name_;
+  std::vector<Field> fields_;
+  std::vector<Key> keys_;
+  std::size_t primary_ = 0;
+  std::optional<std::size_t> counter_;
+  std::vector<ExtraIndex> indexes_;
+};
+
+}  // namespace data

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/sql/error.h"
+#include "platform/sql/statement.h"
+
+namespace sqldb {
+
+enum class Engine { kSqlite, kPostgres };
+
+// How a transaction takes its locks. On SQLite a write transaction takes the
+// write lock at BEGIN, so two writers queue on the busy timeout instead of
+// failing when a reader upgrades; on PostgreSQL both are a plain BEGIN.
+enum class TxMode { kRead, kWrite };
+
+// A connection to one database. Not shared between threads: each thread has its
+// own (thread_connection()). Every failing call leaves its error in
+// last_error(); nothing throws.
+class Connection {
+ public:
+  virtual ~Connection() = default;
+
+  virtual Engine engine() const = 0;
+
+  // Null on failure. Engines keep prepared statements for reuse, so preparing
+  // the same text again is cheap.
+  virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+  // Runs one or more statements without parameters (schema scripts).
+  virtual bool execute(std::string_view sql) = 0;
+
+  virtual bool begin(TxMode mode) = 0;
+  virtual bool commit() = 0;
+  virtual bool rollback() = 0;
+  virtual bool in_transaction() const = 0;
+
+  // False once the connection is lost; the thread's connection is then opened
+  // again on its next use.
+  virtual bool usable() const = 0;
+
+  virtual const Error& last_error() const = 0;
+};
+
+// The engine a setting names: a PostgreSQL connection string ("postgresql://…",
+// "postgres://…" or libpq's "key=value …" form) or else a SQLite file path.
+Engine engine_of(std::string_view setting);
+
+// Opens a new connection for `setting`. SQLite connections run in WAL mode
+// with a busy timeout and have YEAR() and a Unicode UPPER() registered before
+// any statement. Null on failure, with the reason in `error`.
+std::unique_ptr<Connection> open(std::string_view setting, Error& error);
+
+// Joins the transaction already open on the connection, or begins one that it
+// rolls back unless commit() is called.
+class Transaction {
+ public:
+  Transaction(Connection& connection, TxMode mode);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // False when BEGIN failed; the connection's last_error() says why.
+  bool ok() const { return ok_; }
+  // Commits a transaction this guard began; a joined one is left to its owner.
+  bool commit();
+
+ private:
+  Connection& connection_;
+  bool owner_ = false;
+  bool ok_ = true;
+  bool done_ = false;
+};
+
+}  // namespace sqldb
