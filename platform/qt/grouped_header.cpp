@@ -1,0 +1,90 @@
+#include "platform/qt/grouped_header.h"
+
+#include <QPainter>
+#include <QStyleOptionHeader>
+
+namespace qtfe {
+
+GroupedHeader::GroupedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+  setSectionsClickable(true);
+  setHighlightSections(false);
+  setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void GroupedHeader::set_groups(std::vector<rt::ListColumnGroup> groups) {
+  groups_ = std::move(groups);
+  updateGeometry();
+  viewport()->update();
+}
+
+int GroupedHeader::group_of(int logical_index) const {
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const auto& group = groups_[g];
+    if (logical_index >= group.first_column &&
+        logical_index < group.first_column + group.column_count) {
+      return static_cast<int>(g);
+    }
+  }
+  return -1;
+}
+
+QSize GroupedHeader::sizeHint() const {
+  QSize size = QHeaderView::sizeHint();
+  if (!groups_.empty())
+    size.setHeight(size.height() * 2);
+  return size;
+}
+
+QRect GroupedHeader::group_rect(int group, const QRect& section_rect) const {
+  const auto& g = groups_[group];
+  int left = section_rect.left();
+  int right = section_rect.right();
+  for (int c = g.first_column; c < g.first_column + g.column_count && c < count(); ++c) {
+    if (isSectionHidden(c))
+      continue;
+    const int x = sectionViewportPosition(c);
+    left = std::min(left, x);
+    right = std::max(right, x + sectionSize(c) - 1);
+  }
+  return QRect(QPoint(left, section_rect.top()), QPoint(right, section_rect.bottom()));
+}
+
+void GroupedHeader::paint_part(QPainter* painter, const QRect& rect, const QRect& clip,
+                               const QString& text, Qt::Alignment align, int logical_index) const {
+  QStyleOptionHeader option;
+  initStyleOption(&option);
+  option.rect = rect;
+  option.section = logical_index;
+  option.text = text;
+  option.textAlignment = align;
+  option.position = QStyleOptionHeader::Middle;
+  painter->save();
+  painter->setClipRect(clip);
+  style()->drawControl(QStyle::CE_Header, &option, painter, this);
+  painter->restore();
+}
+
+void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logical_index) const {
+  const QString text =
+      model() ? model()->headerData(logical_index, orientation()).toString() : QString();
+  const QVariant align_value =
+      model() ? model()->headerData(logical_index, orientation(), Qt::TextAlignmentRole)
+              : QVariant();
+  const Qt::Alignment align =
+      align_value.isValid() ? Qt::Alignment(align_value.toInt()) : defaultAlignment();
+  const int group = group_of(logical_index);
+  if (groups_.empty() || group < 0) {
+    paint_part(painter, rect, rect, text, align, logical_index);
+    return;
+  }
+  const int half = rect.height() / 2;
+  const QRect top(rect.left(), rect.top(), rect.width(), half);
+  const QRect bottom(rect.left(), rect.top() + half, rect.width(), rect.height() - half);
+  // Every column of the group paints its slice of one band, so the group's text
+  // reads across the whole band whatever columns are in view.
+  paint_part(painter, group_rect(group, top), top, QString::fromStdString(groups_[group].header),
+             Qt::AlignCenter, logical_index);
+  paint_part(painter, bottom, bottom, text, align, logical_index);
+}
+
+}  // namespace qtfe

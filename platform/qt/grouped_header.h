@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QHeaderView>
+#include <vector>
+
+#include "platform/runtime/list_format.h"
+
+namespace qtfe {
+
+// A list header that draws column groups ("Recepcion" over Fecha, Hora, ...) as a
+// band above the headers of their columns; columns outside any group take the
+// header's full height.
+class GroupedHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit GroupedHeader(QWidget* parent = nullptr);
+
+  void set_groups(std::vector<rt::ListColumnGroup> groups);
+  const std::vector<rt::ListColumnGroup>& groups() const { return groups_; }
+  // The group a column belongs to, -1: none.
+  int group_of(int logical_index) const;
+
+ protected:
+  QSize sizeHint() const override;
+  void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
+
+ private:
+  QRect group_rect(int group, const QRect& section_rect) const;
+  void paint_part(QPainter* painter, const QRect& rect, const QRect& clip, const QString& text,
+                  Qt::Alignment align, int logical_index) const;
+
+  std::vector<rt::ListColumnGroup> groups_;
+};
+
+}  // namespace qtfe

@@ -1,0 +1,220 @@
+#include "platform/qt/list_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "platform/qt/list_delegate.h"
+
+namespace qtfe {
+
+ListView::ListView(QWidget* parent)
+    : QTreeView(parent), model_(new ListModel(this)), header_(new GroupedHeader(this)) {
+  setHeader(header_);
+  setModel(model_);
+  setItemDelegate(new ListDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
+  setExpandsOnDoubleClick(false);
+  setRootIsDecorated(false);
+  header_->setStretchLastSection(false);
+  header_->setSectionsMovable(false);
+
+  connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    const int row = model_->flat_row(index);
+    if (row >= 0)
+      emit row_accepted(row);
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            if (syncing_)
+              return;
+            const int row = model_->flat_row(current);
+            if (row >= 0)
+              emit row_selected(row);
+          });
+  connect(header_, &QHeaderView::sectionClicked, this,
+          [this](int column) { emit header_clicked(column); });
+  connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    if (!syncing_)
+      emit expand_requested(model_->flat_row(index), true);
+  });
+  connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+    if (!syncing_)
+      emit expand_requested(model_->flat_row(index), false);
+  });
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+          &ListView::on_scroll_action);
+}
+
+void ListView::set_format(const rt::ListFormat& format, const DialogUnits& units) {
+  std::vector<int> indents;
+  indents.reserve(format.columns.size());
+  for (const auto& column : format.columns)
+    indents.push_back(units.x(column.indent));
+  syncing_ = true;
+  model_->set_format(format, std::move(indents));
+  header_->set_groups(format.groups);
+  setRootIsDecorated(model_->is_tree());
+  setItemsExpandable(model_->is_tree());
+  if (model_->is_tree() && model_->tree_column() != 0) {
+    header_->moveSection(header_->visualIndex(model_->tree_column()), 0);
+  }
+  for (std::size_t c = 0; c < format.columns.size(); ++c) {
+    const auto& column = format.columns[c];
+    const int section = static_cast<int>(c);
+    setColumnHidden(section, column.width == 0);
+    header_->resizeSection(section, units.x(column.width));
+    header_->setSectionResizeMode(section,
+                                  column.resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+  }
+  // A lone column fills the list, as the windows' single-column lists expect.
+  header_->setStretchLastSection(format.columns.size() == 1);
+  syncing_ = false;
+}
+
+void ListView::set_rows(std::vector<rt::ListRow> rows) {
+  const int selected = selected_row();
+  syncing_ = true;
+  model_->set_rows(std::move(rows));
+  sync_expansion();
+  syncing_ = false;
+  if (selected >= 0)
+    select_row(std::min(selected, static_cast<int>(model_->rows().size()) - 1));
+}
+
+void ListView::sync_expansion() {
+  const int count = static_cast<int>(model_->rows().size());
+  for (int r = 0; r < count; ++r) {
+    if (!model_->has_children(r))
+      continue;
+    setExpanded(model_->index_of_row(r), !model_->collapsed(r));
+  }
+}
+
+void ListView::select_row(int flat_row) {
+  syncing_ = true;
+  const QModelIndex index = model_->index_of_row(flat_row);
+  if (index.isValid()) {
+    selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+  } else {
+    selectionModel()->clear();
+  }
+  syncing_ = false;
+}
+
+int ListView::selected_row() const {
+  return model_->flat_row(currentIndex());
+}
+
+int ListView::shown_row_at(const QPoint& viewport_point) const {
+  const QModelIndex index = indexAt(viewport_point);
+  if (!index.isValid())
+    return -1;
+  const QModelIndex top = indexAt(QPoint(1, 1));
+  int shown = 1;
+  for (QModelIndex i = top; i.isValid() && i != index.siblingAtColumn(0); i = indexBelow(i)) {
+    ++shown;
+  }
+  return shown;
+}
+
+bool ListView::at_first_row() const {
+  const QModelIndex current = currentIndex();
+  return !current.isValid() || !indexAbove(current.siblingAtColumn(0)).isValid();
+}
+
+bool ListView::at_last_row() const {
+  const QModelIndex current = currentIndex();
+  return !current.isValid() || !indexBelow(current.siblingAtColumn(0)).isValid();
+}
+
+void ListView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    const int row = selected_row();
+    if (row >= 0)
+      emit row_accepted(row);
+    return;
+  }
+  if (page_loaded_) {
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (key == Qt::Key_Down && at_last_row())
+      return emit scroll_requested(ScrollRequest::kDown);
+    if (key == Qt::Key_Up && at_first_row())
+      return emit scroll_requested(ScrollRequest::kUp);
+    if (key == Qt::Key_PageDown && at_last_row()) {
+      return emit scroll_requested(ScrollRequest::kPageDown);
+    }
+    if (key == Qt::Key_PageUp && at_first_row()) {
+      return emit scroll_requested(ScrollRequest::kPageUp);
+    }
+    if (ctrl && key == Qt::Key_Home)
+      return emit scroll_requested(ScrollRequest::kTop);
+    if (ctrl && key == Qt::Key_End)
+      return emit scroll_requested(ScrollRequest::kBottom);
+  }
+  QTreeView::keyPressEvent(event);
+}
+
+void ListView::mousePressEvent(QMouseEvent* event) {
+  if (shift_click_alert_ && event->button() == Qt::LeftButton &&
+      (event->modifiers() & Qt::ShiftModifier)) {
+    const QPoint point = event->position().toPoint();
+    const QModelIndex index = indexAt(point);
+    emit shift_clicked(shown_row_at(point), index.isValid() ? index.column() : -1,
+                       model_->flat_row(index));
+    return;
+  }
+  QTreeView::mousePressEvent(event);
+}
+
+void ListView::wheelEvent(QWheelEvent* event) {
+  QScrollBar* bar = verticalScrollBar();
+  const int delta = event->angleDelta().y();
+  if (page_loaded_ && delta < 0 && bar->value() == bar->maximum()) {
+    emit scroll_requested(ScrollRequest::kDown);
+    return;
+  }
+  if (page_loaded_ && delta > 0 && bar->value() == bar->minimum()) {
+    emit scroll_requested(ScrollRequest::kUp);
+    return;
+  }
+  QTreeView::wheelEvent(event);
+}
+
+void ListView::on_scroll_action(int action) {
+  if (!page_loaded_)
+    return;
+  const QScrollBar* bar = verticalScrollBar();
+  const bool at_end = bar->value() >= bar->maximum();
+  const bool at_start = bar->value() <= bar->minimum();
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+      if (at_end)
+        emit scroll_requested(ScrollRequest::kDown);
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      if (at_end)
+        emit scroll_requested(ScrollRequest::kPageDown);
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      if (at_start)
+        emit scroll_requested(ScrollRequest::kUp);
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      if (at_start)
+        emit scroll_requested(ScrollRequest::kPageUp);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qtfe
