@@ -1,0 +1,153 @@
+#include "platform/appkit/update_form.h"
+
+#include "platform/appkit/error_class.h"
+#include "platform/runtime/dialogs.h"
+
+namespace appkit {
+namespace {
+
+// The status-bar zone of the action message.
+constexpr int kActionZone = 2;
+
+bool writes(int request) {
+  return request == request::kInsert || request == request::kChange || request == request::kDelete;
+}
+
+}  // namespace
+
+UpdateForm::UpdateForm(rt::WindowDescription description, data::FileManager& primary,
+                       RequestChannel& requests)
+    : WindowManager(std::move(description), requests), primary_(primary) {
+  action_messages_[request::kInsert] = "Record Will Be Added";
+  action_messages_[request::kChange] = "Record Will Be Changed";
+  action_messages_[request::kView] = "View Record";
+}
+
+void UpdateForm::SetActionMessage(int request, std::string_view text) {
+  if (request >= 0 && request < static_cast<int>(action_messages_.size())) {
+    action_messages_[request] = text;
+  }
+}
+
+const std::string& UpdateForm::ActionMessage(int request) const {
+  static const std::string kNone;
+  if (request < 0 || request >= static_cast<int>(action_messages_.size())) {
+    return kNone;
+  }
+  return action_messages_[request];
+}
+
+Level UpdateForm::Init() {
+  if (const Level level = WindowManager::Init(); level != Level::kBenign) {
+    return level;
+  }
+  switch (Request()) {
+    case request::kInsert:
+      if (PrimeRecord() != Level::kBenign) {
+        return Level::kFatal;
+      }
+      break;
+    case request::kChange:
+    case request::kDelete:
+      primary_.Remember();
+      break;
+    default:
+      break;
+  }
+  return Level::kBenign;
+}
+
+void UpdateForm::Open() {
+  WindowManager::Open();
+  if (const std::string& message = ActionMessage(Request()); !message.empty()) {
+    window().set_status_text(kActionZone, message);
+  }
+  window().display();
+}
+
+Level UpdateForm::PrimeRecord() {
+  if (const Level level = primary_.Prime(); level != Level::kBenign) {
+    return level;
+  }
+  PrimeFields();
+  return Level::kBenign;
+}
+
+Reply UpdateForm::TakeCompleted() {
+  if (!writes(Request())) {
+    SetResponse(response::kCancelled);
+    Close();
+    return Reply::kConsumed;
+  }
+  if (!window().update()) {
+    return Reply::kConsumed;
+  }
+  if (Request() != request::kDelete) {
+    if (const rt::ControlId blank = FirstBlankRequired(); blank != 0) {
+      window().select(blank);
+      return Reply::kConsumed;
+    }
+  }
+  for (WindowItem* item : items()) {
+    if (!item->CanComplete(*this)) {
+      return Reply::kConsumed;
+    }
+  }
+  if (Request() == request::kDelete && !ConfirmDelete()) {
+    return Reply::kConsumed;
+  }
+  if (SaveRecord() != Level::kBenign) {
+    ShowFailure();
+    window().display();
+    return Reply::kConsumed;
+  }
+  if (Request() != request::kDelete) {
+    for (WindowItem* item : items()) {
+      item->RecordSaved(*this);
+    }
+  }
+  SetResponse(response::kCompleted);
+  Close();
+  return Reply::kPass;
+}
+
+Level UpdateForm::SaveRecord() {
+  switch (Request()) {
+    case request::kInsert:
+      return primary_.Insert();
+    case request::kChange:
+      return relation_ ? relation_->Update() : primary_.Update();
+    case request::kDelete:
+      return relation_ ? relation_->Delete() : primary_.Delete();
+    default:
+      return Level::kBenign;
+  }
+}
+
+bool UpdateForm::ConfirmDelete() {
+  const rt::Button answer =
+      rt::message_box(delete_question_, window().state().caption, rt::MessageIcon::kQuestion,
+                      rt::kButtonYes | rt::kButtonNo, rt::kButtonNo);
+  return answer == rt::kButtonYes;
+}
+
+void UpdateForm::ShowFailure() const {
+  // A handler has shown the error already, unless it was a missing row, which
+  // handlers keep quiet because lookups expect it.
+  const data::FileError& error = data::last_error();
+  if (primary_.Errors() != nullptr && error.code != data::ErrorCode::kNotFound) {
+    return;
+  }
+  std::string text =
+      error.message.empty() ? std::string(data::message_of(error.code)) : error.message;
+  if (!error.file.empty()) {
+    text += " (" + error.file + ")";
+  }
+  if (Errors() != nullptr) {
+    Errors()->Message(text);
+  } else {
+    rt::message_box(text, window().state().caption, rt::MessageIcon::kExclamation);
+  }
+}
+
+}  // namespace appkit

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/appkit/window_manager.h"
+#include "platform/data/file_manager.h"
+#include "platform/data/relation_manager.h"
+
+namespace appkit {
+
+// A window that edits one record of a primary table, as its caller asked:
+// insert (a new record primed first), change or delete the record the caller
+// left in the table's buffer, or only view it. OK completes: the screen is
+// read into the record, required controls are checked (the first blank one
+// gets the focus, nothing is saved), then the record is saved through the
+// file manager (or its relation manager, which applies the relations' rules);
+// a delete asks first. A failed save is shown and the window stays open. The
+// response is completed after a save, cancelled otherwise.
+class UpdateForm : public WindowManager {
+ public:
+  UpdateForm(rt::WindowDescription description, data::FileManager& primary,
+             RequestChannel& requests = ThisThreadRequests());
+
+  // Changes and deletes go through `relation` (whose file is the primary table).
+  void SetRelation(data::RelationManager* relation) { relation_ = relation; }
+  data::FileManager& Primary() const { return primary_; }
+
+  // The text shown in the status bar's second zone for a request; empty shows nothing.
+  void SetActionMessage(int request, std::string_view text);
+  const std::string& ActionMessage(int request) const;
+  // The delete confirmation's text.
+  void SetDeleteQuestion(std::string_view text) { delete_question_ = text; }
+
+  // Init prepares the record: a new one is primed for insert; a failed
+  // priming is fatal (the window does not open). Change and delete take the
+  // buffer's record as the row they write over.
+  Level Init() override;
+  void Open() override;
+  // View: closes, nothing saved. Otherwise the checks, the delete question and the save.
+  Reply TakeCompleted() override;
+
+ protected:
+  // Primes a new record: the file manager's priming (blank record, counter
+  // drawn), then PrimeFields.
+  virtual Level PrimeRecord();
+  // The window's own values of a new record.
+  virtual void PrimeFields() {}
+  // Writes the record as the request says; kBenign when saved.
+  virtual Level SaveRecord();
+  // Asks before a delete; true to delete.
+  virtual bool ConfirmDelete();
+
+ private:
+  // Shows a failed save when no error handler showed it already.
+  void ShowFailure() const;
+
+  data::FileManager& primary_;
+  data::RelationManager* relation_ = nullptr;
+  std::array<std::string, 7> action_messages_;  // by request code
+  std::string delete_question_ = "¿Desea borrar este registro?";
+};
+
+}  // namespace appkit
