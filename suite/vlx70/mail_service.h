@@ -32,10 +32,12 @@ struct PreparedMail {
 PreparedMail prepare_mail(const MailRequest& request, const MailSettings& settings);
 
 enum class MailOutcome {
-  kSent,    // the server accepted it for every recipient
-  kQueued,  // no server is set: it waits in the outbox
-  kKept,    // the server failed or refused it: kept in the outbox
-  kLost,    // neither sent nor written (the outbox could not be written)
+  kSent,       // the server accepted it for every recipient
+  kQueued,     // no server is set: it waits in the outbox
+  kKept,       // the server failed or refused it: kept in the outbox
+  kLost,       // neither sent nor written (the outbox could not be written)
+  kRefused,    // not attempted: the request or the settings are not usable
+  kCancelled,  // the user cancelled the composing window
 };
 
 struct MailResult {

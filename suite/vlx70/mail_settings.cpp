@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/runtime/native_path.h"
 #include "platform/runtime/text.h"
 
 namespace vlx {
@@ -97,9 +98,7 @@ std::optional<std::string> process_environment(std::string_view name) {
 }
 
 std::filesystem::path desk_path(std::string_view text) {
-  std::string native(rt::clip(text));
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return std::filesystem::path(native).lexically_normal();
+  return std::filesystem::path(rt::native_path(rt::clip(text))).lexically_normal();
 }
 
 LoadedMailSettings load_mail_settings(std::string_view company, const SettingReader& settings,

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "suite/vlx70/mail_service.h"
+
+namespace vlx {
+
+// The suite's mail service: sends one message from `sender` to `recipient` with
+// `subject` and the text of the file at `body_file` (UTF-8, or Windows-1252 which
+// is converted). The company's section of ".\VlxEmpr.INI" (in the current folder)
+// gives the transport (see load_mail_settings) and its "CopiaEmail" address gets a
+// copy. With a server set the message goes by SMTP; without one it is written to
+// the outbox folder; what the server does not take is kept in the outbox.
+//
+// `automatic` 1 sends without showing anything unless it fails; 0 first opens a
+// composing window with recipient, copy, subject and body filled in, to edit and
+// send or cancel. Every failure is shown to the user with its reason (caption
+// naming `process`); a message that could not go out stays in the outbox.
+// `attachment`, when given and not blank, is a file attached to the message;
+// `extra_copies` adds further copy addresses ("" for none).
+MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_view recipient,
+                         std::string_view sender, std::string_view subject,
+                         std::string_view body_file, std::string_view process,
+                         std::optional<std::string_view> attachment = std::nullopt,
+                         std::string_view extra_copies = {});
+
+// The file the company settings are read from, relative to the current folder.
+inline constexpr std::string_view kCompanySettingsFile = ".\\VlxEmpr.INI";
+
+}  // namespace vlx
