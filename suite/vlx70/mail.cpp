@@ -81,11 +81,12 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
   }
   const MailSettings& settings = loaded.settings;
 
-  MailRequest request{.recipient = std::string(recipient),
-                      .sender = std::string(sender),
-                      .subject = std::string(subject),
-                      .body_file = std::string(body_file),
-                      .extra_copies = std::string(extra_copies)};
+  MailRequest request;
+  request.recipient = recipient;
+  request.sender = sender;
+  request.subject = subject;
+  request.body_file = body_file;
+  request.extra_copies = extra_copies;
   if (attachment) {
     request.attachment = std::string(*attachment);
   }
