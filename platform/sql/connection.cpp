@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/sql/engines.h"
+
 namespace sqldb {
 
 Engine engine_of(std::string_view setting) {
@@ -25,6 +27,18 @@ Engine engine_of(std::string_view setting) {
     return Engine::kPostgres;
   }
   return Engine::kSqlite;
+}
+
+std::unique_ptr<Connection> open(std::string_view setting, Error& error) {
+  error.clear();
+  if (setting.empty()) {
+    error = {ErrorKind::kConnection, "", "no se ha indicado la base de datos"};
+    return nullptr;
+  }
+  if (engine_of(setting) == Engine::kPostgres) {
+    return detail::open_postgres(setting, error);
+  }
+  return detail::open_sqlite(setting, error);
 }
 
 Transaction::Transaction(Connection& connection, TxMode mode) : connection_(connection) {

@@ -25,8 +25,9 @@ class Connection {
 
   virtual Engine engine() const = 0;
 
-  // Null on failure. Engines keep prepared statements for reuse, so preparing
-  // the same text again is cheap.
+  // Null on failure. An engine may also find a fault of the text only at the
+  // statement's first step. Engines keep prepared statements for reuse, so
+  // preparing the same text again is cheap.
   virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
   // Runs one or more statements without parameters (schema scripts).
   virtual bool execute(std::string_view sql) = 0;

@@ -1,0 +1,356 @@
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sql/engines.h"
+
+namespace sqldb::detail {
+
+namespace {
+
+// Prepared statements kept per connection; the least recently used idle one
+// is released beyond this.
+constexpr std::size_t kPreparedStatements = 256;
+
+ErrorKind kind_of(std::string_view state) {
+  if (state == "23505") {
+    return ErrorKind::kDuplicateKey;
+  }
+  if (state.starts_with("23")) {
+    return ErrorKind::kConstraint;
+  }
+  if (state.starts_with("08") || state.starts_with("57P")) {
+    return ErrorKind::kConnection;
+  }
+  if (state.starts_with("42")) {
+    return ErrorKind::kSyntax;
+  }
+  if (state.starts_with("22")) {
+    return ErrorKind::kBadValue;
+  }
+  if (state == "40001" || state == "40P01" || state == "55P03") {
+    return ErrorKind::kBusy;
+  }
+  return ErrorKind::kOther;
+}
+
+struct ResultDeleter {
+  void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+struct Prepared {
+  std::string name;
+  int parameters = 0;
+  int users = 0;
+  std::list<std::string>::iterator recent;
+};
+
+// The native connection, shared by the connection object and its statements.
+struct Session {
+  PGconn* conn = nullptr;
+  bool open = false;
+  std::map<std::string, Prepared, std::less<>> prepared;
+  std::list<std::string> recent;  // most recently used first
+  int next_name = 0;
+  Error last_error;
+
+  ~Session() { PQfinish(conn); }
+
+  bool lost() const { return PQstatus(conn) == CONNECTION_BAD; }
+
+  Error error_from(const PGresult* result) {
+    Error error;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    error.code = state ? state : "";
+    error.kind = kind_of(error.code);
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (primary) {
+      error.text = primary;
+      if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL)) {
+        error.text += " (";
+        error.text += detail;
+        error.text += ")";
+      }
+    } else {
+      error.text = PQerrorMessage(conn);
+      while (!error.text.empty() && (error.text.back() == '\n' || error.text.back() == ' ')) {
+        error.text.pop_back();
+      }
+    }
+    if (lost()) {
+      error.kind = ErrorKind::kConnection;
+      if (error.code.empty()) {
+        error.code = "08006";
+      }
+    }
+    return error;
+  }
+
+  bool run(const char* sql) {
+    Result result(PQexec(conn, sql));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+      last_error = error_from(result.get());
+      return false;
+    }
+    return true;
+  }
+
+  // Releases idle prepared statements beyond the limit, oldest first.
+  void trim() {
+    auto it = recent.end();
+    while (prepared.size() > kPreparedStatements && it != recent.begin()) {
+      --it;
+      auto found = prepared.find(*it);
+      if (found->second.users > 0) {
+        continue;
+      }
+      const std::string deallocate = "DEALLOCATE " + found->second.name;
+      Result(PQexec(conn, deallocate.c_str()));
+      prepared.erase(found);
+      it = recent.erase(it);
+    }
+  }
+};
+
+class PgStatement final : public Statement {
+ public:
+  PgStatement(std::shared_ptr<Session> session, std::string sql, Prepared* prepared)
+      : session_(std::move(session)),
+        sql_(std::move(sql)),
+        prepared_(prepared),
+        values_(prepared ? static_cast<std::size_t>(prepared->parameters) : 0) {
+    if (prepared_) {
+      ++prepared_->users;
+    }
+  }
+  ~PgStatement() override {
+    if (prepared_) {
+      --prepared_->users;
+    }
+  }
+
+  void bind_null(int index) override { set(index, std::nullopt); }
+  void bind_int(int index, int64_t value) override { set(index, std::to_string(value)); }
+  void bind_double(int index, double value) override {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    set(index, std::string(buffer, end));
+  }
+  void bind_text(int index, std::string_view value) override {
+    if (value.find('\0') != std::string_view::npos) {
+      bad_text_ = true;
+      return;
+    }
+    set(index, std::string(value));
+  }
+  void clear_bindings() override {
+    for (auto& value : values_) {
+      value.reset();
+    }
+    bad_text_ = false;
+  }
+
+  StepResult step() override {
+    if (!result_) {
+      if (!run()) {
+        return StepResult::kError;
+      }
+      row_ = -1;
+    }
+    if (++row_ < PQntuples(result_.get())) {
+      return StepResult::kRow;
+    }
+    return StepResult::kDone;
+  }
+
+  void reset() override {
+    result_.reset();
+    row_ = -1;
+    changes_ = 0;
+    error_.clear();
+  }
+
+  int column_count() const override { return result_ ? PQnfields(result_.get()) : 0; }
+  std::string_view column_name(int column) const override {
+    const char* name = PQfname(result_.get(), column);
+    return name ? name : "";
+  }
+  bool is_null(int column) const override { return PQgetisnull(result_.get(), row_, column); }
+  int64_t column_int(int column) const override {
+    const auto text = column_text(column);
+    int64_t value = 0;
+    if (text == "t") {
+      return 1;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+  double column_double(int column) const override {
+    const auto text = column_text(column);
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+  }
+  std::string_view column_text(int column) const override {
+    if (!result_ || row_ < 0 || row_ >= PQntuples(result_.get())) {
+      return {};
+    }
+    return {PQgetvalue(result_.get(), row_, column),
+            static_cast<std::size_t>(PQgetlength(result_.get(), row_, column))};
+  }
+
+  int64_t changes() const override { return changes_; }
+  const Error& error() const override { return error_; }
+  std::string_view sql() const override { return sql_; }
+
+ private:
+  void set(int index, std::optional<std::string> value) {
+    if (index < 1 || static_cast<std::size_t>(index) > values_.size()) {
+      range_error_ = true;
+      return;
+    }
+    values_[static_cast<std::size_t>(index) - 1] = std::move(value);
+  }
+
+  bool fail(Error error) {
+    error_ = std::move(error);
+    session_->last_error = error_;
+    return false;
+  }
+
+  bool run() {
+    if (bad_text_) {
+      return fail({ErrorKind::kBadValue, "NUL", "un texto contiene el carácter NUL"});
+    }
+    if (range_error_) {
+      return fail({ErrorKind::kBadValue, "RANGE", "parámetro fuera de rango"});
+    }
+    std::vector<const char*> values;
+    values.reserve(values_.size());
+    for (const auto& value : values_) {
+      values.push_back(value ? value->c_str() : nullptr);
+    }
+    if (prepared_) {
+      result_.reset(PQexecPrepared(session_->conn, prepared_->name.c_str(),
+                                   static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                                   0));
+    } else {
+      result_.reset(PQexec(session_->conn, sql_.c_str()));
+    }
+    const auto status = PQresultStatus(result_.get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+      fail(session_->error_from(result_.get()));
+      result_.reset();
+      return false;
+    }
+    const char* touched = PQcmdTuples(result_.get());
+    changes_ = 0;
+    std::from_chars(touched, touched + std::char_traits<char>::length(touched), changes_);
+    return true;
+  }
+
+  std::shared_ptr<Session> session_;
+  std::string sql_;
+  Prepared* prepared_;
+  std::vector<std::optional<std::string>> values_;
+  Result result_;
+  int row_ = -1;
+  int64_t changes_ = 0;
+  Error error_;
+  bool bad_text_ = false;
+  bool range_error_ = false;
+};
+
+class PgConnection final : public Connection {
+ public:
+  explicit PgConnection(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+
+  Engine engine() const override { return Engine::kPostgres; }
+
+  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+    session_->last_error.clear();
+    int parameters = 0;
+    std::string numbered = numbered_parameters(sql, parameters);
+    // A statement without parameters is sent as it is: texts that carry
+    // their values as literals are seldom run twice.
+    if (parameters == 0) {
+      return std::make_unique<PgStatement>(session_, std::move(numbered), nullptr);
+    }
+    auto found = session_->prepared.find(sql);
+    if (found == session_->prepared.end()) {
+      const std::string name = "zs" + std::to_string(++session_->next_name);
+      Result result(PQprepare(session_->conn, name.c_str(), numbered.c_str(), parameters, nullptr));
+      if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+        session_->last_error = session_->error_from(result.get());
+        return nullptr;
+      }
+      session_->recent.emplace_front(sql);
+      found =
+          session_->prepared
+              .emplace(std::string(sql), Prepared{name, parameters, 0, session_->recent.begin()})
+              .first;
+      session_->trim();
+      found = session_->prepared.find(sql);
+    } else {
+      session_->recent.splice(session_->recent.begin(), session_->recent, found->second.recent);
+    }
+    return std::make_unique<PgStatement>(session_, std::move(numbered), &found->second);
+  }
+
+  bool execute(std::string_view sql) override {
+    session_->last_error.clear();
+    return session_->run(std::string(sql).c_str());
+  }
+
+  bool begin(TxMode) override { return execute("BEGIN"); }
+  bool commit() override { return execute("COMMIT"); }
+  bool rollback() override {
+    if (!in_transaction()) {
+      return true;
+    }
+    return execute("ROLLBACK");
+  }
+  bool in_transaction() const override {
+    const auto status = PQtransactionStatus(session_->conn);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+  }
+  bool usable() const override { return !session_->lost(); }
+  const Error& last_error() const override { return session_->last_error; }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& error) {
+  auto session = std::make_shared<Session>();
+  session->conn = PQconnectdb(std::string(conninfo).c_str());
+  if (!session->conn || PQstatus(session->conn) != CONNECTION_OK) {
+    error.kind = ErrorKind::kConnection;
+    error.code = "08001";
+    error.text = session->conn ? PQerrorMessage(session->conn) : "sin memoria";
+    while (!error.text.empty() && (error.text.back() == '\n' || error.text.back() == ' ')) {
+      error.text.pop_back();
+    }
+    return nullptr;
+  }
+  // Dates travel as ISO texts, as the SQLite engine keeps them.
+  if (!session->run("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
+                    "SET client_min_messages TO warning")) {
+    error = session->last_error;
+    return nullptr;
+  }
+  session->open = true;
+  return std::make_unique<PgConnection>(session);
+}
+
+}  // namespace sqldb::detail

@@ -1,0 +1,280 @@
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sql/engines.h"
+
+namespace sqldb::detail {
+
+namespace {
+
+// Long conditions cost SQLite about 400 bytes of stack per term: this depth
+// keeps the deepest expression well inside a procedure thread's stack.
+constexpr int kExpressionDepth = 250;
+constexpr int kBusyTimeoutMs = 15000;
+// Idle prepared statements kept per connection.
+constexpr std::size_t kIdleStatements = 128;
+
+ErrorKind kind_of(int extended) {
+  switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+      return ErrorKind::kDuplicateKey;
+    default:
+      break;
+  }
+  switch (extended & 0xff) {
+    case SQLITE_CONSTRAINT:
+      return ErrorKind::kConstraint;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return ErrorKind::kBusy;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+      return ErrorKind::kConnection;
+    case SQLITE_TOOBIG:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+      return ErrorKind::kBadValue;
+    default:
+      return ErrorKind::kOther;
+  }
+}
+
+// The native handle, shared by the connection and its statements so that a
+// statement outliving its connection is finalized safely.
+struct Session {
+  sqlite3* db = nullptr;
+  bool open = false;
+  std::multimap<std::string, sqlite3_stmt*, std::less<>> idle;
+  Error last_error;
+
+  ~Session() {
+    for (auto& [sql, stmt] : idle) {
+      sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+  }
+
+  Error error_from(int rc) {
+    Error error;
+    const int extended = db ? sqlite3_extended_errcode(db) : rc;
+    error.kind = kind_of(extended);
+    if (error.kind == ErrorKind::kOther && (rc & 0xff) == SQLITE_ERROR) {
+      error.kind = ErrorKind::kSyntax;
+    }
+    error.code = std::to_string(extended);
+    error.text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return error;
+  }
+};
+
+class SqliteStatement final : public Statement {
+ public:
+  SqliteStatement(std::shared_ptr<Session> session, std::string sql, sqlite3_stmt* stmt)
+      : session_(std::move(session)), sql_(std::move(sql)), stmt_(stmt) {}
+
+  ~SqliteStatement() override {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (session_->open && session_->idle.size() < kIdleStatements) {
+      session_->idle.emplace(std::move(sql_), stmt_);
+    } else {
+      sqlite3_finalize(stmt_);
+    }
+  }
+
+  void bind_null(int index) override { check_bind(sqlite3_bind_null(stmt_, index)); }
+  void bind_int(int index, int64_t value) override {
+    check_bind(sqlite3_bind_int64(stmt_, index, value));
+  }
+  void bind_double(int index, double value) override {
+    check_bind(sqlite3_bind_double(stmt_, index, value));
+  }
+  void bind_text(int index, std::string_view value) override {
+    if (value.find('\0') != std::string_view::npos) {
+      bad_text_ = true;
+      return;
+    }
+    check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8));
+  }
+  void clear_bindings() override {
+    sqlite3_clear_bindings(stmt_);
+    bad_text_ = false;
+  }
+
+  StepResult step() override {
+    if (bad_text_) {
+      fail({ErrorKind::kBadValue, "NUL", "un texto contiene el carácter NUL"});
+      return StepResult::kError;
+    }
+    if (bind_error_) {
+      session_->last_error = error_;
+      return StepResult::kError;
+    }
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+      return StepResult::kRow;
+    }
+    if (rc == SQLITE_DONE) {
+      changes_ = sqlite3_changes64(session_->db);
+      return StepResult::kDone;
+    }
+    fail(session_->error_from(rc));
+    sqlite3_reset(stmt_);
+    return StepResult::kError;
+  }
+
+  void reset() override {
+    sqlite3_reset(stmt_);
+    error_.clear();
+  }
+
+  int column_count() const override { return sqlite3_column_count(stmt_); }
+  std::string_view column_name(int column) const override {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? name : "";
+  }
+  bool is_null(int column) const override {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+  }
+  int64_t column_int(int column) const override { return sqlite3_column_int64(stmt_, column); }
+  double column_double(int column) const override { return sqlite3_column_double(stmt_, column); }
+  std::string_view column_text(int column) const override {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    if (!text) {
+      return {};
+    }
+    return {reinterpret_cast<const char*>(text),
+            static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+  }
+
+  int64_t changes() const override { return changes_; }
+  const Error& error() const override { return error_; }
+  std::string_view sql() const override { return sql_; }
+
+ private:
+  void check_bind(int rc) {
+    if (rc != SQLITE_OK && !bind_error_) {
+      bind_error_ = true;
+      error_ = session_->error_from(rc);
+    }
+  }
+  void fail(Error error) {
+    error_ = std::move(error);
+    session_->last_error = error_;
+  }
+
+  std::shared_ptr<Session> session_;
+  std::string sql_;
+  sqlite3_stmt* stmt_;
+  Error error_;
+  int64_t changes_ = 0;
+  bool bad_text_ = false;
+  bool bind_error_ = false;
+};
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(std::shared_ptr<Session> session) : session_(std::move(session)) {}
+  ~SqliteConnection() override { session_->open = false; }
+
+  Engine engine() const override { return Engine::kSqlite; }
+
+  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+    session_->last_error.clear();
+    if (auto it = session_->idle.find(sql); it != session_->idle.end()) {
+      sqlite3_stmt* stmt = it->second;
+      std::string text(it->first);
+      session_->idle.erase(it);
+      return std::make_unique<SqliteStatement>(session_, std::move(text), stmt);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(session_->db, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK || !stmt) {
+      if (rc == SQLITE_OK) {
+        session_->last_error = {ErrorKind::kSyntax, "0", "la sentencia está vacía"};
+      } else {
+        session_->last_error = session_->error_from(rc);
+      }
+      sqlite3_finalize(stmt);
+      return nullptr;
+    }
+    return std::make_unique<SqliteStatement>(session_, std::string(sql), stmt);
+  }
+
+  bool execute(std::string_view sql) override {
+    session_->last_error.clear();
+    const std::string text(sql);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(session_->db, text.c_str(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+      session_->last_error = session_->error_from(rc);
+      return false;
+    }
+    return true;
+  }
+
+  bool begin(TxMode mode) override {
+    return execute(mode == TxMode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
+  }
+  bool commit() override { return execute("COMMIT"); }
+  bool rollback() override {
+    if (!in_transaction()) {
+      return true;
+    }
+    return execute("ROLLBACK");
+  }
+  bool in_transaction() const override { return sqlite3_get_autocommit(session_->db) == 0; }
+  bool usable() const override { return true; }
+  const Error& last_error() const override { return session_->last_error; }
+
+ private:
+  std::shared_ptr<Session> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
+  auto session = std::make_shared<Session>();
+  const std::string file(path);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &session->db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    error = session->error_from(rc);
+    error.kind = ErrorKind::kConnection;
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(session->db, 1);
+  // Before any statement: an expression index on YEAR() makes every write
+  // fail on a connection that lacks the function.
+  rc = register_sqlite_functions(session->db);
+  if (rc != SQLITE_OK) {
+    error = session->error_from(rc);
+    return nullptr;
+  }
+  sqlite3_limit(session->db, SQLITE_LIMIT_EXPR_DEPTH, kExpressionDepth);
+  sqlite3_busy_timeout(session->db, kBusyTimeoutMs);
+  session->open = true;
+  auto connection = std::make_unique<SqliteConnection>(session);
+  // WAL lets readers go on while one writer writes; NORMAL syncs at checkpoints.
+  if (!connection->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
+    error = connection->last_error();
+    error.kind = ErrorKind::kConnection;
+    return nullptr;
+  }
+  return connection;
+}
+
+}  // namespace sqldb::detail

@@ -1,0 +1,61 @@
+#include "platform/sql/thread_connection.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace sqldb {
+
+namespace {
+
+std::mutex setting_mutex;
+std::string setting;
+// Bumped by every change of the setting; a thread whose connection was opened
+// under an older one opens a new connection.
+std::atomic<uint64_t> generation{1};
+
+struct ThreadConnection {
+  std::unique_ptr<Connection> connection;
+  uint64_t generation = 0;
+};
+
+ThreadConnection& this_thread() {
+  // Small: the connection itself lives on the heap, not on the thread's stack.
+  thread_local ThreadConnection current;
+  return current;
+}
+
+}  // namespace
+
+void set_database(std::string_view value) {
+  std::lock_guard lock(setting_mutex);
+  setting = std::string(value);
+  generation.fetch_add(1);
+}
+
+std::string database() {
+  std::lock_guard lock(setting_mutex);
+  return setting;
+}
+
+Connection* thread_connection(Error* error) {
+  auto& current = this_thread();
+  const uint64_t now = generation.load();
+  if (current.connection && current.generation == now && current.connection->usable()) {
+    return current.connection.get();
+  }
+  current.connection.reset();
+  Error failure;
+  current.connection = open(database(), failure);
+  current.generation = now;
+  if (error) {
+    *error = failure;
+  }
+  return current.connection.get();
+}
+
+void close_thread_connection() {
+  this_thread().connection.reset();
+}
+
+}  // namespace sqldb

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/sql/connection.h"
+#include "platform/sql/thread_connection.h"
+#include "tests/support/db/engine_test.h"
+
+namespace {
+
+using sqldb::Engine;
+using sqldb::ErrorKind;
+using sqldb::StepResult;
+
+TEST(EngineOf, TellsConnectionStringsFromFilePaths) {
+  struct Case {
+    const char* setting;
+    Engine engine;
+  } cases[] = {
+      {"zorva.db", Engine::kSqlite},
+      {"/var/lib/zorva/desk.sqlite", Engine::kSqlite},
+      {"./a=b.db", Engine::kSqlite},
+      {"postgresql://desk@server/zorva", Engine::kPostgres},
+      {"postgres://server/zorva", Engine::kPostgres},
+      {"host=/tmp port=5432 dbname=zorva", Engine::kPostgres},
+      {"dbname = zorva", Engine::kPostgres},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(sqldb::engine_of(c.setting), c.engine);
+  }
+}
+
+class ConnectionTest : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    exec(
+        "CREATE TABLE T (K INTEGER NOT NULL, S VARCHAR(300) NOT NULL DEFAULT '', "
+        "D DOUBLE PRECISION)");
+    exec("CREATE UNIQUE INDEX T_K ON T (K)");
+  }
+
+  // Inserts (k, s) and reads s back through bound parameters.
+  std::string round_trip(int64_t k, const std::string& s) {
+    auto insert = connection().prepare("INSERT INTO T (K, S) VALUES (?, ?)");
+    EXPECT_TRUE(insert) << connection().last_error().text;
+    insert->bind_int(1, k);
+    insert->bind_text(2, s);
+    EXPECT_EQ(insert->step(), StepResult::kDone) << insert->error().text;
+    EXPECT_EQ(insert->changes(), 1);
+    auto select = connection().prepare("SELECT S FROM T WHERE K = ?");
+    select->bind_int(1, k);
+    EXPECT_EQ(select->step(), StepResult::kRow) << select->error().text;
+    return std::string(select->column_text(0));
+  }
+};
+
+TEST_P(ConnectionTest, TextsComeBackIntactThroughParameters) {
+  const std::string texts[] = {
+      "",
+      "Descripción con acentos: áéíóú ñ Ü ¿¡",
+      "it's \"quoted\" \\ back\\slash; DROP TABLE T; -- comment /* c */ ? $1",
+      std::string(250, 'x') + "日本語テキスト",
+  };
+  int64_t k = 1;
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(round_trip(k++, text), text);
+  }
+}
+
+TEST_P(ConnectionTest, QuestionMarksInsideQuotesAreNotParameters) {
+  auto s = connection().prepare("SELECT '?' AS A, ? AS B -- is this ? a parameter\n");
+  ASSERT_TRUE(s) << connection().last_error().text;
+  s->bind_int(1, 42);
+  ASSERT_EQ(s->step(), StepResult::kRow) << s->error().text;
+  EXPECT_EQ(s->column_text(0), "?");
+  EXPECT_EQ(s->column_int(1), 42);
+  EXPECT_EQ(s->column_name(0) == "A" || s->column_name(0) == "a", true);
+}
+
+TEST_P(ConnectionTest, NullsNumbersAndReuse) {
+  auto insert = connection().prepare("INSERT INTO T (K, D) VALUES (?, ?)");
+  ASSERT_TRUE(insert);
+  insert->bind_int(1, -2147483648LL);
+  insert->bind_null(2);
+  ASSERT_EQ(insert->step(), StepResult::kDone) << insert->error().text;
+  insert->reset();
+  insert->bind_int(1, 2147483647LL);
+  insert->bind_double(2, 2.5);
+  ASSERT_EQ(insert->step(), StepResult::kDone) << insert->error().text;
+
+  auto select = connection().prepare("SELECT K, D FROM T ORDER BY K");
+  ASSERT_EQ(select->step(), StepResult::kRow);
+  EXPECT_EQ(select->column_int(0), -2147483648LL);
+  EXPECT_TRUE(select->is_null(1));
+  ASSERT_EQ(select->step(), StepResult::kRow);
+  EXPECT_EQ(select->column_int(0), 2147483647LL);
+  EXPECT_DOUBLE_EQ(select->column_double(1), 2.5);
+  EXPECT_EQ(select->step(), StepResult::kDone);
+}
+
+TEST_P(ConnectionTest, ErrorsCarryTheEnginesCodeAndText) {
+  round_trip(7, "first");
+  auto insert = connection().prepare("INSERT INTO T (K, S) VALUES (?, ?)");
+  insert->bind_int(1, 7);
+  insert->bind_text(2, "again");
+  ASSERT_EQ(insert->step(), StepResult::kError);
+  EXPECT_EQ(insert->error().kind, ErrorKind::kDuplicateKey);
+  EXPECT_EQ(insert->error().code, on_postgres() ? "23505" : "2067");
+  EXPECT_FALSE(insert->error().text.empty());
+  EXPECT_EQ(connection().last_error().kind, ErrorKind::kDuplicateKey);
+
+  // An engine may find the fault when preparing or when running.
+  if (auto bad = connection().prepare("SELEC nothing FROM T")) {
+    EXPECT_EQ(bad->step(), StepResult::kError);
+  }
+  EXPECT_EQ(connection().last_error().kind, ErrorKind::kSyntax);
+  EXPECT_FALSE(connection().last_error().text.empty());
+
+  EXPECT_FALSE(connection().execute("SELECT * FROM NO_SUCH_TABLE"));
+  EXPECT_EQ(connection().last_error().kind, ErrorKind::kSyntax);
+}
+
+TEST_P(ConnectionTest, TextWithNulIsRefusedOnBothEngines) {
+  auto insert = connection().prepare("INSERT INTO T (K, S) VALUES (?, ?)");
+  insert->bind_int(1, 1);
+  insert->bind_text(2, std::string("a\0b", 3));
+  ASSERT_EQ(insert->step(), StepResult::kError);
+  EXPECT_EQ(insert->error().kind, ErrorKind::kBadValue);
+  auto count = connection().prepare("SELECT COUNT(*) FROM T");
+  ASSERT_EQ(count->step(), StepResult::kRow);
+  EXPECT_EQ(count->column_int(0), 0);
+}
+
+TEST_P(ConnectionTest, TransactionsRollBackUnlessCommitted) {
+  {
+    sqldb::Transaction tx(connection(), sqldb::TxMode::kWrite);
+    ASSERT_TRUE(tx.ok());
+    round_trip(1, "rolled back");
+    {
+      sqldb::Transaction joined(connection(), sqldb::TxMode::kWrite);
+      EXPECT_TRUE(joined.commit());  // joined: the outer transaction decides
+    }
+    EXPECT_TRUE(connection().in_transaction());
+  }
+  EXPECT_FALSE(connection().in_transaction());
+  {
+    sqldb::Transaction tx(connection(), sqldb::TxMode::kWrite);
+    round_trip(2, "kept");
+    EXPECT_TRUE(tx.commit());
+  }
+  auto count = connection().prepare("SELECT COUNT(*), MIN(K) FROM T");
+  ASSERT_EQ(count->step(), StepResult::kRow);
+  EXPECT_EQ(count->column_int(0), 1);
+  EXPECT_EQ(count->column_int(1), 2);
+}
+
+TEST_P(ConnectionTest, EachThreadHasItsOwnConnection) {
+  sqldb::Connection* mine = sqldb::thread_connection();
+  sqldb::Connection* other = nullptr;
+  int64_t seen = -1;
+  round_trip(5, "visible");
+  std::thread([&] {
+    other = sqldb::thread_connection();
+    auto s = other->prepare("SELECT COUNT(*) FROM T");
+    if (s && s->step() == StepResult::kRow) {
+      seen = s->column_int(0);
+    }
+  }).join();
+  EXPECT_NE(mine, other);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(sqldb::thread_connection(), mine);
+}
+
+TEST_P(ConnectionTest, StatementOutlivingItsConnectionIsHarmless) {
+  auto s = connection().prepare("SELECT 1");
+  sqldb::close_thread_connection();
+  EXPECT_EQ(s->step(), StepResult::kRow);
+  s.reset();
+  EXPECT_NE(sqldb::thread_connection(), nullptr);
+}
+
+TEST_P(ConnectionTest, LostConnectionIsReportedAndReopened) {
+  if (!on_postgres()) {
+    GTEST_SKIP() << "a SQLite file cannot be cut off";
+  }
+  auto pid = connection().prepare("SELECT pg_backend_pid()");
+  ASSERT_EQ(pid->step(), StepResult::kRow);
+  const std::string backend(pid->column_text(0));
+  pid.reset();
+  sqldb::Connection& cut = connection();
+  {
+    sqldb::Error error;
+    auto admin = sqldb::open(setting(), error);
+    ASSERT_TRUE(admin) << error.text;
+    ASSERT_TRUE(admin->execute("SELECT pg_terminate_backend(" + backend + ")"));
+  }
+  EXPECT_FALSE(cut.execute("SELECT 1"));
+  EXPECT_EQ(cut.last_error().kind, ErrorKind::kConnection);
+  EXPECT_FALSE(cut.usable());
+  // The next use opens a new connection.
+  EXPECT_TRUE(connection().execute("SELECT 1")) << connection().last_error().text;
+}
+
+TEST(OpenFailure, ReportsWhyTheDatabaseCannotBeOpened) {
+  struct Case {
+    const char* setting;
+  } cases[] = {{"/nonexistent-folder/zorva.db"}, {"host=/nonexistent port=1 dbname=x"}, {""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    sqldb::Error error;
+    EXPECT_FALSE(sqldb::open(c.setting, error));
+    EXPECT_EQ(error.kind, ErrorKind::kConnection);
+    EXPECT_FALSE(error.text.empty());
+  }
+}
+
+ZORVA_ON_BOTH_ENGINES(ConnectionTest);
+
+}  // namespace
