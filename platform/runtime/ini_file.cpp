@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/runtime/file_lock.h"
 #include "platform/runtime/text.h"
 
 namespace rt {
@@ -185,6 +186,15 @@ const IniFile::Content& IniFile::current() const {
   return cache_;
 }
 
+std::optional<FileLock> IniFile::lock_writers(std::string* error) const {
+  std::string why;
+  auto lock = FileLock::acquire(path_, &why);
+  if (!lock) {
+    report(error, "No se pudo guardar " + path_.string() + ": " + why);
+  }
+  return lock;
+}
+
 bool IniFile::save(const Content& content, std::string* error) {
   const std::string_view eol = content.crlf ? "\r\n" : "\n";
   std::string text;
@@ -277,6 +287,10 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
     return report(error, std::move(bad));
   }
   std::lock_guard lock(mutex_);
+  const auto writers = lock_writers(error);
+  if (!writers) {
+    return false;
+  }
   Content content = current();
   auto& lines = content.lines;
   const auto span = find_section(lines, section);
@@ -310,6 +324,13 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
 
 bool IniFile::remove_key(std::string_view section, std::string_view key, std::string* error) {
   std::lock_guard lock(mutex_);
+  if (!std::filesystem::exists(path_)) {
+    return true;
+  }
+  const auto writers = lock_writers(error);
+  if (!writers) {
+    return false;
+  }
   Content content = current();
   const auto span = find_section(content.lines, section);
   if (!span) {
@@ -325,6 +346,13 @@ bool IniFile::remove_key(std::string_view section, std::string_view key, std::st
 
 bool IniFile::remove_section(std::string_view section, std::string* error) {
   std::lock_guard lock(mutex_);
+  if (!std::filesystem::exists(path_)) {
+    return true;
+  }
+  const auto writers = lock_writers(error);
+  if (!writers) {
+    return false;
+  }
   Content content = current();
   const auto span = find_section(content.lines, section);
   if (!span) {

@@ -5,11 +5,13 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/runtime/atomic_file.h"
+#include "platform/runtime/file_lock.h"
 
 namespace rt {
 
@@ -28,8 +30,9 @@ namespace rt {
 //   the file is read again whenever it has changed on disk.
 // Every change is saved at once, atomically (see write_file_atomically): a crash
 // leaves the old file or the new one, never part of one. One object may be used
-// from several threads; two objects on the same file in one process, or two
-// processes, each save whole files and the last save wins.
+// from several threads. Each change reads, changes and saves the file under a
+// FileLock on it ("<file>.lock" beside it), so changes made at the same time by
+// other objects or other processes are all kept.
 class IniFile {
  public:
   explicit IniFile(std::filesystem::path path, BeforeReplace before_replace = {});
@@ -71,7 +74,9 @@ class IniFile {
     bool operator==(const Stamp& other) const;
   };
 
-  // Both expect mutex_ held.
+  // All three expect mutex_ held. Writers read, change and save under a file lock
+  // beside the file, so changes of other objects and processes are never lost.
+  std::optional<FileLock> lock_writers(std::string* error) const;
   const Content& current() const;
   bool save(const Content& content, std::string* error);
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class IniFileTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
       names.push_back(entry.path().filename().string());
     }
+    std::sort(names.begin(), names.end());
     return names;
   }
 };
@@ -46,7 +48,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt) {
   ASSERT_TRUE(ini.set("Zorva", "Alto", "600", &error)) << error;
   EXPECT_EQ(read_text(path_), "[Zorva]\nAncho=800\nAlto=600\n");
   EXPECT_EQ(ini.get("ZORVA", "ancho"), "800");
-  EXPECT_EQ(files_in_folder(), std::vector<std::string>{"ZORVA.INI"});
+  EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"ZORVA.INI", "ZORVA.INI.lock"}));
 }
 
 TEST_F(IniFileTest, ReadsNamesWithoutCaseOrBlanksAndValuesWithoutQuotes) {
@@ -189,9 +191,37 @@ TEST_F(IniFileTest, CrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
   IniFile ini(path_);
   EXPECT_EQ(ini.get("Zorva", "CopiaEmail"), "S");
   // The abandoned temporary is a hidden file that readers never take for the settings.
-  EXPECT_EQ(files_in_folder().size(), 2u);
+  EXPECT_EQ(files_in_folder().size(), 3u);  // with the lock file
+  // The lock died with the process: writing goes on.
   ASSERT_TRUE(ini.set("Zorva", "CopiaEmail", "N"));
   EXPECT_EQ(ini.get("Zorva", "CopiaEmail"), "N");
+}
+
+TEST_F(IniFileTest, ProcessesWritingAtOnceLoseNoChange) {
+  constexpr int kProcesses = 3;
+  constexpr int kKeys = 15;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      IniFile ini(path_);
+      bool ok = true;
+      for (int k = 0; k < kKeys; ++k) {
+        ok = ini.set("Comun", "p" + std::to_string(p) + "k" + std::to_string(k), "v") && ok;
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const IniFile ini(path_);
+  EXPECT_EQ(ini.keys("Comun").size(), static_cast<std::size_t>(kProcesses * kKeys));
+  EXPECT_EQ(ini.sections(), std::vector<std::string>{"Comun"});
 }
 
 TEST_F(IniFileTest, MissingFolderIsAnErrorAndWritesNothing) {
