@@ -93,12 +93,12 @@ void Toolbar::Act(WindowManager& manager, ToolbarAction action) {
     Move(manager, action);
   } else if (action == ToolbarAction::kHistory) {
     if (window.alerted(rt::key::kFieldHistory) && window.focus() != 0) {
-      window.post(rt::Event::alert_key(rt::key::kFieldHistory, window.focus()));
+      manager.TakeEvent(rt::Event::alert_key(rt::key::kFieldHistory, window.focus()));
     }
   } else if (const rt::ControlId target = targets_[index_of(action)]; target != 0) {
     const rt::ControlState& state = window.state(target);
     if (state.enabled && !state.hidden) {
-      window.post(rt::Event::accepted(target));
+      manager.TakeEvent(rt::Event::accepted(target));
     }
   }
   Refresh(manager);
@@ -117,7 +117,7 @@ void Toolbar::Move(WindowManager& manager, ToolbarAction action) {
     static constexpr rt::ScrollKind kScrolls[] = {
         rt::ScrollKind::kTop,  rt::ScrollKind::kPageUp,   rt::ScrollKind::kUp,
         rt::ScrollKind::kDown, rt::ScrollKind::kPageDown, rt::ScrollKind::kBottom};
-    window.post(
+    manager.TakeEvent(
         rt::Event::scrolled(list, kScrolls[index_of(action) - index_of(ToolbarAction::kTop)]));
     return;
   }
@@ -152,7 +152,7 @@ void Toolbar::Move(WindowManager& manager, ToolbarAction action) {
   to = std::clamp(to, 1, count);
   if (to != row) {
     window.select_row(list, to);
-    window.post(rt::Event::new_selection(list));
+    manager.TakeEvent(rt::Event::new_selection(list));
   }
 }
 

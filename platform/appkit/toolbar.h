@@ -30,7 +30,8 @@ inline constexpr int kToolbarActions = 12;
 // navigation moves the list that has the focus (or the window's main list),
 // history sends the field-history key to the control with the focus. A button
 // shows enabled only while its target can act, so the bar never offers what
-// the window would refuse.
+// the window would refuse. A button's action reaches the window's steps at
+// once, as the event of the control it stands for.
 class Toolbar : public WindowItem {
  public:
   static constexpr std::string_view kGroup = "?Toolbar";
