@@ -8,7 +8,6 @@ namespace rt {
 // the suite's original platform numbers them: above 32 is success, the rest are
 // the shell's error numbers.
 namespace desktop_result {
-inline constexpr int kOutOfMemory = 0;
 inline constexpr int kFileNotFound = 2;
 inline constexpr int kPathNotFound = 3;
 inline constexpr int kAccessDenied = 5;
