@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -67,6 +68,64 @@ struct ControlDescription {
   ControlFlags flags;
   friend bool operator==(const ControlDescription&, const ControlDescription&) = default;
 };
+
+// Builds a control description step by step, for example
+//   control(ControlKind::kEntry, "?RSO:HORA").picture("@t4").tip("Hora del Accidente")
+// (designated initializers would do, but g++ 12 warns on every member left out).
+class ControlBuilder {
+ public:
+  ControlBuilder(ControlKind kind, std::string use_name) {
+    d_.kind = kind;
+    d_.use_name = std::move(use_name);
+  }
+  ControlBuilder& text(std::string v) { return set(d_.text, std::move(v)); }
+  ControlBuilder& picture(std::string v) { return set(d_.picture, std::move(v)); }
+  ControlBuilder& tip(std::string v) { return set(d_.tip, std::move(v)); }
+  ControlBuilder& message(std::string v) { return set(d_.message, std::move(v)); }
+  ControlBuilder& at(int x, int y, int width, int height) {
+    d_.at = Rect{x, y, width, height};
+    return *this;
+  }
+  ControlBuilder& icon(std::string v) { return set(d_.icon, std::move(v)); }
+  ControlBuilder& cursor(std::string v) { return set(d_.cursor, std::move(v)); }
+  ControlBuilder& parent(std::string v) { return set(d_.parent, std::move(v)); }
+  ControlBuilder& format(std::string v) { return set(d_.format, std::move(v)); }
+  ControlBuilder& items(std::string v) { return set(d_.items, std::move(v)); }
+  ControlBuilder& values(std::string when_checked, std::string when_not) {
+    d_.true_value = std::move(when_checked);
+    d_.false_value = std::move(when_not);
+    return *this;
+  }
+  ControlBuilder& font(std::string name, int size = 0) {
+    d_.font = Font{std::move(name), size};
+    return *this;
+  }
+  ControlBuilder& hidden() { return flag(d_.flags.hidden); }
+  ControlBuilder& disabled() { return flag(d_.flags.disabled); }
+  ControlBuilder& required() { return flag(d_.flags.required); }
+  ControlBuilder& read_only() { return flag(d_.flags.read_only); }
+  ControlBuilder& default_button() { return flag(d_.flags.default_button); }
+  ControlBuilder& immediate() { return flag(d_.flags.immediate); }
+  ControlBuilder& page_loaded() { return flag(d_.flags.page_loaded); }
+
+  operator ControlDescription() const { return d_; }  // NOLINT: a builder stands for its result
+  const ControlDescription& build() const { return d_; }
+
+ private:
+  ControlBuilder& set(std::string& field, std::string value) {
+    field = std::move(value);
+    return *this;
+  }
+  ControlBuilder& flag(bool& field) {
+    field = true;
+    return *this;
+  }
+  ControlDescription d_;
+};
+
+inline ControlBuilder control(ControlKind kind, std::string use_name) {
+  return ControlBuilder(kind, std::move(use_name));
+}
 
 // One zone of the status bar: its width in dialog units, 0 for "the rest".
 struct StatusZone {

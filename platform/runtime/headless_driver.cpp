@@ -1,0 +1,730 @@
+#include "platform/runtime/headless_driver.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/runtime/list_format.h"
+#include "platform/runtime/runtime_core.h"
+
+namespace rt {
+namespace {
+
+std::string quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+std::string describe(const Dialog& dialog) {
+  if (const auto* box = std::get_if<MessageBoxRequest>(&dialog)) {
+    return "message box " + quoted(box->text) + " (caption " + quoted(box->caption) + ")";
+  }
+  if (const auto* stop = std::get_if<StopBoxRequest>(&dialog)) {
+    return "stop box " + quoted(stop->text);
+  }
+  if (const auto* file = std::get_if<FileDialogRequest>(&dialog)) {
+    return "file dialog " + quoted(file->title);
+  }
+  return "dialog";
+}
+
+const char* describe(Activity activity) {
+  switch (activity) {
+    case Activity::kClosed:
+      return "closed";
+    case Activity::kBusy:
+      return "busy";
+    case Activity::kIdle:
+      return "idle";
+    case Activity::kCalledAnother:
+      return "waiting for a window it opened";
+    case Activity::kAwaitingDialog:
+      return "waiting for a dialog";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+ControlId MirroredWindow::control(std::string_view use_name) const {
+  for (std::size_t i = 0; i < description.controls.size(); ++i) {
+    if (description.controls[i].use_name == use_name) {
+      return static_cast<ControlId>(i + 1);
+    }
+  }
+  return 0;
+}
+
+class HeadlessDriver::Screen final : public FrontEnd {
+ public:
+  struct Pending {
+    WindowId window = 0;
+    ThreadNumber thread = 0;
+    Dialog dialog;
+    ReplyChannel reply;
+  };
+
+  void deliver(FrontEndMessage message) override {
+    std::optional<std::pair<ReplyChannel, DialogAnswer>> answer;
+    {
+      std::lock_guard lock(mutex);
+      if (auto* request = std::get_if<DialogRequested>(&message)) {
+        answer = take_dialog(*request);
+      } else {
+        std::visit([this](auto& m) { mirror(m); }, message);
+      }
+    }
+    if (answer) {
+      answer->first.answer(std::move(answer->second));
+    }
+    detail::wake();
+  }
+
+  // With `mutex` held.
+  std::string name_of(WindowId id) const {
+    auto found = windows.find(id);
+    if (found == windows.end()) {
+      return "window " + std::to_string(id);
+    }
+    const MirroredWindow& w = found->second;
+    return "window " + std::to_string(id) + " " + quoted(w.state.caption) + " (thread " +
+           std::to_string(w.thread) + ")";
+  }
+
+  // With `mutex` held: the first dialog of that thread left unanswered.
+  const Pending* pending_of(ThreadNumber thread) const {
+    for (const Pending& p : pending) {
+      if (p.thread == thread) {
+        return &p;
+      }
+    }
+    return nullptr;
+  }
+
+  std::string unexpected(const Pending& p) const {
+    return "unexpected " + describe(p.dialog) + " on " + name_of(p.window) +
+           ": the script has no answer for it";
+  }
+
+  mutable std::mutex mutex;
+  std::map<WindowId, MirroredWindow> windows;
+  std::deque<Pending> pending;
+  std::deque<Button> message_answers;
+  std::deque<StopChoice> stop_answers;
+  std::deque<std::optional<std::string>> file_answers;
+  std::vector<ShownDialog> shown;
+  std::vector<std::string> clipboard;
+  std::optional<int> halted;
+
+ private:
+  std::optional<std::pair<ReplyChannel, DialogAnswer>> take_dialog(const DialogRequested& r) {
+    shown.push_back({r.window, r.thread, r.dialog});
+    auto now = [&](DialogAnswer a) { return std::make_optional(std::make_pair(r.reply, a)); };
+    if (const auto* write = std::get_if<ClipboardWrite>(&r.dialog)) {
+      clipboard.push_back(write->text);
+      return now(Done{});
+    }
+    if (const auto* halt = std::get_if<HaltRequest>(&r.dialog)) {
+      halted = halt->exit_code;
+      return now(Done{});
+    }
+    if (std::holds_alternative<MessageBoxRequest>(r.dialog) && !message_answers.empty()) {
+      Button b = message_answers.front();
+      message_answers.pop_front();
+      return now(b);
+    }
+    if (std::holds_alternative<StopBoxRequest>(r.dialog) && !stop_answers.empty()) {
+      StopChoice c = stop_answers.front();
+      stop_answers.pop_front();
+      return now(c);
+    }
+    if (std::holds_alternative<FileDialogRequest>(r.dialog) && !file_answers.empty()) {
+      FileChoice c{file_answers.front()};
+      file_answers.pop_front();
+      return now(c);
+    }
+    pending.push_back({r.window, r.thread, r.dialog, r.reply});
+    return std::nullopt;
+  }
+
+  void mirror(const WindowOpened& m) {
+    MirroredWindow& w = windows[m.window];
+    w = MirroredWindow{m.window, m.thread, m.caller, true, m.description, m.state, m.controls, {}};
+    w.rows.resize(m.controls.size());
+    for (const ListContents& list : m.lists) {
+      if (list.control >= 1 && list.control <= static_cast<ControlId>(w.rows.size())) {
+        w.rows[list.control - 1] = list.rows;
+      }
+    }
+  }
+  void mirror(const WindowChanged& m) { windows[m.window].state = m.state; }
+  void mirror(const ControlChanged& m) {
+    MirroredWindow& w = windows[m.window];
+    if (m.control >= 1 && m.control <= static_cast<ControlId>(w.controls.size())) {
+      w.controls[m.control - 1] = m.state;
+    }
+  }
+  void mirror(const ListRowsReplaced& m) {
+    MirroredWindow& w = windows[m.window];
+    if (m.control >= 1 && m.control <= static_cast<ControlId>(w.controls.size())) {
+      w.rows[m.control - 1] = m.rows;
+      w.controls[m.control - 1].selected_row = m.selected_row;
+    }
+  }
+  void mirror(const WindowClosed& m) { windows[m.window].open = false; }
+  void mirror(const DialogRequested&) {}
+};
+
+HeadlessDriver::HeadlessDriver(std::chrono::milliseconds timeout)
+    : screen_(std::make_shared<Screen>()), timeout_(timeout) {
+  set_front_end(screen_);
+}
+
+HeadlessDriver::~HeadlessDriver() {
+  if (front_end() == screen_) {
+    set_front_end(nullptr);
+  }
+  // Whoever still waits for an answer wakes with the safe one.
+  std::lock_guard lock(screen_->mutex);
+  screen_->pending.clear();
+}
+
+void HeadlessDriver::set_timeout(std::chrono::milliseconds timeout) {
+  timeout_ = timeout;
+}
+std::chrono::milliseconds HeadlessDriver::timeout() const {
+  return timeout_;
+}
+
+ThreadNumber HeadlessDriver::start(Procedure procedure, std::size_t requested_stack_bytes) {
+  return rt::start(std::move(procedure), requested_stack_bytes);
+}
+
+DriveResult HeadlessDriver::settle(ThreadNumber thread, WindowId acted_on) {
+  std::string failure;
+  bool done = detail::wait_until(
+      [&](detail::Core& c) {
+        std::lock_guard lock(screen_->mutex);
+        if (const Screen::Pending* p = screen_->pending_of(thread)) {
+          failure = screen_->unexpected(*p);
+          return true;
+        }
+        if (!detail::thread_running_locked(c, thread)) {
+          return true;
+        }
+        WindowId top = detail::top_window_locked(c, thread);
+        return top != 0 && detail::activity_locked(c, top) == Activity::kIdle;
+      },
+      timeout_);
+  if (!failure.empty()) {
+    return DriveResult::failure(failure);
+  }
+  if (!done) {
+    WindowId top = top_window(thread);
+    std::lock_guard lock(screen_->mutex);
+    return DriveResult::failure(
+        "timed out after " + std::to_string(timeout_.count()) + " ms waiting for thread " +
+        std::to_string(thread) + " to settle after input to " + screen_->name_of(acted_on) +
+        "; its latest window is " + (top == 0 ? std::string("none") : screen_->name_of(top)) +
+        ", " + describe(activity(top)));
+  }
+  return {};
+}
+
+Driven<WindowId> HeadlessDriver::wait_window(ThreadNumber thread) {
+  std::string failure;
+  WindowId found = 0;
+  bool done = detail::wait_until(
+      [&](detail::Core& c) {
+        std::lock_guard lock(screen_->mutex);
+        if (const Screen::Pending* p = screen_->pending_of(thread)) {
+          failure = screen_->unexpected(*p);
+          return true;
+        }
+        if (!detail::thread_running_locked(c, thread)) {
+          failure = "thread " + std::to_string(thread) + " ended without an idle window";
+          return true;
+        }
+        found = detail::top_window_locked(c, thread);
+        return found != 0 && detail::activity_locked(c, found) == Activity::kIdle;
+      },
+      timeout_);
+  if (!failure.empty()) {
+    return DriveResult::failure(failure);
+  }
+  if (!done) {
+    return DriveResult::failure("timed out after " + std::to_string(timeout_.count()) +
+                                " ms waiting for an idle window on thread " +
+                                std::to_string(thread));
+  }
+  return found;
+}
+
+DriveResult HeadlessDriver::wait_idle(WindowId window) {
+  std::string failure;
+  Activity reached = Activity::kClosed;
+  bool done = detail::wait_until(
+      [&](detail::Core& c) {
+        std::lock_guard lock(screen_->mutex);
+        reached = detail::activity_locked(c, window);
+        auto mirrored = screen_->windows.find(window);
+        ThreadNumber thread = mirrored == screen_->windows.end() ? 0 : mirrored->second.thread;
+        if (const Screen::Pending* p = screen_->pending_of(thread)) {
+          failure = screen_->unexpected(*p);
+          return true;
+        }
+        if (reached == Activity::kClosed || reached == Activity::kCalledAnother) {
+          failure = screen_->name_of(window) + " is " + describe(reached) +
+                    ", so it will not become idle";
+          return true;
+        }
+        return reached == Activity::kIdle;
+      },
+      timeout_);
+  if (!failure.empty()) {
+    return DriveResult::failure(failure);
+  }
+  if (!done) {
+    std::lock_guard lock(screen_->mutex);
+    return DriveResult::failure("timed out after " + std::to_string(timeout_.count()) +
+                                " ms waiting for " + screen_->name_of(window) +
+                                " to be idle; it is " + describe(reached));
+  }
+  return {};
+}
+
+DriveResult HeadlessDriver::wait_closed(WindowId window) {
+  std::string failure;
+  bool done = detail::wait_until(
+      [&](detail::Core& c) {
+        std::lock_guard lock(screen_->mutex);
+        auto mirrored = screen_->windows.find(window);
+        ThreadNumber thread = mirrored == screen_->windows.end() ? 0 : mirrored->second.thread;
+        if (const Screen::Pending* p = screen_->pending_of(thread)) {
+          failure = screen_->unexpected(*p);
+          return true;
+        }
+        return detail::activity_locked(c, window) == Activity::kClosed;
+      },
+      timeout_);
+  if (!failure.empty()) {
+    return DriveResult::failure(failure);
+  }
+  if (!done) {
+    std::lock_guard lock(screen_->mutex);
+    return DriveResult::failure("timed out after " + std::to_string(timeout_.count()) +
+                                " ms waiting for " + screen_->name_of(window) + " to close");
+  }
+  return {};
+}
+
+DriveResult HeadlessDriver::wait_thread_end(ThreadNumber thread) {
+  if (!rt::wait_thread_end(thread, timeout_)) {
+    return DriveResult::failure("timed out after " + std::to_string(timeout_.count()) +
+                                " ms waiting for thread " + std::to_string(thread) + " to end");
+  }
+  return {};
+}
+
+Driven<Notification> HeadlessDriver::wait_notification() {
+  if (std::optional<Notification> n = receive_notification(timeout_)) {
+    return *n;
+  }
+  return DriveResult::failure("no notification came to thread " + std::to_string(current_thread()) +
+                              " within " + std::to_string(timeout_.count()) + " ms");
+}
+
+Driven<MirroredWindow> HeadlessDriver::window(WindowId window) const {
+  std::lock_guard lock(screen_->mutex);
+  auto found = screen_->windows.find(window);
+  if (found == screen_->windows.end()) {
+    return DriveResult::failure("window " + std::to_string(window) + " was never opened");
+  }
+  return found->second;
+}
+
+Driven<ControlState> HeadlessDriver::control(WindowId window, std::string_view use_name) const {
+  std::lock_guard lock(screen_->mutex);
+  auto found = screen_->windows.find(window);
+  if (found == screen_->windows.end()) {
+    return DriveResult::failure("window " + std::to_string(window) + " was never opened");
+  }
+  ControlId id = found->second.control(use_name);
+  if (id == 0) {
+    return DriveResult::failure(screen_->name_of(window) + " has no control " + quoted(use_name));
+  }
+  return found->second.controls[id - 1];
+}
+
+Driven<std::vector<ListRow>> HeadlessDriver::rows(WindowId window, std::string_view list) const {
+  std::lock_guard lock(screen_->mutex);
+  auto found = screen_->windows.find(window);
+  if (found == screen_->windows.end()) {
+    return DriveResult::failure("window " + std::to_string(window) + " was never opened");
+  }
+  ControlId id = found->second.control(list);
+  if (id == 0) {
+    return DriveResult::failure(screen_->name_of(window) + " has no control " + quoted(list));
+  }
+  return found->second.rows[id - 1];
+}
+
+std::vector<WindowId> HeadlessDriver::open_windows() const {
+  std::lock_guard lock(screen_->mutex);
+  std::vector<WindowId> open;
+  for (const auto& [id, w] : screen_->windows) {
+    if (w.open) {
+      open.push_back(id);
+    }
+  }
+  return open;
+}
+
+DriveResult HeadlessDriver::act(
+    WindowId window, std::string_view control,
+    const std::function<std::vector<Input>(const MirroredWindow&, ControlId)>& make) {
+  std::vector<Input> inputs;
+  ThreadNumber thread = 0;
+  {
+    std::lock_guard lock(screen_->mutex);
+    auto found = screen_->windows.find(window);
+    if (found == screen_->windows.end() || !found->second.open) {
+      return DriveResult::failure(screen_->name_of(window) + " is not open");
+    }
+    const MirroredWindow& w = found->second;
+    thread = w.thread;
+    if (w.state.disabled) {
+      return DriveResult::failure(screen_->name_of(window) +
+                                  " takes no input: it has opened another window");
+    }
+    ControlId id = 0;
+    if (!control.empty()) {
+      id = w.control(control);
+      if (id == 0) {
+        return DriveResult::failure(screen_->name_of(window) + " has no control " +
+                                    quoted(control));
+      }
+      const ControlState& s = w.controls[id - 1];
+      if (s.hidden || !s.enabled) {
+        return DriveResult::failure("control " + quoted(control) + " of " +
+                                    screen_->name_of(window) + " is " +
+                                    (s.hidden ? "hidden" : "disabled"));
+      }
+    }
+    inputs = make(w, id);
+    if (inputs.empty()) {
+      return DriveResult::failure("control " + quoted(control) + " of " + screen_->name_of(window) +
+                                  " cannot take that input");
+    }
+  }
+  for (Input& input : inputs) {
+    if (!post_input(window, std::move(input))) {
+      return DriveResult::failure("window " + std::to_string(window) + " closed before the input");
+    }
+  }
+  return settle(thread, window);
+}
+
+namespace {
+std::vector<Input> edit_then(ScreenEdit edit, Event event) {
+  return {Input{std::move(edit)}, Input{std::move(event)}};
+}
+}  // namespace
+
+DriveResult HeadlessDriver::type(WindowId window, std::string_view entry, std::string_view text) {
+  return act(window, entry, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    ControlKind kind = w.description.controls[id - 1].kind;
+    if ((kind != ControlKind::kEntry && kind != ControlKind::kTextBox) ||
+        w.controls[id - 1].read_only) {
+      return {};
+    }
+    return {ScreenEdit{id, ScreenEdit::What::kFocus, {}, 0},
+            ScreenEdit{id, ScreenEdit::What::kText, std::string(text), 0}, Event::accepted(id)};
+  });
+}
+
+DriveResult HeadlessDriver::press(WindowId window, std::string_view button) {
+  return act(window, button, [](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (w.description.controls[id - 1].kind != ControlKind::kButton) {
+      return {};
+    }
+    return {Event::accepted(id)};
+  });
+}
+
+DriveResult HeadlessDriver::check(WindowId window, std::string_view check_box, bool checked) {
+  return act(window, check_box, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (w.description.controls[id - 1].kind != ControlKind::kCheckBox) {
+      return {};
+    }
+    return edit_then({id, ScreenEdit::What::kChecked, {}, checked ? 1 : 0}, Event::accepted(id));
+  });
+}
+
+DriveResult HeadlessDriver::choose_item(WindowId window, std::string_view drop_list,
+                                        std::string_view item) {
+  return act(window, drop_list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    const ControlDescription& about = w.description.controls[id - 1];
+    if (about.kind != ControlKind::kDropList) {
+      return {};
+    }
+    std::vector<DropItem> items = parse_drop_items(about.items);
+    auto found =
+        std::find_if(items.begin(), items.end(), [&](const DropItem& i) { return i.text == item; });
+    if (found == items.end()) {
+      return {};
+    }
+    int number = static_cast<int>(found - items.begin()) + 1;
+    return {ScreenEdit{id, ScreenEdit::What::kChoice, {}, number}, Event::new_selection(id),
+            Event::accepted(id)};
+  });
+}
+
+DriveResult HeadlessDriver::choose_tab(WindowId window, std::string_view tab) {
+  std::string sheet_name;
+  {
+    Driven<MirroredWindow> w = this->window(window);
+    if (!w) {
+      return DriveResult::failure(w.error());
+    }
+    ControlId id = w->control(tab);
+    if (id == 0 || w->description.controls[id - 1].kind != ControlKind::kTab) {
+      return DriveResult::failure("window " + std::to_string(window) + " has no tab " +
+                                  quoted(tab));
+    }
+    sheet_name = w->description.controls[id - 1].parent;
+  }
+  return act(window, sheet_name, [&](const MirroredWindow& w, ControlId sheet) {
+    int number = 0;
+    for (const ControlDescription& c : w.description.controls) {
+      if (c.kind == ControlKind::kTab && c.parent == sheet_name) {
+        ++number;
+        if (c.use_name == tab) {
+          break;
+        }
+      }
+    }
+    return edit_then({sheet, ScreenEdit::What::kSelectedTab, {}, number},
+                     Event::new_selection(sheet));
+  });
+}
+
+namespace {
+bool is_list_row(const MirroredWindow& w, ControlId id, int row) {
+  return w.description.controls[id - 1].kind == ControlKind::kList && row >= 1 &&
+         row <= static_cast<int>(w.rows[id - 1].size());
+}
+}  // namespace
+
+DriveResult HeadlessDriver::choose_row(WindowId window, std::string_view list, int row) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (!is_list_row(w, id, row)) {
+      return {};
+    }
+    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::new_selection(id));
+  });
+}
+
+DriveResult HeadlessDriver::open_row(WindowId window, std::string_view list, int row) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (!is_list_row(w, id, row)) {
+      return {};
+    }
+    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::accepted(id));
+  });
+}
+
+DriveResult HeadlessDriver::focus(WindowId window, std::string_view control) {
+  return act(window, control, [](const MirroredWindow&, ControlId id) {
+    return edit_then({id, ScreenEdit::What::kFocus, {}, 0}, Event::selected(id));
+  });
+}
+
+DriveResult HeadlessDriver::press_key(WindowId window, KeyCode key, std::string_view control,
+                                      int row, int column) {
+  return act(window, control, [&](const MirroredWindow&, ControlId id) {
+    return std::vector<Input>{Event::alert_key(key, id, row, column)};
+  });
+}
+
+DriveResult HeadlessDriver::click_header(WindowId window, std::string_view list, int column) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (w.description.controls[id - 1].kind != ControlKind::kList || column < 1) {
+      return {};
+    }
+    return {Event::header_pressed(id, column)};
+  });
+}
+
+DriveResult HeadlessDriver::scroll(WindowId window, std::string_view list, ScrollKind scroll) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (w.description.controls[id - 1].kind != ControlKind::kList) {
+      return {};
+    }
+    return {Event::scrolled(id, scroll)};
+  });
+}
+
+DriveResult HeadlessDriver::expand(WindowId window, std::string_view list, int row) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (!is_list_row(w, id, row)) {
+      return {};
+    }
+    return {Event::expanded(id, row)};
+  });
+}
+
+DriveResult HeadlessDriver::contract(WindowId window, std::string_view list, int row) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (!is_list_row(w, id, row)) {
+      return {};
+    }
+    return {Event::contracted(id, row)};
+  });
+}
+
+DriveResult HeadlessDriver::resize(WindowId window, int width, int height) {
+  return act(window, {}, [&](const MirroredWindow&, ControlId) {
+    return std::vector<Input>{Event::sized(width, height)};
+  });
+}
+
+DriveResult HeadlessDriver::close_window(WindowId window) {
+  return act(window, {}, [](const MirroredWindow&, ControlId) {
+    return std::vector<Input>{Event::close_window()};
+  });
+}
+
+void HeadlessDriver::answer_next_message(Button button) {
+  std::lock_guard lock(screen_->mutex);
+  screen_->message_answers.push_back(button);
+}
+
+void HeadlessDriver::answer_next_stop(StopChoice choice) {
+  std::lock_guard lock(screen_->mutex);
+  screen_->stop_answers.push_back(choice);
+}
+
+void HeadlessDriver::answer_next_file(std::optional<std::string> path) {
+  std::lock_guard lock(screen_->mutex);
+  screen_->file_answers.push_back(std::move(path));
+}
+
+std::size_t HeadlessDriver::unused_answers() const {
+  std::lock_guard lock(screen_->mutex);
+  return screen_->message_answers.size() + screen_->stop_answers.size() +
+         screen_->file_answers.size();
+}
+
+namespace {
+template <typename Request>
+std::optional<Request> first_pending(const std::deque<HeadlessDriver::Screen::Pending>& pending) {
+  for (const auto& p : pending) {
+    if (const auto* r = std::get_if<Request>(&p.dialog)) {
+      return *r;
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+Driven<MessageBoxRequest> HeadlessDriver::wait_message_box() {
+  std::optional<MessageBoxRequest> found;
+  detail::wait_until(
+      [&](detail::Core&) {
+        std::lock_guard lock(screen_->mutex);
+        found = first_pending<MessageBoxRequest>(screen_->pending);
+        return found.has_value();
+      },
+      timeout_);
+  if (!found) {
+    return DriveResult::failure("no message box came within " + std::to_string(timeout_.count()) +
+                                " ms");
+  }
+  return *found;
+}
+
+Driven<FileDialogRequest> HeadlessDriver::wait_file_dialog() {
+  std::optional<FileDialogRequest> found;
+  detail::wait_until(
+      [&](detail::Core&) {
+        std::lock_guard lock(screen_->mutex);
+        found = first_pending<FileDialogRequest>(screen_->pending);
+        return found.has_value();
+      },
+      timeout_);
+  if (!found) {
+    return DriveResult::failure("no file dialog came within " + std::to_string(timeout_.count()) +
+                                " ms");
+  }
+  return *found;
+}
+
+namespace {
+template <typename Request>
+std::optional<HeadlessDriver::Screen::Pending> take_pending(
+    std::deque<HeadlessDriver::Screen::Pending>& pending) {
+  for (auto it = pending.begin(); it != pending.end(); ++it) {
+    if (std::holds_alternative<Request>(it->dialog)) {
+      HeadlessDriver::Screen::Pending p = std::move(*it);
+      pending.erase(it);
+      return p;
+    }
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+DriveResult HeadlessDriver::answer_message(Button button) {
+  std::optional<Screen::Pending> p;
+  {
+    std::lock_guard lock(screen_->mutex);
+    p = take_pending<MessageBoxRequest>(screen_->pending);
+  }
+  if (!p) {
+    return DriveResult::failure("no message box is waiting for an answer");
+  }
+  p->reply.answer(button);
+  return settle(p->thread, p->window);
+}
+
+DriveResult HeadlessDriver::answer_file(std::optional<std::string> path) {
+  std::optional<Screen::Pending> p;
+  {
+    std::lock_guard lock(screen_->mutex);
+    p = take_pending<FileDialogRequest>(screen_->pending);
+  }
+  if (!p) {
+    return DriveResult::failure("no file dialog is waiting for an answer");
+  }
+  p->reply.answer(FileChoice{std::move(path)});
+  return settle(p->thread, p->window);
+}
+
+std::vector<ShownDialog> HeadlessDriver::dialogs() const {
+  std::lock_guard lock(screen_->mutex);
+  return screen_->shown;
+}
+
+std::vector<MessageBoxRequest> HeadlessDriver::messages() const {
+  std::lock_guard lock(screen_->mutex);
+  std::vector<MessageBoxRequest> boxes;
+  for (const ShownDialog& d : screen_->shown) {
+    if (const auto* box = std::get_if<MessageBoxRequest>(&d.dialog)) {
+      boxes.push_back(*box);
+    }
+  }
+  return boxes;
+}
+
+std::vector<std::string> HeadlessDriver::clipboard() const {
+  std::lock_guard lock(screen_->mutex);
+  return screen_->clipboard;
+}
+
+std::optional<int> HeadlessDriver::halted() const {
+  std::lock_guard lock(screen_->mutex);
+  return screen_->halted;
+}
+
+}  // namespace rt
