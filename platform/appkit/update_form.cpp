@@ -79,19 +79,10 @@ Reply UpdateForm::TakeCompleted() {
     Close();
     return Reply::kConsumed;
   }
-  if (!window().update()) {
+  // A record about to be deleted needs no values.
+  if (!ReadyToComplete(Request() == request::kDelete ? RequiredCheck::kSkip
+                                                     : RequiredCheck::kCheck)) {
     return Reply::kConsumed;
-  }
-  if (Request() != request::kDelete) {
-    if (const rt::ControlId blank = FirstBlankRequired(); blank != 0) {
-      window().select(blank);
-      return Reply::kConsumed;
-    }
-  }
-  for (WindowItem* item : items()) {
-    if (!item->CanComplete(*this)) {
-      return Reply::kConsumed;
-    }
   }
   if (Request() == request::kDelete && !ConfirmDelete()) {
     return Reply::kConsumed;

@@ -168,18 +168,27 @@ Reply WindowManager::TakeWindowEvent(const rt::Event& event) {
   }
 }
 
-Reply WindowManager::TakeCompleted() {
+bool WindowManager::ReadyToComplete(RequiredCheck required) {
   if (!window_.update()) {
-    return Reply::kConsumed;
+    return false;
   }
-  if (const rt::ControlId blank = FirstBlankRequired(); blank != 0) {
-    window_.select(blank);
-    return Reply::kConsumed;
+  if (required == RequiredCheck::kCheck) {
+    if (const rt::ControlId blank = FirstBlankRequired(); blank != 0) {
+      window_.select(blank);
+      return false;
+    }
   }
   for (WindowItem* item : items_) {
     if (!item->CanComplete(*this)) {
-      return Reply::kConsumed;
+      return false;
     }
+  }
+  return true;
+}
+
+Reply WindowManager::TakeCompleted() {
+  if (!ReadyToComplete()) {
+    return Reply::kConsumed;
   }
   response_ = response::kCompleted;
   Close();

@@ -109,6 +109,11 @@ class WindowManager {
   rt::ControlId FirstBlankRequired() const;
 
  protected:
+  enum class RequiredCheck { kCheck, kSkip };
+  // The checks before a completion: the screen read into the variables, the
+  // required controls (the first blank one gets the focus), the items' say.
+  // False when the completion is to stop; the user has been shown why.
+  bool ReadyToComplete(RequiredCheck required = RequiredCheck::kCheck);
   const std::vector<WindowItem*>& items() const { return items_; }
 
  private:
