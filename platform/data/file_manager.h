@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,8 +20,11 @@ using BufferFn = void* (*)();
 // Reads and writes one table through this thread's record buffer. One file
 // manager serves every thread; the buffer, open count and remembered row are
 // per thread. Every operation returns a level and leaves its error in
-// last_error(); Fetch, Insert, Update, Delete and Prime also tell the error
-// handler set by SetErrors (TryFetch and TryInsert do not). Nothing throws.
+// last_error() (kNone when it went well). Failures of Fetch, Insert, Update,
+// Delete, Prime and DrawCounter also go to the error handler set by SetErrors,
+// whose answer is returned (never kBenign for a failure); TryFetch and
+// TryInsert tell nobody. A missing row is no failure: Fetch answers kNotify.
+// Nothing throws.
 class FileManager {
  public:
   FileManager(const Table& table, BufferFn buffer);
@@ -47,8 +51,9 @@ class FileManager {
   Level Close();
   bool IsOpen() const;
 
-  // Reads the row whose key fields equal the buffer's into the buffer. Not
-  // found: kNotify and the buffer keeps its values.
+  // Reads the row whose key fields equal the buffer's into the buffer (the
+  // first in key order for a key that is not unique). Not found: kNotify,
+  // last_error() kNotFound, and the buffer keeps its values.
   Level Fetch(const Key& key);
   Level Fetch(std::string_view key_name);
   Level TryFetch(const Key& key);
@@ -61,7 +66,8 @@ class FileManager {
   // (so key fields may change), or else over the row with the buffer's
   // primary key.
   Level Update();
-  // Deletes the row with the buffer's primary key.
+  // Deletes the row with the buffer's primary key. Relations' rules are the
+  // relation manager's (RelationManager::Delete).
   Level Delete();
 
   // Empties the buffer and forgets the remembered row.
@@ -74,6 +80,9 @@ class FileManager {
   // Takes the buffer's primary key as the row Update writes over (for a row
   // a view placed in the buffer).
   void Remember();
+  // The primary key values of the row Update writes over, when one is
+  // remembered on this thread.
+  std::optional<std::vector<Value>> Remembered() const;
 
   // Keeps `error` as last_error(), tells the handler and returns its level;
   // `fallback` when no handler is set.
@@ -86,6 +95,7 @@ class FileManager {
  private:
   Level FetchImpl(const Key& key, bool report);
   Level InsertImpl(bool report);
+  Level Fail(FileError error, bool report) const;
 
   const Table& table_;
   BufferFn buffer_;

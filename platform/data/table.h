@@ -66,8 +66,8 @@ class Table {
   const std::vector<ExtraIndex>& indexes() const { return indexes_; }
   // Index of the counter field, if the table has one.
   std::optional<std::size_t> counter() const { return counter_; }
-  // The counter's name in the database: a sequence on PostgreSQL, a row of
-  // the counters table on SQLite ("RSO_CODACCIDENTE").
+  // The counter's name: the row of the counters table on SQLite
+  // ("RSO_CODACCIDENTE"); PostgreSQL's sequence adds "_SEQ".
   std::string counter_name() const;
 
   // By label, case-insensitive: "RSO:HORA" (either label of a date-time pair).

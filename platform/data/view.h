@@ -110,6 +110,7 @@ class View {
   std::vector<RangeLimit> ranges_;
   std::unique_ptr<sqldb::Statement> statement_;
   std::vector<int> statement_fields_;
+  bool pending_ = false;
 };
 
 }  // namespace data

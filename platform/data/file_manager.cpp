@@ -1,0 +1,358 @@
+#include "platform/data/file_manager.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/data/sql_values.h"
+
+namespace data {
+
+namespace {
+
+std::mutex registry_mutex;
+std::vector<FileManager*>& registry() {
+  static std::vector<FileManager*> managers;
+  return managers;
+}
+
+struct ThreadState {
+  int open = 0;
+  std::optional<std::vector<Value>> remembered;
+};
+
+ThreadState& state_of(const FileManager* manager) {
+  thread_local std::unordered_map<const FileManager*, ThreadState> states;
+  return states[manager];
+}
+
+std::vector<Value> primary_values(const Table& table, const void* record) {
+  std::vector<Value> values;
+  for (const auto& part : table.primary().parts) {
+    values.push_back(table.fields()[part.field].get(record));
+  }
+  return values;
+}
+
+// " WHERE C1 = ? AND C2 IS NULL …" for the key's parts, binding from `first`.
+std::string key_condition(const Table& table, const Key& key, const std::vector<Value>& values) {
+  std::string where;
+  for (std::size_t i = 0; i < key.parts.size(); ++i) {
+    where += i == 0 ? " WHERE " : " AND ";
+    where += table.fields()[key.parts[i].field].column();
+    where += is_null(values[i]) ? " IS NULL" : " = ?";
+  }
+  return where;
+}
+
+int bind_key(sqldb::Statement& statement, int index, const std::vector<Value>& values) {
+  for (const auto& value : values) {
+    if (!is_null(value)) {
+      detail::bind_value(statement, index++, value);
+    }
+  }
+  return index;
+}
+
+}  // namespace
+
+FileManager::FileManager(const Table& table, BufferFn buffer) : table_(table), buffer_(buffer) {
+  std::lock_guard lock(registry_mutex);
+  registry().push_back(this);
+}
+
+FileManager::~FileManager() {
+  std::lock_guard lock(registry_mutex);
+  auto& managers = registry();
+  managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+}
+
+void FileManager::ForEach(const std::function<void(FileManager&)>& visit) {
+  std::vector<FileManager*> managers;
+  {
+    std::lock_guard lock(registry_mutex);
+    managers = registry();
+  }
+  for (FileManager* manager : managers) {
+    visit(*manager);
+  }
+}
+
+Level FileManager::Report(FileError error, Level fallback) const {
+  set_last_error(error);
+  ErrorReporter* reporter = Errors();
+  if (!reporter) {
+    return fallback;
+  }
+  const Level level = reporter->ReportFileError(error);
+  return level == Level::kBenign ? Level::kNotify : level;
+}
+
+Level FileManager::Fail(FileError error, bool report) const {
+  if (report) {
+    return Report(std::move(error), Level::kFatal);
+  }
+  set_last_error(std::move(error));
+  return Level::kFatal;
+}
+
+Level FileManager::Open() {
+  clear_last_error();
+  FileError error;
+  if (!detail::connection_for(table_, error)) {
+    return Fail(std::move(error), true);
+  }
+  ++state_of(this).open;
+  return Level::kBenign;
+}
+
+Level FileManager::Close() {
+  auto& state = state_of(this);
+  if (state.open > 0) {
+    --state.open;
+  }
+  return Level::kBenign;
+}
+
+bool FileManager::IsOpen() const {
+  return state_of(this).open > 0;
+}
+
+Level FileManager::Fetch(const Key& key) {
+  return FetchImpl(key, true);
+}
+Level FileManager::TryFetch(const Key& key) {
+  return FetchImpl(key, false);
+}
+
+Level FileManager::Fetch(std::string_view key_name) {
+  const Key* key = table_.find_key(key_name);
+  if (!key) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), true);
+  }
+  return FetchImpl(*key, true);
+}
+
+Level FileManager::TryFetch(std::string_view key_name) {
+  const Key* key = table_.find_key(key_name);
+  if (!key) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), false);
+  }
+  return FetchImpl(*key, false);
+}
+
+Level FileManager::FetchImpl(const Key& key, bool report) {
+  clear_last_error();
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), report);
+  }
+  void* record = buffer();
+  std::vector<Value> values;
+  for (const auto& part : key.parts) {
+    values.push_back(table_.fields()[part.field].get(record));
+  }
+  std::string sql = "SELECT " + detail::column_list(table_, {}) + " FROM " + table_.name() +
+                    key_condition(table_, key, values);
+  if (!key.unique) {
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < table_.primary().parts.size(); ++i) {
+      sql += (i ? ", " : "") + table_.fields()[table_.primary().parts[i].field].column();
+    }
+  }
+  sql += " LIMIT 1";
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return Fail(detail::file_error(table_, connection->last_error(), sql), report);
+  }
+  bind_key(*statement, 1, values);
+  switch (statement->step()) {
+    case sqldb::StepResult::kRow:
+      break;
+    case sqldb::StepResult::kDone:
+      set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
+      return Level::kNotify;
+    case sqldb::StepResult::kError:
+      return Fail(detail::file_error(table_, statement->error(), sql), report);
+  }
+  for (std::size_t i = 0; i < table_.fields().size(); ++i) {
+    table_.fields()[i].set(record,
+                           detail::read_value(*statement, static_cast<int>(i), table_.fields()[i]));
+  }
+  state_of(this).remembered = primary_values(table_, record);
+  return Level::kBenign;
+}
+
+Level FileManager::Insert() {
+  return InsertImpl(true);
+}
+Level FileManager::TryInsert() {
+  return InsertImpl(false);
+}
+
+Level FileManager::InsertImpl(bool report) {
+  clear_last_error();
+  void* record = buffer();
+  if (const auto counter = table_.counter()) {
+    const Field& field = table_.fields()[*counter];
+    if (field.get(record) == Value{int64_t{0}}) {
+      int64_t number = 0;
+      const Level level = DrawCounter(number);
+      if (level != Level::kBenign) {
+        return level;
+      }
+      field.set(record, number);
+    }
+  }
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), report);
+  }
+  std::string marks;
+  for (std::size_t i = 0; i < table_.fields().size(); ++i) {
+    marks += i ? ", ?" : "?";
+  }
+  const std::string sql = "INSERT INTO " + table_.name() + " (" + detail::column_list(table_, {}) +
+                          ") VALUES (" + marks + ")";
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return Fail(detail::file_error(table_, connection->last_error(), sql), report);
+  }
+  const auto values = detail::values_of(table_, record);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    detail::bind_value(*statement, static_cast<int>(i) + 1, values[i]);
+  }
+  if (statement->step() == sqldb::StepResult::kError) {
+    return Fail(detail::file_error(table_, statement->error(), sql), report);
+  }
+  state_of(this).remembered = primary_values(table_, record);
+  return Level::kBenign;
+}
+
+Level FileManager::Update() {
+  clear_last_error();
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), true);
+  }
+  void* record = buffer();
+  auto& state = state_of(this);
+  const std::vector<Value> key =
+      state.remembered ? *state.remembered : primary_values(table_, record);
+  std::string sql = "UPDATE " + table_.name() + " SET ";
+  for (std::size_t i = 0; i < table_.fields().size(); ++i) {
+    sql += (i ? ", " : "") + table_.fields()[i].column() + " = ?";
+  }
+  sql += key_condition(table_, table_.primary(), key);
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
+  }
+  const auto values = detail::values_of(table_, record);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    detail::bind_value(*statement, static_cast<int>(i) + 1, values[i]);
+  }
+  bind_key(*statement, static_cast<int>(values.size()) + 1, key);
+  if (statement->step() == sqldb::StepResult::kError) {
+    return Fail(detail::file_error(table_, statement->error(), sql), true);
+  }
+  if (statement->changes() == 0) {
+    return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+  }
+  state.remembered = primary_values(table_, record);
+  return Level::kBenign;
+}
+
+Level FileManager::Delete() {
+  clear_last_error();
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), true);
+  }
+  const auto key = primary_values(table_, buffer());
+  const std::string sql =
+      "DELETE FROM " + table_.name() + key_condition(table_, table_.primary(), key);
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
+  }
+  bind_key(*statement, 1, key);
+  if (statement->step() == sqldb::StepResult::kError) {
+    return Fail(detail::file_error(table_, statement->error(), sql), true);
+  }
+  if (statement->changes() == 0) {
+    return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+  }
+  state_of(this).remembered.reset();
+  return Level::kBenign;
+}
+
+void FileManager::Clear() {
+  table_.clear(buffer());
+  state_of(this).remembered.reset();
+}
+
+Level FileManager::Prime() {
+  Clear();
+  clear_last_error();
+  if (const auto counter = table_.counter()) {
+    int64_t number = 0;
+    const Level level = DrawCounter(number);
+    if (level != Level::kBenign) {
+      return level;
+    }
+    table_.fields()[*counter].set(buffer(), number);
+  }
+  return Level::kBenign;
+}
+
+Level FileManager::DrawCounter(int64_t& number) {
+  clear_last_error();
+  if (!table_.counter()) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), true);
+  }
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), true);
+  }
+  // One statement each: atomic on its own, so two threads never draw the
+  // same number, inside or outside a transaction.
+  const std::string sql = connection->engine() == sqldb::Engine::kPostgres
+                              ? "SELECT nextval(?)"
+                              : "UPDATE ZORVA_COUNTERS SET VALUE = VALUE + 1 WHERE NAME = ? "
+                                "RETURNING VALUE";
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
+  }
+  const std::string name = connection->engine() == sqldb::Engine::kPostgres
+                               ? table_.counter_name() + "_SEQ"
+                               : table_.counter_name();
+  statement->bind_text(1, name);
+  switch (statement->step()) {
+    case sqldb::StepResult::kRow:
+      number = statement->column_int(0);
+      return Level::kBenign;
+    case sqldb::StepResult::kDone:
+      return Fail(detail::file_error(table_, ErrorCode::kUnknownField, sql), true);
+    case sqldb::StepResult::kError:
+      break;
+  }
+  return Fail(detail::file_error(table_, statement->error(), sql), true);
+}
+
+void FileManager::Remember() {
+  state_of(this).remembered = primary_values(table_, buffer());
+}
+
+std::optional<std::vector<Value>> FileManager::Remembered() const {
+  return state_of(this).remembered;
+}
+
+}  // namespace data

@@ -1,0 +1,40 @@
+#pragma once
+
+// How field values travel to and from SQL; internal to the data layer.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/data/errors.h"
+#include "platform/data/table.h"
+#include "platform/data/value.h"
+#include "platform/sql/connection.h"
+
+namespace data::detail {
+
+// Dates as "YYYY-MM-DD", date-time pairs as "YYYY-MM-DD HH:MM:SS.cc": both
+// engines compare these texts in date order and PostgreSQL casts them.
+std::string date_text(rt::Date date);
+std::string datetime_text(const DateTime& value);
+
+void bind_value(sqldb::Statement& statement, int index, const Value& value);
+// The column as the field's kind of value; NULL as no value (a date or pair),
+// zero or an empty text.
+Value read_value(const sqldb::Statement& statement, int column, const Field& field);
+
+// "A.C1, A.C2, …" (or without alias when `alias` is empty).
+std::string column_list(const Table& table, std::string_view alias);
+
+// The record's values, one per field.
+std::vector<Value> values_of(const Table& table, const void* record);
+void fill(const Table& table, void* record, const std::vector<Value>& values);
+
+// The engine's failure as a file error of `table`.
+FileError file_error(const Table& table, const sqldb::Error& error, std::string_view sql);
+FileError file_error(const Table& table, ErrorCode code, std::string_view sql = {});
+
+// This thread's connection, or null with `error` set to kNotOpen.
+sqldb::Connection* connection_for(const Table& table, FileError& error);
+
+}  // namespace data::detail
