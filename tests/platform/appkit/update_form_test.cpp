@@ -1,0 +1,277 @@
+#include "platform/appkit/update_form.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/appkit/error_class.h"
+#include "platform/data/dictionary.h"
+#include "platform/data/field.h"
+#include "platform/data/schema.h"
+#include "platform/runtime/headless_driver.h"
+#include "tests/support/db/engine_test.h"
+
+namespace appkit {
+namespace {
+
+// A small table of articles: a counter-numbered code, a unique name, a price.
+struct Article {
+  int32_t CODIGO = 0;
+  rt::Text<30> NOMBRE;
+  int32_t PRECIO = 0;
+};
+
+void* article_buffer() {
+  thread_local const auto record = std::make_unique<Article>();
+  return record.get();
+}
+Article& ART() {
+  return *static_cast<Article*>(article_buffer());
+}
+
+const data::Dictionary& dictionary() {
+  static const data::Dictionary* built = [] {
+    auto* d = new data::Dictionary(1);
+    std::string error;
+    data::TableSpec spec{
+        .prefix = "ART",
+        .name = "ART",
+        .fields = {data::field<&Article::CODIGO>("ART:CODIGO"),
+                   data::field<&Article::NOMBRE>("ART:NOMBRE"),
+                   data::field<&Article::PRECIO>("ART:PRECIO")},
+        .keys = {{"ART:ARTLLAVE", {"ART:CODIGO"}, true}, {"ART:ARTNOMBRE", {"ART:NOMBRE"}, true}},
+        .counter = "ART:CODIGO",
+        .indexes = {}};
+    if (d->add(std::move(spec), error) == nullptr) {
+      ADD_FAILURE() << error;
+    }
+    return d;
+  }();
+  return *built;
+}
+
+data::FileManager& articles() {
+  static data::FileManager manager(*dictionary().find_table("ART"), &article_buffer);
+  return manager;
+}
+
+rt::ControlDescription control(std::string use_name, rt::ControlKind kind, std::string picture = {},
+                               bool required = false) {
+  rt::ControlDescription c;
+  c.use_name = std::move(use_name);
+  c.kind = kind;
+  c.picture = std::move(picture);
+  c.flags.required = required;
+  return c;
+}
+
+rt::WindowDescription article_window() {
+  rt::WindowDescription d;
+  d.caption = "Artículos";
+  d.width = 200;
+  d.height = 80;
+  d.status_zones = {{100}, {0}};
+  d.controls = {control("?ART:CODIGO", rt::ControlKind::kString, "@n6"),
+                control("?ART:NOMBRE", rt::ControlKind::kEntry, "@s30", true),
+                control("?ART:PRECIO", rt::ControlKind::kEntry, "@n6"),
+                control("?OK", rt::ControlKind::kButton),
+                control("?Cancel", rt::ControlKind::kButton)};
+  return d;
+}
+
+class ArticleForm : public UpdateForm {
+ public:
+  ArticleForm() : UpdateForm(article_window(), articles()) {
+    SetOkControl(control("?OK"));
+    SetCancelControl(control("?Cancel"));
+  }
+  Level Init() override {
+    const Level level = UpdateForm::Init();
+    window().bind(control("?ART:CODIGO"), ART().CODIGO);
+    window().bind(control("?ART:NOMBRE"), ART().NOMBRE);
+    window().bind(control("?ART:PRECIO"), ART().PRECIO);
+    return level;
+  }
+
+ protected:
+  void PrimeFields() override { ART().PRECIO = 100; }
+};
+
+class UpdateFormTest : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    sqldb::Error error;
+    std::string message;
+    ASSERT_TRUE(data::ensure_schema(connection(), dictionary(), {}, error, message)) << message;
+  }
+  void TearDown() override {
+    articles().SetErrors(nullptr);
+    EngineTest::TearDown();
+  }
+
+  // Runs the form on a thread of its own, as a browse's thread would: the row
+  // to change or delete is fetched into that thread's buffer first.
+  rt::ThreadNumber open_form(int request, int32_t code = 0) {
+    return driver_.start([this, request, code] {
+      errors_.SetProcedureName("test:FrmART");
+      if (code != 0) {
+        ART().CODIGO = code;
+        if (articles().Fetch("ART:ARTLLAVE") != data::Level::kBenign) {
+          ADD_FAILURE() << "no article " << code;
+        }
+      }
+      ThisThreadRequests().SetRequest(request);
+      ArticleForm form;
+      response_ = form.Execute();
+      errors_.SetProcedureName();
+    });
+  }
+
+  rt::WindowId window_of(rt::ThreadNumber thread) {
+    auto window = driver_.wait_window(thread);
+    EXPECT_TRUE(window) << window.error();
+    return window ? *window : 0;
+  }
+
+  std::string text(rt::WindowId window, std::string_view control) {
+    auto state = driver_.control(window, control);
+    EXPECT_TRUE(state) << state.error();
+    return state ? state->text : std::string{};
+  }
+
+  int32_t insert_row(std::string_view name, int32_t price) {
+    auto statement =
+        connection().prepare("INSERT INTO ART (CODIGO, NOMBRE, PRECIO) VALUES (?, ?, ?)");
+    EXPECT_TRUE(statement);
+    const int32_t code = ++next_code_;
+    statement->bind_int(1, code);
+    statement->bind_text(2, name);
+    statement->bind_int(3, price);
+    EXPECT_EQ(statement->step(), sqldb::StepResult::kDone) << statement->error().text;
+    return code;
+  }
+
+  // "name:price" of every row in code order.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    auto statement = connection().prepare("SELECT NOMBRE, PRECIO FROM ART ORDER BY CODIGO");
+    EXPECT_TRUE(statement);
+    while (statement && statement->step() == sqldb::StepResult::kRow) {
+      out.push_back(std::string(statement->column_text(0)) + ":" +
+                    std::to_string(statement->column_int(1)));
+    }
+    return out;
+  }
+
+  rt::HeadlessDriver driver_;
+  ErrorClass errors_;
+  std::atomic<int> response_{-1};
+  int32_t next_code_ = 1000;
+};
+
+TEST_P(UpdateFormTest, InsertPrimesTheRecordAndSavesItWithResponseCompleted) {
+  const auto thread = open_form(request::kInsert);
+  const rt::WindowId window = window_of(thread);
+  EXPECT_EQ(text(window, "?ART:PRECIO"), "100");
+  EXPECT_EQ(driver_.window(window)->state.status_texts.at(1), "Record Will Be Added");
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Tornillo"));
+  ASSERT_TRUE(driver_.type(window, "?ART:PRECIO", "250"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCompleted);
+  EXPECT_EQ(rows(), std::vector<std::string>{"Tornillo:250"});
+}
+
+TEST_P(UpdateFormTest, BlankRequiredControlStopsTheSaveAndTakesTheFocus) {
+  const auto thread = open_form(request::kInsert);
+  const rt::WindowId window = window_of(thread);
+  ASSERT_TRUE(driver_.type(window, "?ART:PRECIO", "7"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  auto shown = driver_.window(window);
+  ASSERT_TRUE(shown) << shown.error();
+  EXPECT_TRUE(shown->open) << "the window stays open";
+  EXPECT_EQ(shown->state.focus, shown->control("?ART:NOMBRE"));
+  EXPECT_TRUE(rows().empty());
+  ASSERT_TRUE(driver_.press(window, "?Cancel"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCancelled);
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_P(UpdateFormTest, ChangeShowsTheCallersRecordAndWritesOverIt) {
+  insert_row("Arandela", 5);
+  const int32_t code = insert_row("Tuerca", 9);
+  const auto thread = open_form(request::kChange, code);
+  const rt::WindowId window = window_of(thread);
+  EXPECT_EQ(text(window, "?ART:NOMBRE"), "Tuerca");
+  EXPECT_EQ(driver_.window(window)->state.status_texts.at(1), "Record Will Be Changed");
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Tuerca M6"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCompleted);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Arandela:5", "Tuerca M6:9"}));
+}
+
+TEST_P(UpdateFormTest, DuplicateKeyIsShownAndTheFormStaysOpenUntilFixed) {
+  insert_row("Tuerca", 9);
+  articles().SetErrors(&errors_);
+  const auto thread = open_form(request::kInsert);
+  const rt::WindowId window = window_of(thread);
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Tuerca"));
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  const auto messages = driver_.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "test:FrmART") << "the message names the procedure";
+  EXPECT_NE(messages[0].text.find("ART"), std::string::npos) << messages[0].text;
+  EXPECT_TRUE(driver_.window(window)->open);
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Tuerca M8"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCompleted);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Tuerca M8:100", "Tuerca:9"}))
+      << "the new row has the first number the counter drew";
+}
+
+TEST_P(UpdateFormTest, DeleteAsksFirstAndNoKeepsTheRow) {
+  const int32_t code = insert_row("Tuerca", 9);
+  const auto thread = open_form(request::kDelete, code);
+  const rt::WindowId window = window_of(thread);
+  driver_.answer_next_message(rt::kButtonNo);
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_EQ(driver_.messages().size(), 1u);
+  EXPECT_EQ(driver_.messages()[0].buttons, rt::kButtonYes | rt::kButtonNo);
+  EXPECT_EQ(driver_.messages()[0].default_button, rt::kButtonNo);
+  EXPECT_TRUE(driver_.window(window)->open);
+  EXPECT_EQ(rows(), std::vector<std::string>{"Tuerca:9"});
+  driver_.answer_next_message(rt::kButtonYes);
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCompleted);
+  EXPECT_TRUE(rows().empty());
+}
+
+TEST_P(UpdateFormTest, ViewOnlyCloseSavesNothing) {
+  const int32_t code = insert_row("Tuerca", 9);
+  const auto thread = open_form(request::kView, code);
+  const rt::WindowId window = window_of(thread);
+  EXPECT_EQ(driver_.window(window)->state.status_texts.at(1), "View Record");
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Otra cosa"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCancelled);
+  EXPECT_EQ(rows(), std::vector<std::string>{"Tuerca:9"});
+  EXPECT_TRUE(driver_.messages().empty());
+}
+
+ZORVA_ON_BOTH_ENGINES(UpdateFormTest);
+
+}  // namespace
+}  // namespace appkit
