@@ -20,7 +20,7 @@ class Security : public vlx_test::SuiteDatabaseTest {
     add_user("baja", "SOP", false);
     add_user("singrupo", "");
     add_group_rights("SOPORTE", "zorva:BrwRSO", "SOP", "11010");
-    add_group_rights("SOPORTE", "Besk:WinClaLI", "SOP", "00001");
+    add_group_rights("SOPORTE", "Besk:WinClaLI", "SOP", "10001");
     add_group_rights("SOPORTE", "Fando:SlcAPL", "SOP", "01111");
     // Ana's own rights win over her group's, both ways.
     add_user_rights("SOPORTE", "zorva:BrwRSO", "ana", "11111");
