@@ -32,6 +32,17 @@ Article& ART() {
   return *static_cast<Article*>(article_buffer());
 }
 
+// Stock movements of an article: an article with movements is not deleted.
+struct Movement {
+  int32_t NUMERO = 0;
+  int32_t ARTICULO = 0;
+};
+
+void* movement_buffer() {
+  thread_local const auto record = std::make_unique<Movement>();
+  return record.get();
+}
+
 const data::Dictionary& dictionary() {
   static const data::Dictionary* built = [] {
     auto* d = new data::Dictionary(1);
@@ -45,7 +56,21 @@ const data::Dictionary& dictionary() {
         .keys = {{"ART:ARTLLAVE", {"ART:CODIGO"}, true}, {"ART:ARTNOMBRE", {"ART:NOMBRE"}, true}},
         .counter = "ART:CODIGO",
         .indexes = {}};
-    if (d->add(std::move(spec), error) == nullptr) {
+    data::TableSpec movements{.prefix = "MOV",
+                              .name = "MOV",
+                              .fields = {data::field<&Movement::NUMERO>("MOV:NUMERO"),
+                                         data::field<&Movement::ARTICULO>("MOV:ARTICULO")},
+                              .keys = {{"MOV:MOVLLAVE", {"MOV:NUMERO"}, true}},
+                              .counter = {},
+                              .indexes = {}};
+    if (d->add(std::move(spec), error) == nullptr ||
+        d->add(std::move(movements), error) == nullptr ||
+        !d->add(data::Relation{.parent = "ART",
+                               .child = "MOV",
+                               .links = {{"MOV:ARTICULO", "ART:CODIGO"}},
+                               .on_delete = data::Rule::kRestrict,
+                               .on_update = data::Rule::kCascade},
+                error)) {
       ADD_FAILURE() << error;
     }
     return d;
@@ -55,6 +80,16 @@ const data::Dictionary& dictionary() {
 
 data::FileManager& articles() {
   static data::FileManager manager(*dictionary().find_table("ART"), &article_buffer);
+  return manager;
+}
+
+data::FileManager& movements() {
+  static data::FileManager manager(*dictionary().find_table("MOV"), &movement_buffer);
+  return manager;
+}
+
+data::RelationManager& article_relations() {
+  static data::RelationManager manager(articles(), dictionary(), {&movements()});
   return manager;
 }
 
@@ -84,7 +119,8 @@ rt::WindowDescription article_window() {
 
 class ArticleForm : public UpdateForm {
  public:
-  ArticleForm() : UpdateForm(article_window(), articles()) {
+  explicit ArticleForm(data::RelationManager* relation) : UpdateForm(article_window(), articles()) {
+    SetRelation(relation);
     SetOkControl(control("?OK"));
     SetCancelControl(control("?Cancel"));
   }
@@ -118,8 +154,9 @@ class UpdateFormTest : public testdb::EngineTest {
 
   // Runs the form on a thread of its own, as a browse's thread would: the row
   // to change or delete is fetched into that thread's buffer first.
-  rt::ThreadNumber open_form(int request, int32_t code = 0) {
-    return driver_.start([this, request, code] {
+  rt::ThreadNumber open_form(int request, int32_t code = 0,
+                             data::RelationManager* relation = nullptr) {
+    return driver_.start([this, request, code, relation] {
       errors_.SetProcedureName("test:FrmART");
       if (code != 0) {
         ART().CODIGO = code;
@@ -128,7 +165,7 @@ class UpdateFormTest : public testdb::EngineTest {
         }
       }
       ThisThreadRequests().SetRequest(request);
-      ArticleForm form;
+      ArticleForm form(relation);
       response_ = form.Execute();
       errors_.SetProcedureName();
     });
@@ -256,6 +293,35 @@ TEST_P(UpdateFormTest, DeleteAsksFirstAndNoKeepsTheRow) {
   ASSERT_TRUE(driver_.wait_thread_end(thread));
   EXPECT_EQ(response_, response::kCompleted);
   EXPECT_TRUE(rows().empty());
+}
+
+TEST_P(UpdateFormTest, DeleteRefusedByARelationIsShownAndKeepsTheFormOpen) {
+  const int32_t code = insert_row("Tuerca", 9);
+  exec("INSERT INTO MOV (NUMERO, ARTICULO) VALUES (1, " + std::to_string(code) + ")");
+  articles().SetErrors(&errors_);
+  const auto thread = open_form(request::kDelete, code, &article_relations());
+  const rt::WindowId window = window_of(thread);
+  driver_.answer_next_message(rt::kButtonYes);
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_EQ(driver_.messages().size(), 2u) << "the question, then the refusal";
+  EXPECT_EQ(driver_.messages()[1].caption, "test:FrmART");
+  EXPECT_TRUE(driver_.window(window)->open);
+  EXPECT_EQ(rows(), std::vector<std::string>{"Tuerca:9"});
+  ASSERT_TRUE(driver_.press(window, "?Cancel"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCancelled);
+}
+
+TEST_P(UpdateFormTest, ChangeThroughTheRelationsWritesTheRow) {
+  const int32_t code = insert_row("Tuerca", 9);
+  const auto thread = open_form(request::kChange, code, &article_relations());
+  const rt::WindowId window = window_of(thread);
+  ASSERT_TRUE(driver_.type(window, "?ART:PRECIO", "11"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCompleted);
+  EXPECT_EQ(rows(), std::vector<std::string>{"Tuerca:11"});
 }
 
 TEST_P(UpdateFormTest, ViewOnlyCloseSavesNothing) {
