@@ -1,5 +1,7 @@
 #include "platform/appkit/window_manager.h"
 
+#include "platform/runtime/front_end.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -104,7 +106,20 @@ class TestWindow : public WindowManager {
   Level init_level_;
 };
 
+// Counts the windows a front end is shown.
+class OpenedCounter : public rt::FrontEnd {
+ public:
+  void deliver(rt::FrontEndMessage message) override {
+    if (std::holds_alternative<rt::WindowOpened>(message)) {
+      ++opened;
+    }
+  }
+  int opened = 0;
+};
+
 TEST(WindowManager, FatalInitOpensNoWindowButClosesAndAnswersCancelled) {
+  const auto screen = std::make_shared<OpenedCounter>();
+  rt::set_front_end(screen);
   ThisThreadRequests().SetRequest(request::kChange);
   TestWindow window(Level::kFatal);
   EXPECT_EQ(window.Execute(), response::kCancelled);
@@ -114,6 +129,12 @@ TEST(WindowManager, FatalInitOpensNoWindowButClosesAndAnswersCancelled) {
   EXPECT_EQ(ThisThreadRequests().Response(), response::kCancelled);
   EXPECT_EQ(ThisThreadRequests().Request(), request::kNone) << "the request is taken";
   EXPECT_EQ(window.Kill(), Level::kNotify) << "a second Kill does nothing";
+
+  TestWindow benign;
+  benign.script = [](TestWindow& w) { w.post(rt::Event::close_window()); };
+  benign.Execute();
+  rt::set_front_end(nullptr);
+  EXPECT_EQ(screen->opened, 1) << "only the benign window was shown";
 }
 
 // Shows every event to the window first; consumes user event 7.
