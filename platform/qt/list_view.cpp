@@ -23,6 +23,8 @@ ListView::ListView(QWidget* parent)
   setRootIsDecorated(false);
   header_->setStretchLastSection(false);
   header_->setSectionsMovable(false);
+  // Set after the view took the header, which makes its sections unclickable.
+  header_->setSectionsClickable(true);
 
   connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
     const int row = model_->flat_row(index);

@@ -1,0 +1,52 @@
+#include "platform/qt/qt_front_end.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QtDebug>
+
+#include "platform/qt/fonts.h"
+#include "platform/qt/translation.h"
+
+namespace qtfe {
+
+QtFrontEnd::QtFrontEnd(Screen* screen) : screen_(screen) {}
+
+void QtFrontEnd::deliver(rt::FrontEndMessage message) {
+  auto* request = std::get_if<rt::DialogRequested>(&message);
+  const bool on_gui_thread = QThread::currentThread() == qApp->thread();
+  if (request && on_gui_thread) {
+    if (auto* write = std::get_if<rt::ClipboardWrite>(&request->dialog); write && screen_) {
+      screen_->handle(std::move(message));  // answered at once, nothing to wait for
+      return;
+    }
+    qWarning("zorva: a dialog asked from the GUI thread is refused; it gets its safe answer");
+    return;
+  }
+  Screen* screen = screen_.data();
+  if (!screen)
+    return;
+  // The lambda alone owns the message and so its reply channel: if the queued
+  // call is dropped, the waiting thread still wakes.
+  QMetaObject::invokeMethod(
+      screen,
+      [screen_ptr = screen_, message = std::move(message)]() mutable {
+        if (screen_ptr)
+          screen_ptr->handle(std::move(message));
+      },
+      Qt::QueuedConnection);
+}
+
+FrontEndSetup::FrontEndSetup() {
+  QApplication::setQuitOnLastWindowClosed(false);
+  install_font_substitutions();
+  install_spanish_translation();
+  screen_ = std::make_unique<Screen>(
+      [](rt::WindowId window, rt::Input input) { rt::post_input(window, std::move(input)); });
+  rt::set_front_end(std::make_shared<QtFrontEnd>(screen_.get()));
+}
+
+FrontEndSetup::~FrontEndSetup() {
+  rt::set_front_end(nullptr);
+}
+
+}  // namespace qtfe
