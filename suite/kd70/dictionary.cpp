@@ -1,0 +1,47 @@
+#include "suite/kd70/dictionary.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "suite/kd70/table_specs.h"
+
+namespace kd70 {
+namespace {
+
+// The descriptions are the program's own; one the dictionary refuses is a
+// fault of this build, so it stops at once and says which.
+void Refused(const std::string& what, const std::string& error) {
+  std::fprintf(stderr, "kd70: dictionary refused %s: %s\n", what.c_str(), error.c_str());
+  std::abort();
+}
+
+std::unique_ptr<data::Dictionary> Build() {
+  auto dictionary = std::make_unique<data::Dictionary>(kSchemaVersion);
+  std::string error;
+  for (auto group : {specs::SupportTables, specs::PartyTables, specs::CatalogTables,
+                     specs::SecurityTables, specs::SettingTables}) {
+    for (data::TableSpec& spec : group()) {
+      std::string prefix = spec.prefix;
+      if (dictionary->add(std::move(spec), error) == nullptr) {
+        Refused("table " + prefix, error);
+      }
+    }
+  }
+  for (data::Relation& relation : specs::Relations()) {
+    std::string what = "relation " + relation.parent + "->" + relation.child;
+    if (!dictionary->add(std::move(relation), error)) {
+      Refused(what, error);
+    }
+  }
+  return dictionary;
+}
+
+}  // namespace
+
+const data::Dictionary& Dictionary() {
+  static const std::unique_ptr<data::Dictionary> dictionary = Build();
+  return *dictionary;
+}
+
+}  // namespace kd70

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/data/errors.h"
+#include "suite/kd70/database_setting.h"
+
+namespace kd70 {
+
+// The data module's start, called with the host's error handler and settings
+// (either may be null). A non-null handler is given to every file manager.
+// When no database is chosen yet, the setting (database_setting.h) chooses it;
+// the calling thread's connection then brings the schema up to date and
+// renews the year indexes. Anything that fails is told to the handler (or to
+// the file managers' handler already in force) as a file error; the level of
+// that report is returned.
+data::Level Init(data::ErrorReporter* errors, const SettingsSource* settings);
+
+// The data module's end: the file managers stop using the handler that Init
+// gave them (the host destroys it after this), and the calling thread's
+// connection is closed.
+void Kill();
+
+// Renews the year indexes when the year has turned since they were last
+// made, on this thread's connection; cheap when it has not. Procedures that
+// list this year's requests call it at opening.
+data::Level KeepCurrentYear();
+
+}  // namespace kd70

@@ -1,0 +1,121 @@
+#include "suite/kd70/schema.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+#include "platform/data/schema.h"
+#include "platform/runtime/text.h"
+#include "suite/kd70/dictionary.h"
+
+namespace kd70 {
+namespace {
+
+constexpr std::string_view kYearIndexPrefix = "RSO_ANO";
+
+// Upgrades from each schema version to the next; none yet beyond the first.
+const std::vector<data::Migration>& Migrations() {
+  static const std::vector<data::Migration> migrations;
+  return migrations;
+}
+
+std::string Describe(const sqldb::Error& error) {
+  return error.code.empty() ? error.text : error.code + ": " + error.text;
+}
+
+bool YearOfIndex(std::string_view name, int& year) {
+  std::string upper = rt::upper(name);
+  if (upper.size() != kYearIndexPrefix.size() + 4 || !upper.starts_with(kYearIndexPrefix)) {
+    return false;
+  }
+  const char* first = upper.data() + kYearIndexPrefix.size();
+  auto [end, failure] = std::from_chars(first, upper.data() + upper.size(), year);
+  return failure == std::errc{} && end == upper.data() + upper.size();
+}
+
+}  // namespace
+
+std::string YearIndexName(int year) {
+  return std::string{kYearIndexPrefix} + std::to_string(year);
+}
+
+std::string YearIndexCondition(int year) {
+  return "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
+}
+
+std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message) {
+  const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
+  auto statement = connection.prepare(
+      sqlite ? "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = 'RSO'"
+             : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND "
+               "upper(tablename) = 'RSO'");
+  std::vector<int> years;
+  if (!statement) {
+    message = Describe(connection.last_error());
+    return years;
+  }
+  sqldb::StepResult step;
+  while ((step = statement->step()) == sqldb::StepResult::kRow) {
+    int year = 0;
+    if (YearOfIndex(statement->column_text(0), year)) {
+      years.push_back(year);
+    }
+  }
+  if (step == sqldb::StepResult::kError) {
+    message = Describe(statement->error());
+  }
+  std::sort(years.begin(), years.end());
+  return years;
+}
+
+bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message) {
+  message.clear();
+  const std::vector<int> present = YearIndexesPresent(connection, message);
+  if (!message.empty()) {
+    return false;
+  }
+  const data::Table* rso = Dictionary().find_table("RSO");
+  bool created = false;
+  for (int year : {this_year - 1, this_year}) {
+    if (std::find(present.begin(), present.end(), year) != present.end()) {
+      continue;
+    }
+    sqldb::Error error;
+    data::ExtraIndex index{YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
+    if (!data::rebuild_index(connection, *rso, index, error)) {
+      message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
+      return false;
+    }
+    created = true;
+  }
+  for (int year : present) {
+    if (year < this_year - 1 || year > this_year) {
+      // Years past are no longer asked for; a future year's index (a clock
+      // set ahead) would only slow writes.
+      if (!connection.execute("DROP INDEX IF EXISTS " + YearIndexName(year))) {
+        message = "no se pudo borrar el índice " + YearIndexName(year) + ": " +
+                  Describe(connection.last_error());
+        return false;
+      }
+    }
+  }
+  // The planners weigh a new index by fresh statistics.
+  if (created && !connection.execute("ANALYZE RSO")) {
+    message = Describe(connection.last_error());
+    return false;
+  }
+  return true;
+}
+
+bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message) {
+  sqldb::Error error;
+  if (!data::ensure_schema(connection, Dictionary(), Migrations(), error, message)) {
+    if (message.empty()) {
+      message = Describe(error);
+    }
+    return false;
+  }
+  return KeepYearIndexes(connection, this_year, message);
+}
+
+}  // namespace kd70

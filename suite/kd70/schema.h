@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/sql/connection.h"
+
+namespace kd70 {
+
+// Creates the suite's schema in an empty database, or brings an older one to
+// kSchemaVersion, in one transaction; then renews the year indexes for
+// `this_year`. False with `message` saying what failed (nothing changed).
+bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message);
+
+// The request browses' first page lists this year's (or this and last year's)
+// open requests in number order. A range on YEAR() cannot give that order,
+// so each engine walks every older request; a partial index on the number,
+// limited to the years asked for, makes the page flat. Each engine uses it
+// only for a query holding the same year literal, so one index per year the
+// settings can ask for: this year and the one before.
+std::string YearIndexName(int year);
+std::string YearIndexCondition(int year);
+
+// Makes the indexes of `this_year` and the year before exist and drops those
+// of older years. Creates only what is missing, so a call in a year already
+// served costs two look-ups.
+bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message);
+
+// The year indexes present, by year, oldest first.
+std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message);
+
+}  // namespace kd70

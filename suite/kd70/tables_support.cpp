@@ -1,0 +1,73 @@
+#include "suite/kd70/records_support.h"
+#include "suite/kd70/table_specs.h"
+
+namespace kd70::specs {
+
+using data::datetime_field;
+using data::field;
+
+std::vector<data::TableSpec> SupportTables() {
+  std::vector<data::TableSpec> tables;
+  data::TableSpec rso = TableOf(
+      "RSO",
+      {field<&RsoRecord::CODACCIDENTE>("RSO:CODACCIDENTE"),
+       field<&RsoRecord::FECHACCIDENTE>("RSO:FECHACCIDENTE"), field<&RsoRecord::HORA>("RSO:HORA"),
+       field<&RsoRecord::RECEPTOR>("RSO:RECEPTOR"), field<&RsoRecord::REVISOR>("RSO:REVISOR"),
+       field<&RsoRecord::IDAPLICATIVO>("RSO:IDAPLICATIVO"),
+       field<&RsoRecord::DESCRIPCION>("RSO:DESCRIPCION"),
+       field<&RsoRecord::IDTERCERO>("RSO:IDTERCERO"),
+       field<&RsoRecord::IDCONTACTO>("RSO:IDCONTACTO"),
+       field<&RsoRecord::COD_SOPORTE>("RSO:COD_SOPORTE"),
+       field<&RsoRecord::CODDOCTO>("RSO:CODDOCTO"),
+       field<&RsoRecord::OBSERVACIONES>("RSO:OBSERVACIONES"),
+       datetime_field<&RsoRecord::FECHA_REQUERIMIENTO_DATE, &RsoRecord::FECHA_REQUERIMIENTO_TIME>(
+           "RSO:FECHA_REQUERIMIENTO"),
+       datetime_field<&RsoRecord::FECHA_CIERRE_DATE, &RsoRecord::FECHA_CIERRE_TIME>(
+           "RSO:FECHA_CIERRE"),
+       field<&RsoRecord::INDCERRADO>("RSO:INDCERRADO"), field<&RsoRecord::ESTADO>("RSO:ESTADO"),
+       field<&RsoRecord::PRIORIDAD>("RSO:PRIORIDAD")},
+      {{"RSO:RSOLLAVE", {"RSO:CODACCIDENTE"}, true},
+       {"RSO:RSOLLAVE2", {"RSO:REVISOR", "RSO:CODACCIDENTE"}, false},
+       {"RSO:RSOLLAVE3", {"RSO:IDTERCERO", "RSO:IDCONTACTO"}, false}});
+  rso.counter = "RSO:CODACCIDENTE";
+  // The browses' year filter; the first page of the current years also has
+  // the partial indexes that KeepYearIndexes keeps.
+  rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""}};
+  tables.push_back(std::move(rso));
+  data::TableSpec rsos = TableOf(
+      "RSOS",
+      {field<&RsosRecord::CODACCIDENTE>("RSOS:CODACCIDENTE"), field<&RsosRecord::CNS>("RSOS:CNS"),
+       field<&RsosRecord::FEC_SOL>("RSOS:FEC_SOL"),
+       field<&RsosRecord::HORA_SOLUCION>("RSOS:HORA_SOLUCION"),
+       field<&RsosRecord::IDFUNCIONARIO>("RSOS:IDFUNCIONARIO"),
+       field<&RsosRecord::TPSOLUCION>("RSOS:TPSOLUCION"),
+       field<&RsosRecord::CODDOCTO>("RSOS:CODDOCTO"), field<&RsosRecord::CODMDF>("RSOS:CODMDF"),
+       field<&RsosRecord::CONCLUSION>("RSOS:CONCLUSION"),
+       field<&RsosRecord::INDDEFINTIVA>("RSOS:INDDEFINTIVA"),
+       datetime_field<&RsosRecord::FECHA_RTA_DATE, &RsosRecord::FECHA_RTA_TIME>("RSOS:FECHA_RTA"),
+       field<&RsosRecord::TIEMPO>("RSOS:TIEMPO"), field<&RsosRecord::USUARIO>("RSOS:USUARIO"),
+       field<&RsosRecord::PRIVADO>("RSOS:PRIVADO")},
+      {{"RSOS:RSOSLLLAVE", {"RSOS:CODACCIDENTE", "RSOS:CNS"}, true},
+       {"RSOS:RSOSLLAVE2", {"RSOS:IDFUNCIONARIO", "RSOS:CODACCIDENTE"}, false}});
+  // "Is this request solved?" asks for its responses in state 1.
+  rsos.indexes = {{"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""}};
+  tables.push_back(std::move(rsos));
+  tables.push_back(TableOf(
+      "RSOA",
+      {field<&RsoaRecord::CODACCIDENTE>("RSOA:CODACCIDENTE"), field<&RsoaRecord::CNS>("RSOA:CNS"),
+       field<&RsoaRecord::ARCHIVO>("RSOA:ARCHIVO"), field<&RsoaRecord::ORIGINAL>("RSOA:ORIGINAL")},
+      {{"RSOA:RSOALLAVE1", {"RSOA:CODACCIDENTE", "RSOA:CNS", "RSOA:ARCHIVO"}, true}}));
+  data::TableSpec rsoh =
+      TableOf("RSOH",
+              {field<&RsohRecord::CNSRSOH>("RSOH:CNSRSOH"),
+               field<&RsohRecord::CODACCIDENTE>("RSOH:CODACCIDENTE"),
+               field<&RsohRecord::IDCONTACTO>("RSOH:IDCONTACTO"),
+               datetime_field<&RsohRecord::FECHA_DATE, &RsohRecord::FECHA_TIME>("RSOH:FECHA")},
+              {{"RSOH:RSOHLLAVE1", {"RSOH:CODACCIDENTE", "RSOH:CNSRSOH"}, true},
+               {"RSOH:RSOHLLAVE2", {"RSOH:CNSRSOH"}, true}});
+  rsoh.counter = "RSOH:CNSRSOH";
+  tables.push_back(std::move(rsoh));
+  return tables;
+}
+
+}  // namespace kd70::specs

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/clock.h"
+#include "suite/kd70/files.h"
+#include "suite/kd70/module.h"
+#include "suite/kd70/schema.h"
+#include "tests/support/db/engine_test.h"
+
+namespace {
+
+class CountingReporter : public data::ErrorReporter {
+ public:
+  data::Level ReportFileError(const data::FileError& error) override {
+    errors.push_back(error);
+    return data::Level::kNotify;
+  }
+  std::vector<data::FileError> errors;
+};
+
+class Kd70Module : public testdb::EngineTest {
+ protected:
+  void TearDown() override {
+    rt::set_clock_source({});
+    kd70::SetErrorsOnAll(nullptr);
+    EngineTest::TearDown();
+  }
+};
+
+TEST_P(Kd70Module, InitGivesTheHandlerToEveryFileAndKillTakesItBack) {
+  CountingReporter host;
+  ASSERT_EQ(kd70::Init(&host, nullptr), data::Level::kBenign);
+  for (data::FileManager* file : kd70::AllFileManagers()) {
+    EXPECT_EQ(file->Errors(), &host) << file->name();
+  }
+  // A null handler leaves the one in force.
+  ASSERT_EQ(kd70::Init(nullptr, nullptr), data::Level::kBenign);
+  EXPECT_EQ(kd70::Access().RSOS.Errors(), &host);
+
+  kd70::Access().VSV.Clear();
+  kd70::VSV.NOMBRE = "VSO:pathDocto";
+  ASSERT_EQ(kd70::Access().VSV.Insert(), data::Level::kBenign);
+  EXPECT_EQ(kd70::Access().VSV.Insert(), data::Level::kNotify) << "the host's answer";
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(host.errors[0].code, data::ErrorCode::kDuplicateKey);
+  EXPECT_EQ(host.errors[0].file, "VSV");
+
+  kd70::Kill();
+  for (data::FileManager* file : kd70::AllFileManagers()) {
+    EXPECT_EQ(file->Errors(), nullptr) << file->name();
+  }
+}
+
+TEST_P(Kd70Module, TheYearIndexesAreRenewedWhenTheClockEntersANewYear) {
+  rt::set_fixed_clock(*rt::Date::from_ymd(2026, 12, 31), *rt::ClockTime::from_hms(23, 59, 0));
+  ASSERT_EQ(kd70::Init(nullptr, nullptr), data::Level::kBenign);
+  std::string message;
+  EXPECT_EQ(kd70::YearIndexesPresent(connection(), message), (std::vector<int>{2025, 2026}));
+  rt::set_fixed_clock(*rt::Date::from_ymd(2027, 1, 1), *rt::ClockTime::from_hms(0, 1, 0));
+  ASSERT_EQ(kd70::KeepCurrentYear(), data::Level::kBenign);
+  EXPECT_EQ(kd70::YearIndexesPresent(connection(), message), (std::vector<int>{2026, 2027}));
+  kd70::Kill();
+}
+
+ZORVA_ON_BOTH_ENGINES(Kd70Module);
+
+}  // namespace

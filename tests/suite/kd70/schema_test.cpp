@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/data/schema.h"
+#include "suite/kd70/dictionary.h"
+#include "suite/kd70/files.h"
+#include "suite/kd70/schema.h"
+#include "tests/support/db/engine_test.h"
+
+namespace {
+
+class Kd70Schema : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    std::string message;
+    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  }
+
+  std::vector<int> Years() {
+    std::string message;
+    std::vector<int> years = kd70::YearIndexesPresent(connection(), message);
+    EXPECT_EQ(message, "");
+    return years;
+  }
+
+  std::string Plan(const std::string& query) {
+    std::string plan;
+    if (on_postgres()) {
+      // So few rows would be read whole; the point is which index serves.
+      exec("SET enable_seqscan = off");
+    }
+    auto statement =
+        connection().prepare((on_postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + query);
+    EXPECT_NE(statement, nullptr) << connection().last_error().text;
+    if (!statement) {
+      return plan;
+    }
+    while (statement->step() == sqldb::StepResult::kRow) {
+      plan += std::string{statement->column_text(statement->column_count() - 1)} + "\n";
+    }
+    return plan;
+  }
+};
+
+TEST_P(Kd70Schema, CreatesEveryTableAtTheProgramsVersionAndAgainChangesNothing) {
+  int version = 0;
+  sqldb::Error error;
+  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, kd70::kSchemaVersion);
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    SCOPED_TRACE(table.name());
+    EXPECT_NE(connection().prepare("SELECT COUNT(*) FROM " + table.name()), nullptr);
+  }
+  std::string message;
+  EXPECT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  EXPECT_EQ(Years(), (std::vector<int>{2025, 2026}));
+}
+
+TEST_P(Kd70Schema, YearIndexesFollowTheYearWhenItTurns) {
+  std::string message;
+  ASSERT_TRUE(kd70::KeepYearIndexes(connection(), 2027, message)) << message;
+  EXPECT_EQ(Years(), (std::vector<int>{2026, 2027}));
+  ASSERT_TRUE(kd70::KeepYearIndexes(connection(), 2030, message)) << message;
+  EXPECT_EQ(Years(), (std::vector<int>{2029, 2030}));
+}
+
+TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
+  const std::string query =
+      "SELECT A.CODACCIDENTE FROM RSO A WHERE  YEAR(A.FECHACCIDENTE) >= 2026 AND  NOT EXISTS( "
+      "SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = A.CODACCIDENTE ) "
+      "ORDER BY A.CODACCIDENTE LIMIT 30";
+  EXPECT_NE(rt::upper(Plan(query)).find("RSO_ANO2026"), std::string::npos) << Plan(query);
+  const std::string last_year =
+      "SELECT A.CODACCIDENTE FROM RSO A WHERE  YEAR(A.FECHACCIDENTE) >= "
+      "2025 ORDER BY A.CODACCIDENTE LIMIT 30";
+  EXPECT_NE(rt::upper(Plan(last_year)).find("RSO_ANO2025"), std::string::npos) << Plan(last_year);
+}
+
+ZORVA_ON_BOTH_ENGINES(Kd70Schema);
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/sql/connection.h"
+
+namespace admin {
+
+// A large generated data set for benchmarks: requests of earlier years
+// numbered first, then the current year's, as a desk numbers them; each with
+// the same number of responses. Old requests are nearly all solved; a third
+// of this year's are.
+struct BulkPlan {
+  int64_t old_requests = 990'000;
+  int64_t current_requests = 10'000;
+  int responses_per_request = 3;
+  int this_year = 0;          // 0: the clock's year
+  int years_of_history = 10;  // the old requests spread over this many years before
+};
+
+// Called after each batch: what is being loaded and how far it is.
+using BulkProgress = std::function<void(std::string_view stage, int64_t done, int64_t total)>;
+
+// Appends the set to the requests and responses of `connection`'s database,
+// in one transaction, numbering after the highest request present; then
+// brings the counters up to the new numbers, renews the year indexes and
+// refreshes the planners' statistics. False with `message` on failure
+// (nothing is added).
+bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkProgress& progress,
+              std::string& message);
+
+}  // namespace admin
