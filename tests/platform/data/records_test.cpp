@@ -7,11 +7,11 @@ namespace {
 
 using data::ErrorCode;
 using data::Level;
-using desk::RSO;
-using desk::RSOS;
 using desk::attachments;
 using desk::requests;
 using desk::responses;
+using desk::RSO;
+using desk::RSOS;
 
 class Records : public desk::DeskTest {};
 
