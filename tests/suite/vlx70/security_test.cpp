@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/errors.h"
-#include "security_fixture.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/globals.h"
 #include "suite/vlx70/security.h"
+#include "suite_database_fixture.h"
 
 namespace {
 
