@@ -41,6 +41,8 @@ struct SortColumn {
   bool descending;
 };
 
+constexpr const char* kNever = "1 = 0";
+
 // Builds the keyset condition "rows after (or before) the bookmark" with NULL
 // (a missing date) ordered before every value, and binds its values.
 class Keyset {
@@ -48,39 +50,45 @@ class Keyset {
   Keyset(const std::vector<SortColumn>& columns, const std::vector<Value>& values, bool inclusive)
       : columns_(columns), values_(values), inclusive_(inclusive) {}
 
+  // The condition's text; its values are appended to `parameters` in the
+  // order of their marks.
   std::string sql(std::vector<Value>& parameters) const {
     const std::size_t n = std::min(columns_.size(), values_.size());
     std::string any;
+    std::vector<Value> any_values;
     for (std::size_t i = 0; i < n; ++i) {
       std::string term;
+      std::vector<Value> term_values;
       for (std::size_t j = 0; j < i; ++j) {
-        term += equal(j, parameters) + " AND ";
+        term += equal(j, term_values) + " AND ";
       }
-      const std::string after = beyond(i, parameters);
-      if (after == "1 = 0") {
+      const std::string after = beyond(i, term_values);
+      if (after == kNever) {
         continue;
       }
       term += after;
       any += (any.empty() ? "(" : " OR (") + term + ")";
+      any_values.insert(any_values.end(), term_values.begin(), term_values.end());
     }
     if (inclusive_) {
       std::string term;
       for (std::size_t j = 0; j < n; ++j) {
-        term += (j ? " AND " : "") + equal(j, parameters);
+        term += (j ? " AND " : "") + equal(j, any_values);
       }
       any += (any.empty() ? "(" : " OR (") + term + ")";
     }
     if (any.empty()) {
-      return "1 = 0";
+      return kNever;
     }
     // A plain bound on the leading column lets the engine seek its index.
     const SortColumn& lead = columns_[0];
+    std::string out;
     if (!is_null(values_[0]) && !lead.field->nullable()) {
       parameters.push_back(values_[0]);
-      return "A." + lead.field->column() + (lead.descending ? " <= ?" : " >= ?") + " AND (" + any +
-             ")";
+      out = "A." + lead.field->column() + (lead.descending ? " <= ?" : " >= ?") + " AND ";
     }
-    return any;
+    parameters.insert(parameters.end(), any_values.begin(), any_values.end());
+    return out + "(" + any + ")";
   }
 
  private:
@@ -105,7 +113,7 @@ class Keyset {
       return column + " > ?";
     }
     if (null) {
-      return "1 = 0";
+      return kNever;
     }
     parameters.push_back(values_[i]);
     if (columns_[i].field->nullable()) {
