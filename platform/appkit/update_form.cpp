@@ -58,11 +58,12 @@ Level UpdateForm::Init() {
 }
 
 void UpdateForm::Open() {
-  WindowManager::Open();
+  // Values and message first, so the window shows them as it appears.
   if (const std::string& message = ActionMessage(Request()); !message.empty()) {
     window().set_status_text(kActionZone, message);
   }
   window().display();
+  WindowManager::Open();
 }
 
 Level UpdateForm::PrimeRecord() {
