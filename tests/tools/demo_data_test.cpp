@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "suite/kd70/files.h"
+#include "suite/kd70/password.h"
+#include "suite/kd70/schema.h"
+#include "tests/support/db/engine_test.h"
+#include "tools/demo_data.h"
+
+namespace {
+
+using kd70::Access;
+
+class DemoData : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    std::string message;
+    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  }
+
+  int64_t Count(const std::string& sql) {
+    auto statement = connection().prepare(sql);
+    EXPECT_NE(statement, nullptr) << connection().last_error().text;
+    if (!statement || statement->step() != sqldb::StepResult::kRow) {
+      return -1;
+    }
+    return statement->column_int(0);
+  }
+};
+
+TEST_P(DemoData, LoadsADeskWhoseUsersSignInWithTheGivenPasswordOnly) {
+  admin::DemoOptions options;
+  options.password = "clave-de-prueba";
+  options.this_year = 2026;
+  admin::DemoResult result;
+  std::string message;
+  ASSERT_TRUE(admin::LoadDemo(options, result, message)) << message;
+  EXPECT_FALSE(result.password_made_up);
+  EXPECT_EQ(result.users, 3);
+
+  Access().USR.Clear();
+  kd70::USR.USUARIO = "soporte";
+  ASSERT_EQ(Access().USR.Fetch("USR:USRLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(kd70::USR.CLAVE.str().find("clave-de-prueba"), std::string::npos);
+  EXPECT_TRUE(kd70::VerifyPassword(kd70::USR.CLAVE.str(), "clave-de-prueba"));
+  EXPECT_EQ(kd70::USR.GRUPO, "SOP");
+
+  // The company primes new requests; every response state is present.
+  Access().CIA.Clear();
+  kd70::CIA.IDCIA = kd70::USR.IDCIA;
+  ASSERT_EQ(Access().CIA.Fetch("CIA:CIALLAVE"), data::Level::kBenign);
+  EXPECT_GT(kd70::CIA.ESTADOINICIAL, 0);
+  EXPECT_GT(kd70::CIA.PRIORIDADINICIAL, 0);
+  for (const char* state : {"0", "1", "2", "3"}) {
+    SCOPED_TRACE(state);
+    EXPECT_GT(Count(std::string{"SELECT COUNT(*) FROM RSOS WHERE INDDEFINTIVA = '"} + state + "'"),
+              0);
+  }
+  EXPECT_GT(Count("SELECT COUNT(*) FROM RSO A WHERE  YEAR(A.FECHACCIDENTE) >= 2026 AND  NOT "
+                  "EXISTS( SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = "
+                  "A.CODACCIDENTE )"),
+            0);
+  EXPECT_GT(Count("SELECT COUNT(*) FROM PROT WHERE EMAIL = ''"), 0)
+      << "some contacts fall back on the client's address";
+  EXPECT_GT(Count("SELECT COUNT(*) FROM TSP WHERE SUFIJO = 'doc'"), 0);
+  EXPECT_GT(Count("SELECT COUNT(*) FROM SPR WHERE PROCEDIMIENTO = 'ZORVA:BRWRSO'"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM VSV"), 8);
+
+  // A second load would mix two desks: refused, nothing added.
+  const int64_t requests = Count("SELECT COUNT(*) FROM RSO");
+  EXPECT_FALSE(admin::LoadDemo(options, result, message));
+  EXPECT_NE(message, "");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO"), requests);
+}
+
+TEST_P(DemoData, WithoutAPasswordOneIsMadeUpAndHashed) {
+  admin::DemoOptions options;
+  admin::DemoResult result;
+  std::string message;
+  ASSERT_TRUE(admin::LoadDemo(options, result, message)) << message;
+  EXPECT_TRUE(result.password_made_up);
+  EXPECT_GE(result.password.size(), 12u);
+  Access().USR.Clear();
+  kd70::USR.USUARIO = "admin";
+  ASSERT_EQ(Access().USR.Fetch("USR:USRLLAVE"), data::Level::kBenign);
+  EXPECT_TRUE(kd70::VerifyPassword(kd70::USR.CLAVE.str(), result.password));
+}
+
+ZORVA_ON_BOTH_ENGINES(DemoData);
+
+}  // namespace
