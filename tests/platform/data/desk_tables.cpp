@@ -51,15 +51,15 @@ data::Dictionary* build() {
   if (!d->add(std::move(rso), error) || !d->add(std::move(rsos), error) ||
       !d->add(std::move(rsoa), error) ||
       !d->add(data::Relation{"RSO",
-                             "RSOS",
-                             {{"RSOS:CODACCIDENTE", "RSO:CODACCIDENTE"}},
-                             data::Rule::kRestrict,
-                             data::Rule::kCascade},
-              error) ||
-      !d->add(data::Relation{"RSO",
                              "RSOA",
                              {{"RSOA:CODACCIDENTE", "RSO:CODACCIDENTE"}},
                              data::Rule::kCascade,
+                             data::Rule::kCascade},
+              error) ||
+      !d->add(data::Relation{"RSO",
+                             "RSOS",
+                             {{"RSOS:CODACCIDENTE", "RSO:CODACCIDENTE"}},
+                             data::Rule::kRestrict,
                              data::Rule::kCascade},
               error)) {
     ADD_FAILURE() << "desk dictionary refused: " << error;
