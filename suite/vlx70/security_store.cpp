@@ -64,14 +64,19 @@ long long Query::column_int(int column) const {
 
 void Query::fail(std::string_view engine_code, std::string_view engine_text) {
   ok_ = false;
+  report(table_, sql_, engine_code, engine_text);
+}
+
+void report(std::string_view table, std::string_view sql, std::string_view engine_code,
+            std::string_view engine_text) {
   data::FileError error;
-  error.file = table_;
+  error.file = table;
   error.code = data::ErrorCode::kDatabase;
   error.message = std::string(data::message_of(error.code));
   error.engine_code = engine_code;
   error.engine_text = engine_text;
-  error.sql = sql_;
-  if (data::FileManager* file = kd70::FindFileManager(table_)) {
+  error.sql = sql;
+  if (data::FileManager* file = kd70::FindFileManager(table)) {
     file->Report(error, data::Level::kFatal);
   } else {
     data::set_last_error(error);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sql/error.h"
 #include "platform/sql/statement.h"
 
 namespace vlx::security_store {
@@ -39,6 +40,10 @@ class Query {
   int next_parameter_ = 1;
   bool ok_ = true;
 };
+
+// Tells the error handler of `table`'s file manager that `sql` failed.
+void report(std::string_view table, std::string_view sql, std::string_view engine_code,
+            std::string_view engine_text);
 
 // A name as the security tables compare it: without trailing blanks, upper case.
 std::string folded(std::string_view name);
