@@ -59,7 +59,7 @@ class View {
   Level SetOrder(const Key& key);
   // An order as field labels, comma-separated, "-" for descending:
   // "RSO:PRIORIDAD, -RSO:HORA". Resolved through the dictionary, never pasted
-  // into SQL: an unknown label refuses the whole text (kFatal, kUnknownField)
+  // into SQL: an unknown label refuses the whole text (kProgram, kUnknownField)
   // and the order stays as it was.
   Level SetOrder(std::string_view labels);
   const std::vector<OrderPart>& Order() const { return order_; }
@@ -72,12 +72,13 @@ class View {
   // The WHERE text in force (conditions and ranges, `?` for range values).
   std::string Where() const;
 
-  // Replaces the ranges; an unknown label refuses them all (kFatal).
+  // Replaces the ranges; an unknown label refuses them all (kProgram).
   Level SetRange(std::vector<RangeLimit> limits);
   Level SetRangeEqual(std::string_view label, Value value);
   void ClearRange();
 
   // Up to `limit` rows after `from` (from the first row when null), in order.
+  // A failure of the database is reported through the file's handler.
   Level Forward(const Bookmark* from, std::size_t limit, const RowVisitor& visit);
   // Up to `limit` rows before `from` (the last rows when null), delivered in
   // view order: the row nearest `from` comes last.

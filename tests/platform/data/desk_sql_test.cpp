@@ -77,6 +77,15 @@ TEST_P(DeskSql, PlusAddsToTheViewsOwnConditionAndPlainTextReplacesIt) {
   EXPECT_EQ(listed(view), (std::vector<int32_t>{3, 8}));
 }
 
+TEST_P(DeskSql, UpperKnowsAccentedLetters) {
+  add_request(30, 2026, 5, 1, 100, "ñandú", 1);
+  data::View view(requests());
+  view.SetCondition("UPPER(A.REVISOR) = 'ÑANDÚ'");
+  EXPECT_EQ(listed(view), (std::vector<int32_t>{30}));
+  view.SetCondition("UPPER(A.REVISOR) = 'E07'");
+  EXPECT_EQ(listed(view), (std::vector<int32_t>{3, 7, 8}));
+}
+
 TEST_P(DeskSql, TextColumnsCompareWithIntegersBothWays) {
   const char* conditions[] = {
       "A.INDDEFINTIVA = 1",
