@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/appkit/error_class.h"
+#include "platform/appkit/record_form.h"
 #include "platform/data/dictionary.h"
 #include "platform/data/field.h"
 #include "platform/data/schema.h"
@@ -43,6 +44,25 @@ void* movement_buffer() {
   return record.get();
 }
 
+// Every kind of field, for the form built from the dictionary alone.
+struct Visit {
+  int32_t NUMERO = 0;
+  rt::Text<20> TITULO;
+  rt::Date FECHA;
+  rt::ClockTime HORA;
+  rt::Date ALTA_DATE;
+  rt::ClockTime ALTA_TIME;
+  uint8_t NIVEL = 0;
+};
+
+void* visit_buffer() {
+  thread_local const auto record = std::make_unique<Visit>();
+  return record.get();
+}
+Visit& VIS() {
+  return *static_cast<Visit*>(visit_buffer());
+}
+
 const data::Dictionary& dictionary() {
   static const data::Dictionary* built = [] {
     auto* d = new data::Dictionary(1);
@@ -63,6 +83,20 @@ const data::Dictionary& dictionary() {
                               .keys = {{"MOV:MOVLLAVE", {"MOV:NUMERO"}, true}},
                               .counter = {},
                               .indexes = {}};
+    data::TableSpec visits{
+        .prefix = "VIS",
+        .name = "VIS",
+        .fields = {data::field<&Visit::NUMERO>("VIS:NUMERO"),
+                   data::field<&Visit::TITULO>("VIS:TITULO"),
+                   data::field<&Visit::FECHA>("VIS:FECHA"), data::field<&Visit::HORA>("VIS:HORA"),
+                   data::datetime_field<&Visit::ALTA_DATE, &Visit::ALTA_TIME>("VIS:ALTA"),
+                   data::field<&Visit::NIVEL>("VIS:NIVEL")},
+        .keys = {{"VIS:VISLLAVE", {"VIS:TITULO"}, true}},
+        .counter = "VIS:NUMERO",
+        .indexes = {}};
+    if (d->add(std::move(visits), error) == nullptr) {
+      ADD_FAILURE() << error;
+    }
     if (d->add(std::move(spec), error) == nullptr ||
         d->add(std::move(movements), error) == nullptr ||
         !d->add(data::Relation{.parent = "ART",
@@ -85,6 +119,11 @@ data::FileManager& articles() {
 
 data::FileManager& movements() {
   static data::FileManager manager(*dictionary().find_table("MOV"), &movement_buffer);
+  return manager;
+}
+
+data::FileManager& visits() {
+  static data::FileManager manager(*dictionary().find_table("VIS"), &visit_buffer);
   return manager;
 }
 
@@ -335,6 +374,57 @@ TEST_P(UpdateFormTest, ViewOnlyCloseSavesNothing) {
   EXPECT_EQ(response_, response::kCancelled);
   EXPECT_EQ(rows(), std::vector<std::string>{"Tuerca:9"});
   EXPECT_TRUE(driver_.messages().empty());
+}
+
+TEST_P(UpdateFormTest, FormBuiltFromTheDictionaryWritesEveryKindOfField) {
+  const auto run = [this](int request) {
+    return driver_.start([this, request] {
+      ThisThreadRequests().SetRequest(request);
+      response_ = RecordForm(visits(), "Visitas").Execute();
+    });
+  };
+  auto thread = run(request::kInsert);
+  rt::WindowId window = window_of(thread);
+  EXPECT_NE(text(window, "?VIS:NUMERO"), "0") << "the counter is drawn at priming";
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  EXPECT_EQ(driver_.window(window)->state.focus, driver_.window(window)->control("?VIS:TITULO"))
+      << "the key's field is required";
+  ASSERT_TRUE(driver_.type(window, "?VIS:TITULO", "Visita técnica"));
+  ASSERT_TRUE(driver_.type(window, "?VIS:FECHA", "05/03/2024"));
+  ASSERT_TRUE(driver_.type(window, "?VIS:HORA", "09:30:05"));
+  ASSERT_TRUE(driver_.type(window, "?VIS:ALTA_DATE", "06/03/2024"));
+  ASSERT_TRUE(driver_.type(window, "?VIS:ALTA_TIME", "10:15:00"));
+  ASSERT_TRUE(driver_.type(window, "?VIS:NIVEL", "7"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  ASSERT_EQ(response_, response::kCompleted);
+
+  visits().Clear();
+  VIS().TITULO = "Visita técnica";
+  ASSERT_EQ(visits().Fetch("VIS:VISLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(VIS().FECHA, rt::Date::from_ymd(2024, 3, 5));
+  EXPECT_EQ(VIS().HORA, rt::ClockTime::from_hms(9, 30, 5));
+  EXPECT_EQ(VIS().ALTA_DATE, rt::Date::from_ymd(2024, 3, 6));
+  EXPECT_EQ(VIS().ALTA_TIME, rt::ClockTime::from_hms(10, 15, 0));
+  EXPECT_EQ(VIS().NIVEL, 7);
+
+  // A change form shows the pair split into its date and its time.
+  thread = driver_.start([this] {
+    VIS().TITULO = "Visita técnica";
+    visits().Fetch("VIS:VISLLAVE");
+    ThisThreadRequests().SetRequest(request::kChange);
+    response_ = RecordForm(visits()).Execute();
+  });
+  window = window_of(thread);
+  EXPECT_EQ(text(window, "?VIS:ALTA_DATE"), "06/03/2024");
+  EXPECT_EQ(text(window, "?VIS:ALTA_TIME"), "10:15:00");
+  ASSERT_TRUE(driver_.type(window, "?VIS:ALTA_TIME", "11:00:00"));
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  ASSERT_EQ(response_, response::kCompleted);
+  ASSERT_EQ(visits().Fetch("VIS:VISLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(VIS().ALTA_DATE, rt::Date::from_ymd(2024, 3, 6)) << "the date half stays";
+  EXPECT_EQ(VIS().ALTA_TIME, rt::ClockTime::from_hms(11, 0, 0));
 }
 
 ZORVA_ON_BOTH_ENGINES(UpdateFormTest);

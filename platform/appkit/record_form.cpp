@@ -1,0 +1,181 @@
+#include "platform/appkit/record_form.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace appkit {
+namespace {
+
+constexpr int kRowHeight = 14;
+constexpr int kPromptWidth = 90;
+constexpr int kEntryX = 100;
+constexpr int kWidestEntry = 220;
+constexpr int kButtonWidth = 50;
+
+bool in_primary_key(const data::Table& table, std::size_t field) {
+  const auto& parts = table.primary().parts;
+  return std::any_of(parts.begin(), parts.end(),
+                     [field](const data::KeyPart& part) { return part.field == field; });
+}
+
+// Dialog units a field's entry needs: four per character, plus a margin.
+int entry_width(const data::Field& field) {
+  int chars = 10;
+  switch (field.type()) {
+    case data::FieldType::kText:
+      chars = static_cast<int>(field.width());
+      break;
+    case data::FieldType::kByte:
+      chars = 3;
+      break;
+    case data::FieldType::kInteger:
+      chars = 10;
+      break;
+    default:
+      chars = 10;
+      break;
+  }
+  return std::min(kWidestEntry, chars * 4 + 8);
+}
+
+// A field's value as an entry shows it, and back.
+rt::FieldValue to_screen(const data::Value& value, bool time_part) {
+  return std::visit(
+      [time_part](const auto& v) -> rt::FieldValue {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, data::DateTime>) {
+          return time_part ? rt::FieldValue{v.time} : rt::FieldValue{v.date};
+        } else {
+          return v;
+        }
+      },
+      value);
+}
+
+rt::Binding bind_field(const data::FileManager& file, const data::Field& field, bool time_part) {
+  rt::Binding binding;
+  binding.get = [&file, &field, time_part] {
+    return to_screen(field.get(file.buffer()), time_part);
+  };
+  binding.set = [&file, &field, time_part](const rt::FieldValue& typed) {
+    void* record = file.buffer();
+    if (field.type() != data::FieldType::kDateTime) {
+      const data::Value value = std::visit([](const auto& v) -> data::Value { return v; }, typed);
+      return field.set(record, value);
+    }
+    // One half of a pair: the other half stays as the record holds it.
+    data::DateTime pair;
+    const data::Value held_value = field.get(record);
+    if (const auto* held = std::get_if<data::DateTime>(&held_value)) {
+      pair = *held;
+    }
+    if (time_part) {
+      const auto* time = std::get_if<rt::ClockTime>(&typed);
+      if (!time && !std::holds_alternative<std::monostate>(typed)) {
+        return false;
+      }
+      pair.time = time ? *time : rt::ClockTime{};
+    } else {
+      const auto* date = std::get_if<rt::Date>(&typed);
+      if (!date && !std::holds_alternative<std::monostate>(typed)) {
+        return false;
+      }
+      pair.date = date ? *date : rt::Date{};
+    }
+    return field.set(record, pair.date.is_null() ? data::Value{} : data::Value{pair});
+  };
+  return binding;
+}
+
+}  // namespace
+
+std::string RecordForm::PictureOf(const data::Field& field) {
+  switch (field.type()) {
+    case data::FieldType::kInteger:
+      return "@n10";
+    case data::FieldType::kByte:
+      return "@n3";
+    case data::FieldType::kDate:
+    case data::FieldType::kDateTime:
+      return "@d06";
+    case data::FieldType::kClock:
+      return "@t4";
+    case data::FieldType::kText:
+      return "@s" + std::to_string(field.width());
+  }
+  return {};
+}
+
+std::string RecordForm::UseNameOf(const data::Field& field, bool time_part) {
+  return "?" + (time_part ? field.time_label() : field.label());
+}
+
+rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string_view caption) {
+  rt::WindowDescription d;
+  d.caption = caption.empty() ? table.name() : std::string(caption);
+  d.font = {"MS Sans Serif", 8};
+  d.status_zones = {{120}, {0}};
+  int y = 4;
+  const auto add_row = [&](const data::Field& field, std::size_t index, bool time_part) {
+    const bool is_counter = table.counter() == index;
+    rt::ControlDescription prompt;
+    prompt.use_name = UseNameOf(field, time_part) + ":Prompt";
+    prompt.kind = rt::ControlKind::kPrompt;
+    const std::string& label = time_part ? field.time_label() : field.label();
+    prompt.text = label.substr(label.find(':') + 1) + " :";
+    prompt.at = {4, y + 2, kPromptWidth, 10};
+    rt::ControlDescription entry;
+    entry.use_name = UseNameOf(field, time_part);
+    entry.kind = is_counter ? rt::ControlKind::kString : rt::ControlKind::kEntry;
+    entry.picture = time_part ? "@t4" : PictureOf(field);
+    entry.tip = label;
+    entry.at = {kEntryX, y, time_part ? 48 : entry_width(field), 12};
+    entry.flags.required = !is_counter && in_primary_key(table, index);
+    d.controls.push_back(std::move(prompt));
+    d.controls.push_back(std::move(entry));
+    y += kRowHeight;
+  };
+  for (std::size_t i = 0; i < table.fields().size(); ++i) {
+    const data::Field& field = table.fields()[i];
+    add_row(field, i, false);
+    if (field.type() == data::FieldType::kDateTime) {
+      add_row(field, i, true);
+    }
+  }
+  d.width = kEntryX + kWidestEntry + 8;
+  const int buttons_y = y + 6;
+  rt::ControlDescription ok;
+  ok.use_name = kOk;
+  ok.kind = rt::ControlKind::kButton;
+  ok.text = "&Aceptar";
+  ok.flags.default_button = true;
+  ok.at = {d.width - 2 * (kButtonWidth + 6), buttons_y, kButtonWidth, 14};
+  rt::ControlDescription cancel = ok;
+  cancel.use_name = kCancel;
+  cancel.text = "&Cancelar";
+  cancel.flags.default_button = false;
+  cancel.at.x = d.width - (kButtonWidth + 6);
+  d.controls.push_back(std::move(ok));
+  d.controls.push_back(std::move(cancel));
+  d.height = buttons_y + 14 + 6;
+  return d;
+}
+
+RecordForm::RecordForm(data::FileManager& file, std::string_view caption, RequestChannel& requests)
+    : UpdateForm(Describe(file.table(), caption), file, requests) {
+  SetOkControl(control(kOk));
+  SetCancelControl(control(kCancel));
+}
+
+Level RecordForm::Init() {
+  const Level level = UpdateForm::Init();
+  for (const data::Field& field : Primary().table().fields()) {
+    window().bind(control(UseNameOf(field)), bind_field(Primary(), field, false));
+    if (field.type() == data::FieldType::kDateTime) {
+      window().bind(control(UseNameOf(field, true)), bind_field(Primary(), field, true));
+    }
+  }
+  return level;
+}
+
+}  // namespace appkit
