@@ -406,5 +406,80 @@ TEST(DriverLists, RowsHeadersKeysAndPageLoadedScrolling) {
                                                    "shift-click 1,1"}));
 }
 
+TEST(DriverControls, CheckBoxesDropListsTabsTreesAndSizeReachTheirVariables) {
+  HeadlessDriver driver;
+  Log log;
+  ThreadNumber t = driver.start([&] {
+    WindowDescription d;
+    d.caption = "Controles";
+    d.controls = {
+        control(ControlKind::kSheet, "?Sheet"),
+        control(ControlKind::kTab, "?Tab1").text("General").parent("?Sheet"),
+        control(ControlKind::kTab, "?Tab2").text("Historia").parent("?Sheet"),
+        control(ControlKind::kCheckBox, "?loc:exact").values("1", "0").parent("?Tab1"),
+        control(ControlKind::kDropList, "?RSO:IDAPLICATIVO")
+            .items("NR-Recursos Humanos Soporte|#NR|WEB -Web|#WEB")
+            .parent("?Tab1"),
+        control(ControlKind::kList, "?List1").format("88L(2)*ITQ'Nombre del Procedimiento'"),
+    };
+    Window w(d);
+    std::uint8_t exact = 0;
+    Text<12> application;
+    w.bind(w.control("?loc:exact"), exact);
+    w.bind(w.control("?RSO:IDAPLICATIVO"), application);
+    ListRow root;
+    root.cells = {"Sistema de Soporte"};
+    root.level = -1;
+    ListRow folder;
+    folder.cells = {"Registro"};
+    folder.level = 2;
+    w.set_rows(w.control("?List1"), {root, folder});
+    run_window(
+        w, {{"?loc:exact",
+             [&](Window&, const Event& e) {
+               if (e.kind == EventKind::kAccepted) {
+                 log.add("exact " + std::to_string(exact));
+               }
+             }},
+            {"?RSO:IDAPLICATIVO",
+             [&](Window&, const Event& e) {
+               if (e.kind == EventKind::kAccepted) {
+                 log.add("application " + application.str());
+               }
+             }},
+            {"?Sheet",
+             [&](Window& win, const Event&) {
+               log.add("tab " + std::to_string(win.state(win.control("?Sheet")).selected_tab));
+             }},
+            {"?List1",
+             [&](Window& win, const Event& e) {
+               if (e.kind == EventKind::kExpanded) {
+                 log.add("expanded to " + std::to_string(win.rows(win.control("?List1"))[0].level));
+               }
+             }},
+            {"", [&](Window& win, const Event& e) {
+               if (e.kind == EventKind::kSized) {
+                 log.add("sized " + std::to_string(win.state().at.width));
+               }
+             }}});
+  });
+  Driven<WindowId> w = driver.wait_window(t);
+  ASSERT_DRIVEN(w);
+  ASSERT_DRIVEN(driver.check(*w, "?loc:exact", true));
+  ASSERT_DRIVEN(driver.choose_item(*w, "?RSO:IDAPLICATIVO", "WEB -Web"));
+  EXPECT_FALSE(driver.choose_item(*w, "?RSO:IDAPLICATIVO", "FC-Financiero").ok());
+  ASSERT_DRIVEN(driver.choose_tab(*w, "?Tab2"));
+  ASSERT_DRIVEN(driver.expand(*w, "?List1", 1));
+  EXPECT_EQ(driver.rows(*w, "?List1")->at(0).level, 1);
+  ASSERT_DRIVEN(driver.focus(*w, "?List1"));
+  EXPECT_EQ(driver.window(*w)->state.focus, 6);
+  ASSERT_DRIVEN(driver.resize(*w, 300, 200));
+  EXPECT_EQ(driver.control(*w, "?RSO:IDAPLICATIVO")->text, "WEB -Web");
+  ASSERT_DRIVEN(driver.close_window(*w));
+  ASSERT_DRIVEN(driver.wait_thread_end(t));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"exact 1", "application WEB", "tab 2",
+                                                   "expanded to 1", "sized 300"}));
+}
+
 }  // namespace
 }  // namespace rt
