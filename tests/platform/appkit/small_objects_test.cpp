@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,8 +91,22 @@ class ToolbarWindow : public WindowManager {
     selections.push_back(window().selected_row(e.control));
     return WindowManager::TakeNewSelection(e);
   }
+  Reply TakeFieldEvent(const rt::Event& e) override {
+    if (e.kind == rt::EventKind::kScroll) {
+      scrolls.push_back(e.scroll);
+    }
+    return WindowManager::TakeFieldEvent(e);
+  }
+  Reply TakeWindowEvent(const rt::Event& e) override {
+    if (e.kind == rt::EventKind::kAlertKey) {
+      alerts.push_back({e.key, e.control});
+    }
+    return WindowManager::TakeWindowEvent(e);
+  }
   std::vector<std::string> accepted;
   std::vector<int> selections;
+  std::vector<rt::ScrollKind> scrolls;
+  std::vector<std::pair<rt::KeyCode, rt::ControlId>> alerts;
 };
 
 TEST(Toolbar, ButtonsSitAboveTheWindowAndActOnTheirTargetsOnlyWhenThoseCanAct) {
@@ -126,6 +141,50 @@ TEST(Toolbar, ButtonsSitAboveTheWindowAndActOnTheirTargetsOnlyWhenThoseCanAct) {
   EXPECT_TRUE(window.window().state(button(ToolbarAction::kInsert)).enabled);
   EXPECT_FALSE(window.window().state(button(ToolbarAction::kSelect)).enabled)
       << "an action without a target is off";
+}
+
+TEST(Toolbar, PagesAPageLoadedListAndSendsTheHistoryKeyToTheFocusedControl) {
+  rt::WindowDescription d;
+  d.width = 200;
+  d.height = 100;
+  d.controls = {control("?Name", rt::ControlKind::kEntry, {10, 80, 60, 12}),
+                control("?List", rt::ControlKind::kList, {10, 10, 180, 60})};
+  d.controls[1].flags.page_loaded = true;
+  Toolbar::AddButtons(d);
+  ToolbarWindow window(d);
+  Toolbar toolbar;
+  toolbar.SetList(window.control("?List"));
+  window.AddItem(toolbar);
+  const auto button = [&](ToolbarAction a) { return window.control(Toolbar::UseName(a)); };
+  window.window().post(rt::Event::accepted(button(ToolbarAction::kPageDown)));
+  window.window().post(rt::Event::accepted(button(ToolbarAction::kBottom)));
+  window.window().post(rt::Event::accepted(button(ToolbarAction::kHistory)));  // not offered yet
+  window.window().post(rt::Event::user(1));
+  window.window().post(rt::Event::close_window());
+  bool history_off = false;
+  struct OnUser : WindowItem {
+    std::function<void(WindowManager&)> act;
+    Reply TakeEvent(WindowManager& m, const rt::Event& e) override {
+      if (e.kind == rt::EventKind::kUser) {
+        act(m);
+      }
+      return Reply::kPass;
+    }
+  } on_user;
+  on_user.act = [&](WindowManager& m) {
+    history_off = !m.window().state(button(ToolbarAction::kHistory)).enabled;
+    m.AddAlertKey(rt::key::kFieldHistory);
+    m.window().select(m.control("?Name"));
+    m.TakeEvent(rt::Event::accepted(button(ToolbarAction::kHistory)));
+  };
+  window.AddItem(on_user);
+  window.Execute();
+  EXPECT_EQ(window.scrolls,
+            (std::vector<rt::ScrollKind>{rt::ScrollKind::kPageDown, rt::ScrollKind::kBottom}));
+  EXPECT_TRUE(history_off);
+  ASSERT_EQ(window.alerts.size(), 1u);
+  EXPECT_EQ(window.alerts[0].first, rt::key::kFieldHistory);
+  EXPECT_EQ(window.alerts[0].second, window.control("?Name"));
 }
 
 // --- translator ---
