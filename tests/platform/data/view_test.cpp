@@ -30,6 +30,12 @@ class Views : public desk::DeskTest {
       // Many equal values in every order, and some requests without a date.
       add_request(i, i % 10 == 0 ? 0 : 2026, 1, static_cast<unsigned>(i % 28 + 1), (i * 7) % 13,
                   reviewers[i % 7], i % 4);
+      // Reception stamps: some missing, many equal, hundredths apart.
+      if (i % 3 != 0) {
+        RSO().FECHA_REQUERIMIENTO_DATE = rt::Date::from_ymd(2025, 11, i % 2 + 1).value();
+        RSO().FECHA_REQUERIMIENTO_TIME = rt::ClockTime{1 + (i % 5) * 99};
+        ASSERT_EQ(requests().Update(), Level::kBenign);
+      }
     }
     ASSERT_TRUE(tx.commit());
   }
@@ -93,6 +99,8 @@ TEST_P(Views, PagesInBothDirectionsMatchAPlainOrderBy) {
       {"rso:revisor,-RSO:CODACCIDENTE", "A.REVISOR, A.CODACCIDENTE DESC",
        "A.HORA > 3 OR A.REVISOR = 'Zoe'"},
       {"-RSO:PRIORIDAD", "A.PRIORIDAD DESC, A.CODACCIDENTE", "A.PRIORIDAD = 9"},
+      {"-RSO:FECHA_REQUERIMIENTO_TIME, RSO:REVISOR",
+       "A.FECHA_REQUERIMIENTO DESC" + nulls_last() + ", A.REVISOR, A.CODACCIDENTE", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.order + " / " + c.condition);
