@@ -41,6 +41,10 @@ Level UpdateForm::Init() {
   if (const Level level = WindowManager::Init(); level != Level::kBenign) {
     return level;
   }
+  callers_record_.clear();
+  for (const data::Field& field : primary_.table().fields()) {
+    callers_record_.push_back(field.get(primary_.buffer()));
+  }
   switch (Request()) {
     case request::kInsert:
       if (PrimeRecord() != Level::kBenign) {
@@ -64,6 +68,17 @@ void UpdateForm::Open() {
   }
   window().display();
   WindowManager::Open();
+}
+
+Level UpdateForm::Kill() {
+  const Level level = WindowManager::Kill();
+  if (level == Level::kBenign && Response() != response::kCompleted &&
+      callers_record_.size() == primary_.table().fields().size()) {
+    for (std::size_t i = 0; i < callers_record_.size(); ++i) {
+      primary_.table().fields()[i].set(primary_.buffer(), callers_record_[i]);
+    }
+  }
+  return level;
 }
 
 Level UpdateForm::PrimeRecord() {

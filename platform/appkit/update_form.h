@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/appkit/window_manager.h"
 #include "platform/data/file_manager.h"
@@ -17,7 +18,8 @@ namespace appkit {
 // gets the focus, nothing is saved), then the record is saved through the
 // file manager (or its relation manager, which applies the relations' rules);
 // a delete asks first. A failed save is shown and the window stays open. The
-// response is completed after a save, cancelled otherwise.
+// response is completed after a save, cancelled otherwise; a form that saved
+// nothing gives the caller back its buffer as it left it.
 class UpdateForm : public WindowManager {
  public:
   UpdateForm(rt::WindowDescription description, data::FileManager& primary,
@@ -38,6 +40,8 @@ class UpdateForm : public WindowManager {
   // buffer's record as the row they write over.
   Level Init() override;
   void Open() override;
+  // Puts the caller's record back in the buffer unless the form saved.
+  Level Kill() override;
   // View: closes, nothing saved. Otherwise the checks, the delete question and the save.
   Reply TakeCompleted() override;
 
@@ -57,6 +61,7 @@ class UpdateForm : public WindowManager {
   void ShowFailure() const;
 
   data::FileManager& primary_;
+  std::vector<data::Value> callers_record_;  // the buffer as the caller left it
   data::RelationManager* relation_ = nullptr;
   std::array<std::string, 7> action_messages_;  // by request code
   std::string delete_question_ = "¿Desea borrar este registro?";

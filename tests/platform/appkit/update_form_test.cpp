@@ -206,6 +206,7 @@ class UpdateFormTest : public testdb::EngineTest {
       ThisThreadRequests().SetRequest(request);
       ArticleForm form(relation);
       response_ = form.Execute();
+      name_after_ = ART().NOMBRE.str();
       errors_.SetProcedureName();
     });
   }
@@ -249,6 +250,7 @@ class UpdateFormTest : public testdb::EngineTest {
   rt::HeadlessDriver driver_;
   ErrorClass errors_;
   std::atomic<int> response_{-1};
+  std::string name_after_;  // the caller's buffer once the form returned
   int32_t next_code_ = 1000;
 };
 
@@ -293,6 +295,25 @@ TEST_P(UpdateFormTest, ChangeShowsTheCallersRecordAndWritesOverIt) {
   ASSERT_TRUE(driver_.wait_thread_end(thread));
   EXPECT_EQ(response_, response::kCompleted);
   EXPECT_EQ(rows(), (std::vector<std::string>{"Arandela:5", "Tuerca M6:9"}));
+  EXPECT_EQ(name_after_, "Tuerca M6") << "a saved record stays in the buffer";
+}
+
+TEST_P(UpdateFormTest, FormThatSavesNothingGivesTheCallerItsRecordBack) {
+  insert_row("Arandela", 5);
+  const int32_t code = insert_row("Tuerca", 9);
+  articles().SetErrors(&errors_);
+  const auto thread = open_form(request::kChange, code);
+  const rt::WindowId window = window_of(thread);
+  ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", "Arandela"));
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_EQ(driver_.messages().size(), 1u) << "the duplicate name is refused";
+  EXPECT_EQ(text(window, "?ART:NOMBRE"), "Arandela") << "what the user typed stays on screen";
+  ASSERT_TRUE(driver_.press(window, "?Cancel"));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, response::kCancelled);
+  EXPECT_EQ(name_after_, "Tuerca");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Arandela:5", "Tuerca:9"}));
 }
 
 TEST_P(UpdateFormTest, DuplicateKeyIsShownAndTheFormStaysOpenUntilFixed) {
