@@ -1,0 +1,144 @@
+#include "platform/appkit/edit_in_place.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/appkit/browse_test_base.h"
+
+namespace browsetest {
+namespace {
+
+constexpr std::string_view kCnsEditor = "?EIP:Child:1";
+constexpr std::string_view kNoteEditor = "?EIP:Child:2";
+constexpr std::string_view kFileEditor = "?EIP:Child:3";
+constexpr std::string_view kFileButton = "?EIP:Child:3:Buscar";
+
+class EditInPlaceTest : public BrowseTest {
+ protected:
+  void SetUp() override {
+    BrowseTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    fill(connection(), 2, 1, 2);  // parent 2 has children 1 and 2
+    script_.edit_children = true;
+    window_ = open(script_);
+  }
+  void TearDown() override {
+    if (window_ != 0) {
+      close(window_);
+    }
+    BrowseTest::TearDown();
+  }
+
+  // "cns:note:file" of parent 2's children, as stored.
+  std::vector<std::string> stored() {
+    return column(
+        connection(),
+        "SELECT CAST(CNS AS VARCHAR(10)) || ':' || NOTA || ':' || COALESCE(ARCHIVO, '') FROM HIJ "
+        "WHERE PADRE = 2 ORDER BY CNS");
+  }
+  bool editing() {
+    auto state = driver_.control(window_, kNoteEditor);
+    EXPECT_TRUE(state) << state.error();
+    return state && !state->hidden;
+  }
+
+  BrowseScript script_;
+  rt::WindowId window_ = 0;
+};
+
+TEST_P(EditInPlaceTest, InsertEditsANewPrimedRowWrittenWhenEnterLeavesIt) {
+  ASSERT_TRUE(driver_.press(window_, "?ChildInsert"));
+  ASSERT_TRUE(editing());
+  EXPECT_EQ(cells(window_, "?Child").size(), 3u);
+  EXPECT_EQ(selected(window_, "?Child"), 3);
+  EXPECT_EQ(text(window_, kNoteEditor), "Nueva");  // primed by the hook
+  ASSERT_TRUE(driver_.type(window_, kCnsEditor, "3"));
+  EXPECT_EQ(stored().size(), 2u);  // nothing written while the row is being edited
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kNoteEditor));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:Nota 2.1:", "2:Nota 2.2:", "3:Nueva:"}));
+  EXPECT_EQ(cells(window_, "?Child", 2),
+            (std::vector<std::string>{"Nota 2.1", "Nota 2.2", "Nueva"}));
+  EXPECT_EQ(highlighted(window_, "?Child"), "3");
+}
+
+TEST_P(EditInPlaceTest, ChangedRowIsWrittenWhenAnotherControlOrRowIsChosen) {
+  ASSERT_TRUE(driver_.choose_row(window_, "?Child", 2));
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  ASSERT_TRUE(editing());
+  EXPECT_EQ(text(window_, kNoteEditor), "Nota 2.2");
+  ASSERT_TRUE(driver_.type(window_, kNoteEditor, "Cambiada"));
+  ASSERT_TRUE(driver_.focus(window_, "?Other"));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:Nota 2.1:", "2:Cambiada:"}));
+
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  ASSERT_TRUE(driver_.type(window_, kNoteEditor, "Otra vez"));
+  ASSERT_TRUE(driver_.choose_row(window_, "?Child", 1));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:Nota 2.1:", "2:Otra vez:"}));
+  EXPECT_EQ(highlighted(window_, "?Child"), "1");
+}
+
+TEST_P(EditInPlaceTest, FileCellAsksWithItsChooserAndStoresThePathAsItComes) {
+  const std::string path = "/tmp/documentos de soporte/Informe final del requerimiento.pdf";
+  driver_.answer_next_file(path);
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  ASSERT_TRUE(driver_.press(window_, kFileButton));
+  EXPECT_EQ(text(window_, kFileEditor), path);
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kFileEditor));
+  EXPECT_EQ(stored()[0], "1:Nota 2.1:" + path);
+
+  const auto dialogs = driver_.dialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  const auto& asked = std::get<rt::FileDialogRequest>(dialogs[0].dialog);
+  EXPECT_EQ(asked.title, "Adjunto");
+  ASSERT_EQ(asked.filters.size(), 1u);
+  EXPECT_EQ(asked.filters[0].name, "All Files");
+  EXPECT_EQ(asked.filters[0].pattern, "*.*");
+  EXPECT_TRUE(asked.flags.keep_directory);
+  EXPECT_TRUE(asked.flags.long_names);
+}
+
+TEST_P(EditInPlaceTest, EscapeDropsTheEditAndARefusedRowStaysInEditing) {
+  ASSERT_TRUE(driver_.press(window_, "?ChildInsert"));
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEscape, kNoteEditor));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(cells(window_, "?Child").size(), 2u);
+  EXPECT_EQ(stored().size(), 2u);
+
+  // A number already taken: the table refuses the row, the user is told, the edit goes on.
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window_, "?ChildInsert"));
+  ASSERT_TRUE(driver_.type(window_, kCnsEditor, "1"));
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kNoteEditor));
+  EXPECT_TRUE(editing());
+  EXPECT_EQ(driver_.messages().size(), 1u);
+  ASSERT_TRUE(driver_.type(window_, kCnsEditor, "7"));
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kNoteEditor));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:Nota 2.1:", "2:Nota 2.2:", "7:Nueva:"}));
+}
+
+TEST_P(EditInPlaceTest, DeleteRemovesTheRowOnlyWhenConfirmed) {
+  const std::pair<rt::Button, std::vector<std::string>> answers[] = {
+      {rt::kButtonNo, {"1:Nota 2.1:", "2:Nota 2.2:"}}, {rt::kButtonYes, {"2:Nota 2.2:"}}};
+  for (const auto& [answer, left] : answers) {
+    SCOPED_TRACE(answer);
+    driver_.answer_next_message(answer);
+    ASSERT_TRUE(driver_.choose_row(window_, "?Child", 1));
+    ASSERT_TRUE(driver_.press(window_, "?ChildDelete"));
+    EXPECT_EQ(stored(), left);
+    EXPECT_EQ(cells(window_, "?Child").size(), left.size());
+  }
+  EXPECT_EQ(driver_.unused_answers(), 0u);
+}
+
+ZORVA_ON_BOTH_ENGINES(EditInPlaceTest);
+
+}  // namespace
+}  // namespace browsetest
