@@ -326,8 +326,9 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
       sql += columns[i].descending ? " NULLS LAST" : " NULLS FIRST";
     }
   }
-  sql += " LIMIT ?";
-  parameters.push_back(static_cast<int64_t>(limit));
+  // The page size is the program's own number, written into the text so
+  // PostgreSQL plans each page size for what it is.
+  sql += " LIMIT " + std::to_string(limit);
 
   // On SQLite one read transaction holds the page and every lookup the
   // visitor makes: each statement would otherwise lock the file on its own.
