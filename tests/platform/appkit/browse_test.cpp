@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,36 @@ TEST_P(BrowsePagingTest, HoldsOnePageAndMovesByRowsPagesAndToBothEnds) {
     EXPECT_EQ(text(window, "?Locator"),
               all[step.first + static_cast<std::size_t>(step.highlight) - 1]);
   }
+  close(window);
+}
+
+TEST_P(BrowsePagingTest, TenThousandRowsPagedToTheEndAndBackInOrder) {
+  fill(connection(), 10000);
+  const auto all =
+      column(connection(), "SELECT CAST(CODIGO AS VARCHAR(10)) AS SHOWN FROM PAR ORDER BY CODIGO");
+  BrowseScript script;
+  const auto window = open(script);
+  // Every row seen on the way down and on the way up, a page at a time.
+  std::vector<std::string> down = cells(window, "?List");
+  for (std::size_t moves = 0; down.size() < all.size() && moves < all.size(); ++moves) {
+    ASSERT_TRUE(driver_.scroll(window, "?List", ScrollKind::kPageDown));
+    const auto page = cells(window, "?List");
+    ASSERT_LE(page.size(), 14u);
+    // A whole new page, or near the end the rows seen last and then the new ones.
+    const auto known = std::find(page.begin(), page.end(), down.back());
+    down.insert(down.end(), known == page.end() ? page.begin() : known + 1, page.end());
+  }
+  EXPECT_EQ(down, all);
+  EXPECT_EQ(highlighted(window, "?List"), all.back());
+  std::vector<std::string> up = cells(window, "?List");
+  for (std::size_t moves = 0; up.size() < all.size() && moves < all.size(); ++moves) {
+    ASSERT_TRUE(driver_.scroll(window, "?List", ScrollKind::kPageUp));
+    const auto page = cells(window, "?List");
+    const auto known = std::find(page.begin(), page.end(), up.front());
+    up.insert(up.begin(), page.begin(), known);
+  }
+  EXPECT_EQ(up, all);
+  EXPECT_EQ(highlighted(window, "?List"), "2");
   close(window);
 }
 
@@ -235,6 +266,14 @@ TEST_P(BrowsePagingTest, SelectLeavesTheChosenRowInTheBufferAndCompletes) {
   EXPECT_EQ(script.response, appkit::response::kCompleted);
   EXPECT_EQ(script.chosen_code, 6);
   EXPECT_EQ(script.update_requests, 0);
+
+  // A double-click selects too.
+  BrowseScript again;
+  const auto second = open(again, appkit::request::kSelect);
+  ASSERT_TRUE(driver_.open_row(second, "?List", 4));
+  ASSERT_TRUE(driver_.wait_thread_end(thread_));
+  EXPECT_EQ(again.response, appkit::response::kCompleted);
+  EXPECT_EQ(again.chosen_code, 8);
 }
 
 TEST_P(BrowsePagingTest, WithdrawnActionsDoNothingAndLeaveTheContextMenu) {
