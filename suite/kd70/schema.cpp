@@ -99,6 +99,15 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
       }
     }
   }
+  // PostgreSQL would rather run the first page in parallel over last year's
+  // index (it expects most requests to be solved) than walk this year's
+  // alone: 20 ms instead of 0.2 ms at a million requests. A page of 30 rows
+  // never gains from parallel workers.
+  if (created && connection.engine() == sqldb::Engine::kPostgres &&
+      !connection.execute("ALTER TABLE RSO SET (parallel_workers = 0)")) {
+    message = Describe(connection.last_error());
+    return false;
+  }
   // The planners weigh a new index by fresh statistics.
   if (created && !connection.execute("ANALYZE RSO")) {
     message = Describe(connection.last_error());
