@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -189,6 +190,28 @@ void ListView::wheelEvent(QWheelEvent* event) {
     return;
   }
   QTreeView::wheelEvent(event);
+}
+
+void ListView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  QTreeView::drawBranches(painter, rect, index);
+  // A row with its own selected colours shows them on its text only; the tree's
+  // margin stays as the unselected row has it, as tree lists of the desk draw it.
+  if (!selectionModel()->isSelected(index) ||
+      !index.data(ListModel::kSelectedBackgroundRole).isValid()) {
+    return;
+  }
+  const QVariant normal = index.data(Qt::BackgroundRole);
+  painter->fillRect(rect,
+                    normal.isValid() ? normal.value<QColor>() : palette().color(QPalette::Base));
+  if (!model_->has_children(model_->flat_row(index)))
+    return;
+  QStyleOption branch;
+  branch.initFrom(this);
+  branch.rect = QRect(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
+  branch.state = QStyle::State_Item | QStyle::State_Children;
+  if (isExpanded(index))
+    branch.state |= QStyle::State_Open;
+  style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
 }
 
 void ListView::on_scroll_action(int action) {

@@ -42,6 +42,9 @@ FrontEndSetup::FrontEndSetup() {
   install_spanish_translation();
   screen_ = std::make_unique<Screen>(
       [](rt::WindowId window, rt::Input input) { rt::post_input(window, std::move(input)); });
+  // The runtime's halt ends the Qt loop; the program then closes down its threads.
+  QObject::connect(screen_->dialogs(), &DialogPresenter::halt_requested, qApp,
+                   [](int exit_code) { QCoreApplication::exit(exit_code); });
   rt::set_front_end(std::make_shared<QtFrontEnd>(screen_.get()));
 }
 

@@ -105,6 +105,8 @@ void WindowView::build(const rt::WindowOpened& opened) {
     status_bar_->setSizeGripEnabled(description_.resizable);
     for (const auto& zone : description_.status_zones) {
       auto* label = new QLabel(status_bar_);
+      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      label->setContentsMargins(3, 0, 3, 0);
       if (zone.width > 0) {
         label->setMinimumWidth(units_.x(zone.width));
         status_bar_->addWidget(label, 0);
