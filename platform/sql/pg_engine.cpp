@@ -243,7 +243,9 @@ class PgStatement final : public Statement {
                                    static_cast<int>(values.size()), values.data(), nullptr, nullptr,
                                    0));
     } else {
-      result_.reset(PQexec(session_->conn, sql_.c_str()));
+      // The extended protocol runs one statement only, never a list.
+      result_.reset(
+          PQexecParams(session_->conn, sql_.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
     }
     const auto status = PQresultStatus(result_.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {

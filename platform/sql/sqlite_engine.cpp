@@ -182,6 +182,15 @@ class SqliteStatement final : public Statement {
   bool bind_error_ = false;
 };
 
+bool only_separators(const char* from, const char* to) {
+  for (; from && from < to; ++from) {
+    if (*from != ';' && *from != ' ' && *from != '\n' && *from != '\t' && *from != '\r') {
+      return false;
+    }
+  }
+  return true;
+}
+
 class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(std::shared_ptr<Session> session) : session_(std::move(session)) {}
@@ -198,8 +207,15 @@ class SqliteConnection final : public Connection {
       return std::make_unique<SqliteStatement>(session_, std::move(text), stmt);
     }
     sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(session_->db, sql.data(), static_cast<int>(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc == SQLITE_OK && stmt && !only_separators(tail, sql.data() + sql.size())) {
+      // As on PostgreSQL, one text is one statement: a list is refused.
+      sqlite3_finalize(stmt);
+      session_->last_error = {ErrorKind::kSyntax, "1", "el texto tiene más de una sentencia"};
+      return nullptr;
+    }
     if (rc != SQLITE_OK || !stmt) {
       if (rc == SQLITE_OK) {
         session_->last_error = {ErrorKind::kSyntax, "0", "la sentencia está vacía"};

@@ -127,6 +127,21 @@ TEST_P(ConnectionTest, ErrorsCarryTheEnginesCodeAndText) {
   EXPECT_EQ(connection().last_error().kind, ErrorKind::kSyntax);
 }
 
+TEST_P(ConnectionTest, APreparedTextRunsOneStatementOnly) {
+  round_trip(1, "kept");
+  // Refused when preparing (SQLite) or when running (PostgreSQL).
+  if (auto s = connection().prepare("SELECT COUNT(*) FROM T; DELETE FROM T")) {
+    EXPECT_EQ(s->step(), StepResult::kError);
+  }
+  EXPECT_EQ(connection().last_error().kind, ErrorKind::kSyntax);
+  auto single = connection().prepare("SELECT COUNT(*) FROM T;  ");
+  ASSERT_TRUE(single) << connection().last_error().text;
+  EXPECT_EQ(single->step(), StepResult::kRow) << single->error().text;
+  auto count = connection().prepare("SELECT COUNT(*) FROM T");
+  ASSERT_EQ(count->step(), StepResult::kRow);
+  EXPECT_EQ(count->column_int(0), 1);
+}
+
 TEST_P(ConnectionTest, TextWithNulIsRefusedOnBothEngines) {
   auto insert = connection().prepare("INSERT INTO T (K, S) VALUES (?, ?)");
   insert->bind_int(1, 1);
