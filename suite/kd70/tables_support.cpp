@@ -32,7 +32,9 @@ std::vector<data::TableSpec> SupportTables() {
   rso.counter = "RSO:CODACCIDENTE";
   // The browses' year filter; the first page of the current years also has
   // the partial indexes that KeepYearIndexes keeps.
-  rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""}};
+  rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""},
+                 // The reviewer views: one reviewer's requests in number order.
+                 {"RSO_REVISOR", "UPPER(REVISOR), CODACCIDENTE", ""}};
   tables.push_back(std::move(rso));
   data::TableSpec rsos = TableOf(
       "RSOS",

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "suite/kd70/files.h"
+#include "suite/kd70/globals.h"
 #include "suite/kd70/password.h"
 #include "suite/kd70/schema.h"
+#include "suite/kd70/sign_in.h"
 #include "tests/support/db/engine_test.h"
 #include "tools/demo_data.h"
 
@@ -89,6 +92,41 @@ TEST_P(DemoData, WithoutAPasswordOneIsMadeUpAndHashed) {
   kd70::USR.USUARIO = "admin";
   ASSERT_EQ(Access().USR.Fetch("USR:USRLLAVE"), data::Level::kBenign);
   EXPECT_TRUE(kd70::VerifyPassword(kd70::USR.CLAVE.str(), result.password));
+}
+
+TEST_P(DemoData, ADemoUserSignsInAndTheGlobalsTakeTheirProfile) {
+  admin::DemoOptions options;
+  options.password = "clave-de-prueba";
+  admin::DemoResult result;
+  std::string message;
+  ASSERT_TRUE(admin::LoadDemo(options, result, message)) << message;
+
+  kd70::VLX.GRUPO = "XXXX";
+  struct Case {
+    const char* user;
+    const char* password;
+    kd70::SignInResult expected;
+  };
+  const std::vector<Case> refused = {
+      {"soporte", "clave-de-prueb", kd70::SignInResult::kWrongPassword},
+      {"soporte", "", kd70::SignInResult::kWrongPassword},
+      {"nadie", "clave-de-prueba", kd70::SignInResult::kUnknownUser},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.user);
+    EXPECT_EQ(kd70::SignIn(c.user, c.password, "ZORVA"), c.expected);
+    EXPECT_EQ(kd70::VLX.GRUPO.str(), "XXXX") << "a refused sign-in changes nothing";
+  }
+  kd70::VLX.A_ADI = 1;
+  ASSERT_EQ(kd70::SignIn("soporte", "clave-de-prueba", "ZORVA"), kd70::SignInResult::kSignedIn);
+  EXPECT_EQ(kd70::VLX.USUARIO.str(), "soporte");
+  EXPECT_EQ(kd70::VLX.GRUPO.str(), "SOP");
+  EXPECT_EQ(kd70::VLX.IDFUSR.str(), "E02");
+  EXPECT_EQ(kd70::VLX.OCULTAARBOL.str(), "1");
+  EXPECT_EQ(kd70::VLX.APLICACION.str(), "ZORVA");
+  EXPECT_EQ(kd70::VLX.CNFOPCION.str(), "1.0 Demostración");
+  EXPECT_EQ(kd70::GLO.CIAUSR.str(), "KORVEX");
+  EXPECT_EQ(kd70::VLX.A_ADI.load(), 0);
 }
 
 ZORVA_ON_BOTH_ENGINES(DemoData);
