@@ -148,6 +148,44 @@ TEST_P(BrowsePagingTest, FilterHookRunsAtEveryFillAndAPlusAddsToTheViewsOwnCondi
   close(window);
 }
 
+TEST_P(BrowsePagingTest, RefreshKeepsTheHighlightedRowOrTakesTheNextThatQualifies) {
+  fill(connection(), 50);
+  BrowseScript script;
+  script.commands[1] = [](BrowseWindow& w) { w.parent.Refresh(); };
+  const auto window = open(script);
+  ASSERT_TRUE(driver_.choose_row(window, "?List", 5));  // code 10, priority 3
+  command(window, 1);
+  EXPECT_EQ(selected(window, "?List"), 5);
+  EXPECT_EQ(highlighted(window, "?List"), "10");
+  {
+    std::lock_guard lock(script.mutex);
+    script.filter = "A.PRIORIDAD <> 3";
+  }
+  command(window, 1);
+  EXPECT_EQ(highlighted(window, "?List"), "12");
+  EXPECT_EQ(text(window, "?Locator"), "12");
+  close(window);
+}
+
+TEST_P(BrowsePagingTest, AnOrderOfUnknownLabelsIsRefusedAndTheListStaysAsItWas) {
+  fill(connection(), 20);
+  BrowseScript script;
+  script.commands[1] = [](BrowseWindow& w) {
+    const data::Level level = w.parent.SetOrder("LOC:ETIQUETA");
+    std::lock_guard lock(w.script.mutex);
+    w.script.text = (level == data::Level::kBenign ? "taken|" : "refused|") + w.parent.OrderText();
+  };
+  const auto window = open(script);
+  const auto before = cells(window, "?List");
+  command(window, 1);
+  {
+    std::lock_guard lock(script.mutex);
+    EXPECT_EQ(script.text, "refused|PAR:CODIGO");
+  }
+  EXPECT_EQ(cells(window, "?List"), before);
+  close(window);
+}
+
 TEST_P(BrowsePagingTest, EntryLocatorLandsAtOrAfterTheTypedValue) {
   fill(connection(), 300);
   BrowseScript script;
