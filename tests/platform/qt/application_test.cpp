@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/qt/qt_front_end.h"
+#include "platform/qt/screenshots.h"
+#include "tests/platform/qt/window_thread.h"
+
+namespace {
+
+TEST(Application, ScreenshotsSaveEachWindowOnceItsThreadIsIdle) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  qtfe::FrontEndSetup setup;
+  auto* shots = new qtfe::Screenshots(setup.screen(), QDir(folder.path()), 0);
+  QStringList saved;
+  QObject::connect(shots, &qtfe::Screenshots::saved, [&](const QString& path) { saved << path; });
+
+  rt::WindowDescription description;
+  description.caption = "Árbol de procedimientos";
+  description.width = 100;
+  description.height = 50;
+  rt::ControlDescription label;
+  label.kind = rt::ControlKind::kString;
+  label.use_name = "?Texto";
+  label.at = {4, 4, 90, 10};
+  description.controls = {label};
+  qtfe_test::WindowThread window(description);
+  ASSERT_TRUE(window.wait_open());
+  window.run_step([](rt::Window& w) { w.set_text(1, "texto puesto antes de la foto"); });
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !saved.isEmpty(); }, 5000));
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_TRUE(saved.front().endsWith(QStringLiteral("01-arbol-de-procedimientos.png")));
+  const QImage image(saved.front());
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), setup.screen().view(window.id())->size());
+}
+
+}  // namespace
