@@ -16,6 +16,7 @@
 #include "tools/demo_data.h"
 #include "tools/progress_bar.h"
 #include "tools/status.h"
+#include "tools/user_password.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   generate->add_option("--responses", plan.responses_per_request, "Respuestas por requerimiento")
       ->check(CLI::Range(0, 6));
+  auto* password = app.add_subcommand(
+      "password", "Cambia la contraseña de un usuario (leída de la terminal, sin eco)");
+  std::string user;
+  password->add_option("usuario", user, "Usuario")->required();
   auto* status =
       app.add_subcommand("status", "Muestra la base, la versión del esquema y los conteos");
 
@@ -120,6 +125,12 @@ int main(int argc, char** argv) {
     }
     fmt::print("Generados {} requerimientos con {} respuestas cada uno.\n",
                plan.old_requests + plan.current_requests, plan.responses_per_request);
+  } else if (password->parsed()) {
+    const std::optional<std::string> typed = admin::ReadNewPassword(message);
+    if (!typed || !admin::SetPassword(user, *typed, message)) {
+      return Failed(message);
+    }
+    fmt::print("Contraseña de {} cambiada.\n", user);
   } else if (status->parsed()) {
     if (!admin::PrintStatus(*connection, target, message)) {
       return Failed(message);

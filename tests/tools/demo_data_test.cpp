@@ -10,6 +10,7 @@
 #include "suite/kd70/sign_in.h"
 #include "tests/support/db/engine_test.h"
 #include "tools/demo_data.h"
+#include "tools/user_password.h"
 
 namespace {
 
@@ -127,6 +128,13 @@ TEST_P(DemoData, ADemoUserSignsInAndTheGlobalsTakeTheirProfile) {
   EXPECT_EQ(kd70::VLX.CNFOPCION.str(), "1.0 Demostración");
   EXPECT_EQ(kd70::GLO.CIAUSR.str(), "KORVEX");
   EXPECT_EQ(kd70::VLX.A_ADI.load(), 0);
+
+  ASSERT_TRUE(admin::SetPassword("soporte", "otra clave", message)) << message;
+  EXPECT_EQ(kd70::SignIn("soporte", "clave-de-prueba", "ZORVA"),
+            kd70::SignInResult::kWrongPassword);
+  EXPECT_EQ(kd70::SignIn("soporte", "otra clave", "ZORVA"), kd70::SignInResult::kSignedIn);
+  EXPECT_FALSE(admin::SetPassword("nadie", "x", message));
+  EXPECT_NE(message.find("nadie"), std::string::npos);
 }
 
 ZORVA_ON_BOTH_ENGINES(DemoData);
