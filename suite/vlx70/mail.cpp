@@ -4,6 +4,7 @@
 #include "platform/runtime/ini_file.h"
 #include "platform/runtime/native_path.h"
 #include "platform/runtime/text.h"
+#include "suite/vlx70/company_mail_settings.h"
 #include "suite/vlx70/mail_compose_window.h"
 
 namespace vlx {
@@ -66,14 +67,7 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
                          std::string_view extra_copies) {
   const std::string caption = caption_for(process);
   const rt::IniFile company_settings(rt::native_path(kCompanySettingsFile));
-  const SettingReader read_setting = [&company_settings](
-                                         std::string_view section,
-                                         std::string_view key) -> std::optional<std::string> {
-    if (!company_settings.has_key(section, key)) {
-      return std::nullopt;
-    }
-    return company_settings.get(section, key);
-  };
+  const SettingReader read_setting = company_mail_settings(company, company_settings);
   const LoadedMailSettings loaded = load_mail_settings(company, read_setting, process_environment);
   if (!loaded.error.empty()) {
     tell(loaded.error, caption);
@@ -83,7 +77,7 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
 
   MailRequest request;
   request.recipient = recipient;
-  request.sender = sender;
+  request.sender = rt::is_blank(sender) ? std::string_view{settings.default_sender} : sender;
   request.subject = subject;
   request.body_file = body_file;
   request.extra_copies = extra_copies;

@@ -9,10 +9,12 @@ namespace vlx {
 
 // The suite's mail service: sends one message from `sender` to `recipient` with
 // `subject` and the text of the file at `body_file` (UTF-8, or Windows-1252 which
-// is converted). The company's section of ".\VlxEmpr.INI" (in the current folder)
-// gives the transport (see load_mail_settings) and its "CopiaEmail" address gets a
-// copy. With a server set the message goes by SMTP; without one it is written to
-// the outbox folder; what the server does not take is kept in the outbox.
+// is converted). The company's row of the mail settings table, or else its
+// section of ".\VlxEmpr.INI" (in the current folder), gives the transport (see
+// company_mail_settings and load_mail_settings) and the file's "CopiaEmail"
+// address gets a copy. A blank `sender` is the company's own sender address. With a server set the
+// message goes by SMTP; without one it is written to the outbox folder; what the server does not
+// take is kept in the outbox.
 //
 // `automatic` 1 sends without showing anything unless it fails; 0 first opens a
 // composing window with recipient, copy, subject and body filled in, to edit and

@@ -113,6 +113,7 @@ LoadedMailSettings load_mail_settings(std::string_view company, const SettingRea
   out.host = get("ServidorSMTP", "ZORVA_SMTP_HOST");
   out.user = get("UsuarioSMTP", "ZORVA_SMTP_USER");
   out.copy_to = get("CopiaEmail", "");
+  out.default_sender = get("RemitenteSMTP", "");
   const std::string outbox = get("BandejaSalida", "ZORVA_OUTBOX");
   out.outbox = desk_path(outbox.empty() ? kDefaultOutbox : std::string_view{outbox});
 
@@ -139,8 +140,17 @@ LoadedMailSettings load_mail_settings(std::string_view company, const SettingRea
     out.port = port;
   }
 
+  const std::string password_variable = get("VariableClaveSMTP", "");
   if (auto password = environment("ZORVA_SMTP_PASSWORD")) {
     out.password = Secret(std::move(*password));
+  } else if (!password_variable.empty()) {
+    auto named = environment(password_variable);
+    if (!named) {
+      loaded.error =
+          "La variable de entorno con la clave del correo no existe: " + password_variable;
+      return loaded;
+    }
+    out.password = Secret(std::move(*named));
   } else if (const std::string file = get("ArchivoClaveSMTP", ""); !file.empty()) {
     loaded.error = read_password_file(desk_path(file), out.password);
   }

@@ -39,6 +39,8 @@ struct MailSettings {
   std::filesystem::path outbox;
   // The company's copy address ("CopiaEmail"); empty for none.
   std::string copy_to;
+  // The sender when the caller gives none; empty for none.
+  std::string default_sender;
   long timeout_seconds = 30;
 };
 
@@ -57,14 +59,15 @@ using EnvironmentReader = std::function<std::optional<std::string>(std::string_v
 // The process's environment.
 std::optional<std::string> process_environment(std::string_view name);
 
-// Settings of company `company`: the keys of its section in the company settings
-// file ("ServidorSMTP", "PuertoSMTP", "SeguridadSMTP" = ninguna | starttls | ssl,
-// "UsuarioSMTP", "ArchivoClaveSMTP", "BandejaSalida", "CopiaEmail"), each of the
-// transport's overridden by the environment (ZORVA_SMTP_HOST, ZORVA_SMTP_PORT,
-// ZORVA_SMTP_SECURITY, ZORVA_SMTP_USER, ZORVA_SMTP_PASSWORD, ZORVA_OUTBOX). The
-// password comes only from ZORVA_SMTP_PASSWORD or from the password file, which
-// must belong to this user and be readable by nobody else; the settings file never
-// holds it.
+// Settings of company `company`: the keys of its section ("ServidorSMTP",
+// "PuertoSMTP", "SeguridadSMTP" = ninguna | starttls | ssl, "UsuarioSMTP",
+// "RemitenteSMTP", "VariableClaveSMTP", "ArchivoClaveSMTP", "BandejaSalida",
+// "CopiaEmail"), the transport's overridden by the environment (ZORVA_SMTP_HOST,
+// ZORVA_SMTP_PORT, ZORVA_SMTP_SECURITY, ZORVA_SMTP_USER, ZORVA_SMTP_PASSWORD,
+// ZORVA_OUTBOX). The password is never a setting itself: it comes from
+// ZORVA_SMTP_PASSWORD, else from the environment variable "VariableClaveSMTP"
+// names, else from the file "ArchivoClaveSMTP" names, which must belong to this
+// user and be readable by nobody else.
 LoadedMailSettings load_mail_settings(std::string_view company, const SettingReader& settings,
                                       const EnvironmentReader& environment);
 

@@ -228,6 +228,18 @@ TEST_F(MailSettingsTest, BadValuesAreReported) {
   EXPECT_NE(load().error.find("Seguridad"), std::string::npos);
 }
 
+TEST_F(MailSettingsTest, PasswordFromANamedVariableAndDefaultSender) {
+  ini_ = {{"01/VariableClaveSMTP", "CLAVE_SOPORTE_01"},
+          {"01/RemitenteSMTP", "soporte@desk.example"}};
+  auto loaded = load();
+  EXPECT_NE(loaded.error.find("CLAVE_SOPORTE_01"), std::string::npos);
+  env_ = {{"CLAVE_SOPORTE_01", "secreta"}};
+  loaded = load();
+  EXPECT_EQ(loaded.error, "");
+  EXPECT_EQ(loaded.settings.password.reveal(), "secreta");
+  EXPECT_EQ(loaded.settings.default_sender, "soporte@desk.example");
+}
+
 TEST_F(MailSettingsTest, PasswordFileMustBeOwnerOnly) {
   const auto file = dir_.path() / "clave";
   write_file(file, "secreta\n");
