@@ -1,5 +1,6 @@
 #include "suite/siblings/common/table_browse.h"
 
+#include <deque>
 #include <optional>
 #include <string_view>
 
@@ -30,14 +31,50 @@ bool SamePrefix(const data::FileManager& file, std::string_view label) {
 }
 
 // The browse's rows, each with the related rows of its joined tables read
-// into their buffers first, so joined columns show the related names.
+// into their buffers first, so joined columns show the related names, and
+// then its computed values.
 class JoiningBrowse : public appkit::BrowseManager {
  public:
   JoiningBrowse(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
                 const TableBrowse& spec)
-      : BrowseManager(manager, view, list), spec_(spec) {}
+      : BrowseManager(manager, view, list), spec_(spec) {
+    for (const BrowseColumn& column : spec.columns) {
+      if (column.compute) {
+        AddVariable(column.label, computed_.emplace_back());
+      } else {
+        AddField(*FileOf(column.label), column.label);
+      }
+    }
+    // The joined rows' keys ride along, so a highlighted row leaves its
+    // related row's key in that table's buffer too.
+    for (const JoinedTable& join : spec.joins) {
+      for (const auto& link : join.links) {
+        AddField(*join.file, link.first);
+      }
+    }
+  }
 
   void FillRow() override {
+    Join();
+    std::size_t next = 0;
+    for (const BrowseColumn& column : spec_.columns) {
+      if (column.compute) {
+        computed_[next++] = column.compute();
+      }
+    }
+  }
+
+ private:
+  const data::FileManager* FileOf(std::string_view label) const {
+    for (const JoinedTable& join : spec_.joins) {
+      if (SamePrefix(*join.file, label)) {
+        return join.file;
+      }
+    }
+    return spec_.file;
+  }
+
+  void Join() {
     const data::FileManager& own = *spec_.file;
     for (const JoinedTable& join : spec_.joins) {
       join.file->Clear();
@@ -53,8 +90,8 @@ class JoiningBrowse : public appkit::BrowseManager {
     }
   }
 
- private:
   const TableBrowse& spec_;
+  std::deque<std::string> computed_;  // addresses stay put: the row fields hold them
 };
 
 class BrowseWindow : public appkit::WindowManager {
@@ -68,7 +105,6 @@ class BrowseWindow : public appkit::WindowManager {
     SetErrors(&module.Errors());
     SetCancelControl(control(c::kClose));
     view_.SetOwnCondition(spec.condition);
-    AddColumns();
     for (const BrowseOrder& order : spec.orders) {
       if (const data::Key* key = spec.file->table().find_key(order.key)) {
         key_sorts_.push_back(browse_.AddSortOrder(*key));
@@ -105,6 +141,9 @@ class BrowseWindow : public appkit::WindowManager {
       start_ = KeyInBuffer();
     }
     if (OpenFiles() != appkit::Level::kBenign) {
+      if (spec_.file->Errors() == nullptr) {
+        TellOpenFailure();
+      }
       return appkit::Level::kFatal;
     }
     return appkit::Level::kBenign;
@@ -145,28 +184,6 @@ class BrowseWindow : public appkit::WindowManager {
  private:
   static constexpr int kFormWindow = 1;
 
-  void AddColumns() {
-    for (const BrowseColumn& column : spec_.columns) {
-      browse_.AddField(*FileOf(column.label), column.label);
-    }
-    // The joined rows' keys ride along, so a highlighted row leaves its
-    // related row's key in that table's buffer too.
-    for (const JoinedTable& join : spec_.joins) {
-      for (const auto& link : join.links) {
-        browse_.AddField(*join.file, link.first);
-      }
-    }
-  }
-
-  const data::FileManager* FileOf(std::string_view label) const {
-    for (const JoinedTable& join : spec_.joins) {
-      if (SamePrefix(*join.file, label)) {
-        return join.file;
-      }
-    }
-    return spec_.file;
-  }
-
   // The leading values of the first order's key as the caller left them.
   std::optional<data::Bookmark> KeyInBuffer() const {
     if (spec_.orders.empty()) {
@@ -206,6 +223,20 @@ class BrowseWindow : public appkit::WindowManager {
       join.file->Open();
     }
     return appkit::Level::kBenign;
+  }
+
+  // Without a handler on the file nobody has told the user, and a window that
+  // never appears must say why.
+  void TellOpenFailure() const {
+    const data::FileError& error = data::last_error();
+    std::string text = "No se puede abrir la tabla " + spec_.file->name();
+    if (!error.message.empty()) {
+      text += ": " + error.message;
+    }
+    if (!error.engine_text.empty()) {
+      text += " (" + error.engine_text + ")";
+    }
+    module_.Errors().Message(text, rt::MessageIcon::kError);
   }
 
   void CloseFiles() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,12 +12,14 @@ namespace siblings {
 
 class ModuleLife;
 
-// A column of the list: a field of the browsed table or of a joined one.
+// A column of the list: a field of the browsed table or of a joined one, or
+// a value computed for each row from the buffers as the row fill leaves them.
 struct BrowseColumn {
-  std::string label;    // "EMP:IDEMPLEADO"
-  std::string header;   // "Código"
-  int width = 60;       // dialog units
-  std::string picture;  // "@d06"; empty: the value as text
+  std::string label;                     // "EMP:IDEMPLEADO"; for a computed value, its own name
+  std::string header;                    // "Código"
+  int width = 60;                        // dialog units
+  std::string picture;                   // "@d06"; empty: the value as text
+  std::function<std::string()> compute;  // set only for a computed value
 };
 
 // A table read beside each row, by its key, from the row's own fields, so a
@@ -73,7 +76,11 @@ struct TableBrowse {
 
 inline BrowseColumn Column(std::string label, std::string header, int width,
                            std::string picture = {}) {
-  return BrowseColumn{std::move(label), std::move(header), width, std::move(picture)};
+  return BrowseColumn{std::move(label), std::move(header), width, std::move(picture), {}};
+}
+inline BrowseColumn Computed(std::string name, std::string header, int width,
+                             std::function<std::string()> compute) {
+  return BrowseColumn{std::move(name), std::move(header), width, {}, std::move(compute)};
 }
 inline FormField Entry(std::string label, std::string prompt, std::string picture,
                        bool required = false) {

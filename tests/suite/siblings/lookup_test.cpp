@@ -2,11 +2,13 @@
 // table's buffer with response 1, a close answered with 2.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/sql/thread_connection.h"
 #include "suite/kd70/globals.h"
 #include "suite/kd70/records.h"
 #include "suite/siblings/besk/besk.h"
@@ -230,18 +232,27 @@ TEST_P(ClassifiedTest, RequestsGroupedBySupportTypeThenState) {
   struct Kind {
     const char* kind;
     const char* caption;
+    std::size_t cells;
+    std::vector<std::string> rows;
   };
-  for (const Kind& k : {Kind{"I", "Requerimientos Clasificados - Informe"},
-                        Kind{"c", "Requerimientos Clasificados - Consulta"}}) {
+  const Kind kinds[] = {
+      {"I",
+       "Requerimientos Clasificados - Informe",
+       5,
+       {"CON|Consulta|1|2|2", "CON|Consulta|1|2|4", "ERR|Error|1|1|3", "ERR|Error|2|1|1"}},
+      {"c",
+       "Requerimientos Clasificados - Consulta",
+       4,
+       {"CON|Consulta|1|2", "CON|Consulta|1|4", "ERR|Error|1|3", "ERR|Error|2|1"}}};
+  for (const Kind& k : kinds) {
     SCOPED_TRACE(k.kind);
     const std::string kind = k.kind;
     const auto thread = Launch([kind] { besk::WINCLAL(kind); }, kSelect, {"RSO:CODACCIDENTE"});
     const rt::WindowId window = WindowOf(thread);
     EXPECT_EQ(Caption(window), k.caption);
-    EXPECT_EQ(Rows(window, 4), (std::vector<std::string>{"CON|Consulta|1|2", "CON|Consulta|1|4",
-                                                         "ERR|Error|1|3", "ERR|Error|2|1"}));
+    EXPECT_EQ(Rows(window, k.cells), k.rows) << "by type, then state; the report counts each group";
     ASSERT_TRUE(driver_.choose_item(window, "?Orden", "Por Estado y Tipo de Soporte"));
-    EXPECT_EQ(Rows(window, 4).back(), "ERR|Error|2|1");
+    EXPECT_EQ(Rows(window, k.cells).back(), k.rows.back());
     ASSERT_TRUE(driver_.choose_row(window, "?List", 3));
     ASSERT_TRUE(driver_.press(window, "?Select"));
     const Outcome outcome = Finished(thread);
@@ -258,6 +269,27 @@ TEST_P(ClassifiedTest, UnknownKindIsToldAndOpensNothing) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("\"X\""), std::string::npos) << messages[0].text;
   EXPECT_TRUE(driver_.open_windows().empty());
+}
+
+TEST(SiblingOpenFailure, UnreachableDatabaseIsToldAndTheLookupAnswersCancelled) {
+  const std::string previous = sqldb::database();
+  sqldb::set_database("/nonexistent-zorva-folder/zorva.db");
+  rt::HeadlessDriver driver;
+  driver.answer_next_message(rt::kButtonOk);
+  std::atomic<int> response{-1};
+  const auto thread = driver.start([&response] {
+    kd70::GlobalRequest = kSelect;
+    pex::SLCEMP();
+    response = kd70::GlobalResponse;
+  });
+  EXPECT_TRUE(driver.wait_thread_end(thread));
+  sqldb::set_database(previous);
+  EXPECT_EQ(response, kd70::kRequestCancelled);
+  const auto messages = driver.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("No se puede abrir la tabla EMP"), std::string::npos)
+      << messages[0].text;
+  EXPECT_EQ(messages[0].caption, "Pex:SlcEMP");
 }
 
 ZORVA_ON_BOTH_ENGINES(LookupTest);
