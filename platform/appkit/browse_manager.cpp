@@ -203,63 +203,26 @@ void BrowseManager::SetFilter(std::string_view condition) {
 
 void BrowseManager::SetUpdateControls(rt::ControlId insert, rt::ControlId change,
                                       rt::ControlId remove) {
-  insert_ = insert;
-  change_ = change;
-  remove_ = remove;
+  actions_.SetControl(BrowseAction::kInsert, insert);
+  actions_.SetControl(BrowseAction::kChange, change);
+  actions_.SetControl(BrowseAction::kDelete, remove);
 }
 
 void BrowseManager::SetSelectControl(rt::ControlId select) {
-  select_ = select;
+  actions_.SetControl(BrowseAction::kSelect, select);
 }
 
 void BrowseManager::RemoveAction(BrowseAction action) {
-  switch (action) {
-    case BrowseAction::kInsert:
-      can_insert_ = false;
-      break;
-    case BrowseAction::kChange:
-      can_change_ = false;
-      break;
-    case BrowseAction::kDelete:
-      can_delete_ = false;
-      break;
-    case BrowseAction::kSelect:
-      can_select_ = false;
-      break;
-  }
+  actions_.Withdraw(action);
 }
 
 bool BrowseManager::HasAction(BrowseAction action) const {
-  switch (action) {
-    case BrowseAction::kInsert:
-      return can_insert_ && (insert_ != 0 || editor_ != nullptr);
-    case BrowseAction::kChange:
-      return can_change_ && (change_ != 0 || editor_ != nullptr);
-    case BrowseAction::kDelete:
-      return can_delete_ && (remove_ != 0 || editor_ != nullptr);
-    case BrowseAction::kSelect:
-      return can_select_ && manager_.Request() == request::kSelect;
-  }
-  return false;
+  return actions_.Offers(action, editor_ != nullptr, manager_.Request() == request::kSelect);
 }
 
 std::vector<ContextItem> BrowseManager::ContextMenu() const {
-  std::vector<ContextItem> items;
-  if (!context_menu_) {
-    return items;
-  }
-  const auto offer = [&](BrowseAction action, rt::ControlId control, std::string_view text) {
-    if (!HasAction(action)) {
-      return;
-    }
-    const std::string caption = control != 0 ? manager_.window().text(control) : std::string();
-    items.push_back({action, caption.empty() ? std::string(text) : caption});
-  };
-  offer(BrowseAction::kSelect, select_, "&Seleccionar");
-  offer(BrowseAction::kInsert, insert_, "&Insertar");
-  offer(BrowseAction::kChange, change_, "&Cambiar");
-  offer(BrowseAction::kDelete, remove_, "&Borrar");
-  return items;
+  return actions_.Menu(manager_.window(), editor_ != nullptr,
+                       manager_.Request() == request::kSelect);
 }
 
 void BrowseManager::Ask(BrowseAction action) {
@@ -536,8 +499,8 @@ void BrowseManager::StepTo(char typed) {
 
 void BrowseManager::WindowOpened(WindowManager& manager) {
   rt::Window& window = manager.window();
-  if (select_ != 0) {
-    window.hide(select_, manager.Request() != request::kSelect);
+  if (const rt::ControlId select = actions_.Control(BrowseAction::kSelect); select != 0) {
+    window.hide(select, manager.Request() != request::kSelect);
   }
 }
 
@@ -610,15 +573,9 @@ Reply BrowseManager::TakeOwnEvent(WindowManager& manager, const rt::Event& event
     Ask(HasAction(BrowseAction::kSelect) ? BrowseAction::kSelect : BrowseAction::kChange);
     return Reply::kConsumed;
   }
-  const std::pair<rt::ControlId, BrowseAction> controls[] = {{insert_, BrowseAction::kInsert},
-                                                             {change_, BrowseAction::kChange},
-                                                             {remove_, BrowseAction::kDelete},
-                                                             {select_, BrowseAction::kSelect}};
-  for (const auto& [control, action] : controls) {
-    if (control != 0 && event.control == control) {
-      Ask(action);
-      return Reply::kConsumed;
-    }
+  if (const auto action = actions_.ActionOf(event.control)) {
+    Ask(*action);
+    return Reply::kConsumed;
   }
   if (entry_locator_ && event.control == entry_locator_->entry()) {
     if (const data::Field* field = LocatorField()) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appkit/browse_actions.h"
 #include "platform/appkit/browse_field.h"
 #include "platform/appkit/browse_page.h"
 #include "platform/appkit/locator.h"
@@ -19,15 +20,6 @@
 namespace appkit {
 
 class WindowManager;
-
-// What a browse lets the user do with its rows.
-enum class BrowseAction { kInsert, kChange, kDelete, kSelect };
-
-// An item of the list's context menu.
-struct ContextItem {
-  BrowseAction action;
-  std::string text;
-};
 
 // Carries out the update actions instead of an update window: in-place
 // editing plugs in here. It sees the window's events before the browse does,
@@ -123,8 +115,8 @@ class BrowseManager : public WindowItem {
   void SetEditor(BrowseEditor* editor) { editor_ = editor; }
   void RemoveAction(BrowseAction action);
   bool HasAction(BrowseAction action) const;
-  void RemoveContextMenu() { context_menu_ = false; }
-  bool HasContextMenu() const { return context_menu_; }
+  void RemoveContextMenu() { actions_.RemoveMenu(); }
+  bool HasContextMenu() const { return actions_.HasMenu(); }
   // What the context menu offers now: the actions not withdrawn (select only
   // when selecting); empty when the menu was removed.
   std::vector<ContextItem> ContextMenu() const;
@@ -202,15 +194,7 @@ class BrowseManager : public WindowItem {
   std::optional<StepLocator> step_locator_;
   bool step_keys_on_ = false;
   std::string filter_;
-  rt::ControlId insert_ = 0;
-  rt::ControlId change_ = 0;
-  rt::ControlId remove_ = 0;
-  rt::ControlId select_ = 0;
-  bool can_insert_ = true;
-  bool can_change_ = true;
-  bool can_delete_ = true;
-  bool can_select_ = true;
-  bool context_menu_ = true;
+  BrowseActions actions_;
   int update_window_ = 0;
   BrowseEditor* editor_ = nullptr;
   bool filled_ = false;
