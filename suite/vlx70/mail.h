@@ -9,19 +9,22 @@ namespace vlx {
 
 // The suite's mail service: sends one message from `sender` to `recipient` with
 // `subject` and the text of the file at `body_file` (UTF-8, or Windows-1252 which
-// is converted). The company's row of the mail settings table, or else its
-// section of ".\VlxEmpr.INI" (in the current folder), gives the transport (see
-// company_mail_settings and load_mail_settings) and the file's "CopiaEmail"
-// address gets a copy. A blank `sender` is the company's own sender address. With a server set the
-// message goes by SMTP; without one it is written to the outbox folder; what the server does not
-// take is kept in the outbox.
+// is converted), read once, at the call: a caller that holds the body file's lock
+// while writing it and calling this keeps two sends sharing the file apart.
 //
-// `automatic` 1 sends without showing anything unless it fails; 0 first opens a
-// composing window with recipient, copy, subject and body filled in, to edit and
-// send or cancel. Every failure is shown to the user with its reason (caption
-// naming `process`); a message that could not go out stays in the outbox.
-// `attachment`, when given and not blank, is a file attached to the message;
-// `extra_copies` adds further copy addresses ("" for none).
+// The company's row of the mail settings table, or else its section of
+// ".\VlxEmpr.INI" (in the current folder), gives the transport (see
+// company_mail_settings and load_mail_settings); the file's "CopiaEmail" address
+// gets a copy; a blank `sender` is the company's own sender address. With a
+// server set the message goes by SMTP; without one it is written to the outbox
+// folder; what the server does not take is kept in the outbox.
+//
+// `automatic` 1 sends without showing anything unless it fails; any other value
+// first opens a composing window with recipient, copy, subject and body filled
+// in, to edit and send or cancel. Every failure is shown to the user with its
+// reason (caption naming `process`); a message that could not go out stays in
+// the outbox. `attachment`, when given and not blank, is a file attached to the
+// message; `extra_copies` adds further copy addresses ("" for none).
 MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_view recipient,
                          std::string_view sender, std::string_view subject,
                          std::string_view body_file, std::string_view process,

@@ -1,5 +1,7 @@
 #include "suite/drav/sql_literal.h"
 
+#include "platform/runtime/text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,8 +53,11 @@ TEST(SqlLiteral, NumbersArePlainDigits) {
   EXPECT_EQ(drav::FNSQLFMT(std::numeric_limits<double>::infinity()), "NULL");
 }
 
-TEST(SqlLiteral, CStringsAreTexts) {
+TEST(SqlLiteral, DeskTextsAreTexts) {
   EXPECT_EQ(drav::FNSQLFMT("it's"), "'it''s'");
+  const rt::Text<10> reviewer{"D'ARCY   "};
+  EXPECT_EQ(drav::FNSQLFMT(reviewer), "'D''ARCY'");
+  EXPECT_EQ(drav::FNSQLFMT(std::string("x")), "'x'");
 }
 
 }  // namespace
