@@ -11,28 +11,31 @@ namespace qtfe {
 
 QtFrontEnd::QtFrontEnd(Screen* screen) : screen_(screen) {}
 
+void QtFrontEnd::detach() {
+  std::lock_guard lock(mutex_);
+  screen_ = nullptr;
+}
+
 void QtFrontEnd::deliver(rt::FrontEndMessage message) {
   auto* request = std::get_if<rt::DialogRequested>(&message);
   const bool on_gui_thread = QThread::currentThread() == qApp->thread();
+  std::lock_guard lock(mutex_);
+  if (screen_ == nullptr)
+    return;  // dropped: a waiting thread gets its safe answer
   if (request && on_gui_thread) {
-    if (auto* write = std::get_if<rt::ClipboardWrite>(&request->dialog); write && screen_) {
+    if (std::holds_alternative<rt::ClipboardWrite>(request->dialog)) {
       screen_->handle(std::move(message));  // answered at once, nothing to wait for
       return;
     }
     qWarning("zorva: a dialog asked from the GUI thread is refused; it gets its safe answer");
     return;
   }
-  Screen* screen = screen_.data();
-  if (!screen)
-    return;
   // The lambda alone owns the message and so its reply channel: if the queued
-  // call is dropped, the waiting thread still wakes.
+  // call is dropped (the screen went away first), the waiting thread still wakes.
+  Screen* screen = screen_;
   QMetaObject::invokeMethod(
       screen,
-      [screen_ptr = screen_, message = std::move(message)]() mutable {
-        if (screen_ptr)
-          screen_ptr->handle(std::move(message));
-      },
+      [screen, message = std::move(message)]() mutable { screen->handle(std::move(message)); },
       Qt::QueuedConnection);
 }
 

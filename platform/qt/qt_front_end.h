@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
+#include <mutex>
 
 #include "platform/qt/screen.h"
 #include "platform/runtime/front_end.h"
@@ -18,9 +18,12 @@ class QtFrontEnd : public rt::FrontEnd {
  public:
   explicit QtFrontEnd(Screen* screen);
   void deliver(rt::FrontEndMessage message) override;
+  // From now on messages are dropped; called on the GUI thread before the screen goes.
+  void detach();
 
  private:
-  QPointer<Screen> screen_;
+  std::mutex mutex_;
+  Screen* screen_;  // guarded by mutex_
 };
 
 // Everything a Qt program of the suite sets up once its QApplication exists:
@@ -38,6 +41,7 @@ class FrontEndSetup {
 
  private:
   std::unique_ptr<Screen> screen_;
+  std::shared_ptr<QtFrontEnd> front_end_;
 };
 
 }  // namespace qtfe

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -276,7 +277,7 @@ void WindowView::connect_input(rt::ControlId id, Control& control) {
       break;
     case rt::ControlKind::kEntry:
       connect(static_cast<QLineEdit*>(control.widget), &QLineEdit::returnPressed, this,
-              [this, id] { post_entry_text(id); });
+              [this, id] { enter_in_entry(id); });
       break;
     case rt::ControlKind::kCheckBox:
       connect(static_cast<QCheckBox*>(control.widget), &QCheckBox::clicked, this,
@@ -369,6 +370,29 @@ void WindowView::post_entry_text(rt::ControlId id) {
   control->state.text = text;
   post(edit(id, rt::ScreenEdit::What::kText, 0, std::move(text)));
   post(rt::Event::accepted(id));
+}
+
+void WindowView::enter_in_entry(rt::ControlId id) {
+  const rt::ControlId button = default_button();
+  if (button == 0) {
+    post_entry_text(id);
+    return;
+  }
+  // Enter presses the window's default button; the entry is left as by a click
+  // on that button: accepted first when it was changed.
+  focus_left(control_widget(id));
+  if (!applying_)
+    post(rt::Event::accepted(button));
+}
+
+rt::ControlId WindowView::default_button() const {
+  for (const auto& [id, control] : controls_) {
+    if (control.description.flags.default_button && control.widget->isVisible() &&
+        control.widget->isEnabled()) {
+      return id;
+    }
+  }
+  return 0;
 }
 
 void WindowView::apply_text(Control& control) {
@@ -672,6 +696,24 @@ void WindowView::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (isEnabled())
     post(rt::Event::close_window());
+}
+
+void WindowView::keyPressEvent(QKeyEvent* event) {
+  // Keys no control took: Escape asks the window to close, Enter presses the
+  // default button.
+  const bool plain =
+      event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+  if (plain && event->key() == Qt::Key_Escape) {
+    post(rt::Event::close_window());
+    return;
+  }
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (const rt::ControlId button = default_button()) {
+      post(rt::Event::accepted(button));
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void WindowView::resizeEvent(QResizeEvent* event) {

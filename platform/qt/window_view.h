@@ -55,6 +55,7 @@ class WindowView : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -81,6 +82,9 @@ class WindowView : public QWidget {
   void place_window(const rt::Rect& at);
   void post(rt::Input input) const;
   void post_entry_text(rt::ControlId id);
+  void enter_in_entry(rt::ControlId id);
+  // The enabled, shown button that Enter presses anywhere in the window; 0: none.
+  rt::ControlId default_button() const;
   Control* find(rt::ControlId id);
 
   rt::WindowId id_;

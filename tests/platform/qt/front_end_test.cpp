@@ -292,6 +292,36 @@ TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
                    .has_value());
 }
 
+TEST_F(FrontEnd, EnterPressesTheDefaultButtonAndEscapeAsksToClose) {
+  rt::WindowDescription d = sample_window();
+  d.controls[kInsert - 1].flags.default_button = true;
+  window = std::make_unique<WindowThread>(d);
+  ASSERT_TRUE(window->wait_open());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return view() != nullptr; }, 5000));
+  widget<QLineEdit>(kEntry)->setFocus();
+  QTest::keyClicks(widget<QLineEdit>(kEntry), "123");
+  QTest::keyClick(widget<QLineEdit>(kEntry), Qt::Key_Return);
+  const auto pressed = window->wait_event([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kAccepted && e.control == kInsert;
+  });
+  ASSERT_TRUE(pressed.has_value());
+  const auto seen = window->seen();
+  const auto entry = std::find_if(seen.begin(), seen.end(), [](const WindowThread::Seen& s) {
+    return s.event.kind == rt::EventKind::kAccepted && s.event.control == kEntry;
+  });
+  const auto button = std::find_if(seen.begin(), seen.end(), [](const WindowThread::Seen& s) {
+    return s.event.kind == rt::EventKind::kAccepted && s.event.control == kInsert;
+  });
+  ASSERT_NE(entry, seen.end());
+  EXPECT_LT(entry - seen.begin(), button - seen.begin()) << "the changed entry comes first";
+  EXPECT_EQ(entry->text, "123");
+
+  QTest::keyClick(widget<QLineEdit>(kEntry), Qt::Key_Escape);
+  EXPECT_TRUE(
+      window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kCloseWindow; })
+          .has_value());
+}
+
 TEST_F(FrontEnd, ShiftClickOnAListGivesTheShownRowAndColumn) {
   window->run_step([](rt::Window& w) {
     w.set_rows(kList, sample_rows(4));
