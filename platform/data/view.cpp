@@ -336,43 +336,52 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   if (!postgres) {
     read.emplace(*connection, sqldb::TxMode::kRead);
   }
-  std::vector<std::vector<Value>> rows;
-  {
-    auto statement = connection->prepare(sql);
-    if (!statement) {
-      return file_.Report(detail::file_error(table, connection->last_error(), sql), Level::kFatal);
-    }
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-      detail::bind_value(*statement, static_cast<int>(i) + 1, parameters[i]);
-    }
-    for (;;) {
-      const auto step = statement->step();
-      if (step == sqldb::StepResult::kDone) {
-        break;
-      }
-      if (step == sqldb::StepResult::kError) {
-        return file_.Report(detail::file_error(table, statement->error(), sql), Level::kFatal);
-      }
-      std::vector<Value> row;
-      row.reserve(table.fields().size());
-      for (std::size_t i = 0; i < table.fields().size(); ++i) {
-        row.push_back(detail::read_value(*statement, static_cast<int>(i), table.fields()[i]));
-      }
-      rows.push_back(std::move(row));
-    }
+  auto statement = connection->prepare(sql);
+  if (!statement) {
+    return file_.Report(detail::file_error(table, connection->last_error(), sql), Level::kFatal);
   }
-  if (backward) {
-    std::reverse(rows.begin(), rows.end());
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    detail::bind_value(*statement, static_cast<int>(i) + 1, parameters[i]);
   }
   void* record = file_.buffer();
-  for (const auto& row : rows) {
-    detail::fill(table, record, row);
+  const auto visit_buffer = [&] {
     Bookmark bookmark;
     bookmark.values.reserve(used.size());
     for (std::size_t field : used) {
-      bookmark.values.push_back(row[field]);
+      bookmark.values.push_back(table.fields()[field].get(record));
     }
     visit(bookmark);
+  };
+  // Rows read forwards go straight to the buffer; rows read backwards are
+  // kept until the last, to be handed over in view order.
+  std::vector<std::vector<Value>> kept;
+  for (;;) {
+    const auto step = statement->step();
+    if (step == sqldb::StepResult::kDone) {
+      break;
+    }
+    if (step == sqldb::StepResult::kError) {
+      return file_.Report(detail::file_error(table, statement->error(), sql), Level::kFatal);
+    }
+    if (!backward) {
+      for (std::size_t i = 0; i < table.fields().size(); ++i) {
+        table.fields()[i].set(
+            record, detail::read_value(*statement, static_cast<int>(i), table.fields()[i]));
+      }
+      visit_buffer();
+      continue;
+    }
+    std::vector<Value> row;
+    row.reserve(table.fields().size());
+    for (std::size_t i = 0; i < table.fields().size(); ++i) {
+      row.push_back(detail::read_value(*statement, static_cast<int>(i), table.fields()[i]));
+    }
+    kept.push_back(std::move(row));
+  }
+  statement.reset();
+  for (auto row = kept.rbegin(); row != kept.rend(); ++row) {
+    detail::fill(table, record, *row);
+    visit_buffer();
   }
   if (read) {
     read->commit();

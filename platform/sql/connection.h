@@ -49,8 +49,9 @@ class Connection {
 Engine engine_of(std::string_view setting);
 
 // Opens a new connection for `setting`. SQLite connections run in WAL mode
-// with a busy timeout and have YEAR() and a Unicode UPPER() registered before
-// any statement. Null on failure, with the reason in `error`.
+// with a busy timeout, and have YEAR() and an UPPER() that knows accented
+// letters registered before any statement. Null on failure, with the reason
+// in `error`.
 std::unique_ptr<Connection> open(std::string_view setting, Error& error);
 
 // Joins the transaction already open on the connection, or begins one that it
