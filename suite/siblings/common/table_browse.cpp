@@ -104,7 +104,6 @@ class BrowseWindow : public appkit::WindowManager {
         browse_(*this, view_, control(c::kList), spec) {
     SetErrors(&module.Errors());
     SetCancelControl(control(c::kClose));
-    view_.SetOwnCondition(spec.condition);
     for (const BrowseOrder& order : spec.orders) {
       if (const data::Key* key = spec.file->table().find_key(order.key)) {
         key_sorts_.push_back(browse_.AddSortOrder(*key));

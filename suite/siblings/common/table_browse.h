@@ -63,7 +63,6 @@ struct TableBrowse {
   data::FileManager* file = nullptr;
   data::RelationManager* relation = nullptr;  // deletes and key changes follow its rules
   std::vector<BrowseOrder> orders;            // the first is in force at opening
-  std::string condition;                      // standing SQL condition on alias A
   std::vector<BrowseColumn> columns;
   std::vector<JoinedTable> joins;
   BrowseKind kind = BrowseKind::kLookup;

@@ -6,6 +6,7 @@
 
 #include "suite/kd70/globals.h"
 #include "suite/siblings/besk/besk.h"
+#include "suite/siblings/fando/fando.h"
 #include "suite/siblings/hurna/hurna.h"
 #include "suite/siblings/mirt/mirt.h"
 #include "tests/suite/siblings/sibling_fixture.h"
@@ -66,6 +67,26 @@ TEST_P(RegisterTest, InsertChangeAndDeleteThroughTheForm) {
 
   ASSERT_TRUE(driver_.press(browse, "?Close"));
   EXPECT_EQ(Finished(thread).response, kd70::kRequestCancelled);
+}
+
+TEST_P(RegisterTest, RowInsertedWhileSelectingCanBeChosenAtOnce) {
+  Run("INSERT INTO MDF (CODMDF, IDAPLICATIVO, DESCRIPCION, FECHA, IDFUNCIONARIO, ESTADO) VALUES "
+      "('M5', 'NR', 'Cinco', NULL, '', 'P')");
+  const auto thread = Launch(&fando::BRWMDF, kd70::kSelectRecord, {"MDF:CODMDF"});
+  const rt::WindowId browse = WindowOf(thread);
+  ASSERT_TRUE(driver_.press(browse, "?Insert"));
+  const rt::WindowId form = FormOver(thread, browse);
+  ASSERT_TRUE(driver_.type(form, "?MDF:CODMDF", "M1"));
+  ASSERT_TRUE(driver_.type(form, "?MDF:IDAPLICATIVO", "FC"));
+  ASSERT_TRUE(driver_.type(form, "?MDF:FECHA", "03/02/2026"));
+  ASSERT_TRUE(driver_.press(form, "?OK"));
+  ASSERT_TRUE(driver_.wait_closed(form));
+  EXPECT_EQ(Rows(browse, 3), (std::vector<std::string>{"M1|FC|03/02/2026", "M5|NR|"}));
+  EXPECT_EQ(SelectedRow(browse), 1);
+  ASSERT_TRUE(driver_.press(browse, "?Select"));
+  const Outcome outcome = Finished(thread);
+  EXPECT_EQ(outcome.response, kd70::kRequestCompleted);
+  EXPECT_EQ(outcome.buffer.at("MDF:CODMDF"), "M1");
 }
 
 TEST_P(RegisterTest, DuplicateCodeIsToldAndTheFormStaysOpen) {
