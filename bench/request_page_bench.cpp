@@ -16,8 +16,10 @@ namespace {
 
 constexpr std::size_t kPage = 30;
 
-std::string DefaultFilter() {
-  return " YEAR(A.FECHACCIDENTE) >= " + std::to_string(rt::today().year()) +
+// `years` 1: this year (the browse's default); 2: this year and the one
+// before (its setting "A").
+std::string DefaultFilter(int years = 1) {
+  return " YEAR(A.FECHACCIDENTE) >= " + std::to_string(rt::today().year() - years + 1) +
          " AND  NOT EXISTS( SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = "
          "A.CODACCIDENTE )";
 }
@@ -31,12 +33,12 @@ void Use(const std::string& target) {
 // A view of the requests as the browse opens it.
 struct RequestView {
   data::View view{kd70::Access().RSO};
-  RequestView() { view.SetOwnCondition(DefaultFilter()); }
+  explicit RequestView(int years = 1) { view.SetOwnCondition(DefaultFilter(years)); }
 };
 
-void FirstPageView(benchmark::State& state, std::string target) {
+void FirstPageView(benchmark::State& state, std::string target, int years) {
   Use(target);
-  RequestView requests;
+  RequestView requests{years};
   std::size_t rows = 0;
   for (auto _ : state) {
     rows = 0;
@@ -111,7 +113,10 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::string suffix = "/" + name + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(("FirstPage/View" + suffix).c_str(), FirstPageView, *target)
+      benchmark::RegisterBenchmark(("FirstPage/View" + suffix).c_str(), FirstPageView, *target, 1)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("FirstPageTwoYears/View" + suffix).c_str(), FirstPageView,
+                                   *target, 2)
           ->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark(("FirstPage/BareSql" + suffix).c_str(), FirstPageBareSql,
                                    *target)
