@@ -48,9 +48,7 @@ BrowseManager::BrowseManager(WindowManager& manager, data::View& view, rt::Contr
                                                  : rt::Picture::parse(column.picture));
     }
   }
-  const int height = manager_.window().control_description(list_).at.height;
-  const int visible = std::max(1, (height - kHeaderHeight) / kRowHeight);
-  page_.SetSize(static_cast<std::size_t>(visible) + kSpareRows);
+  FitPageToList();
   manager_.AddItem(*this);
 }
 
@@ -269,9 +267,24 @@ data::Level BrowseManager::RefreshRecord() {
 
 void BrowseManager::SetPageSize(std::size_t rows) {
   page_.SetSize(rows);
+  page_size_fixed_ = true;
+}
+
+void BrowseManager::FitPageToList() {
+  if (page_size_fixed_) {
+    return;
+  }
+  const rt::Window& window = manager_.window();
+  int height = window.state(list_).at.height;
+  if (height == 0) {
+    height = window.control_description(list_).at.height;
+  }
+  const int visible = std::max(1, (height - kHeaderHeight) / kRowHeight);
+  page_.SetSize(static_cast<std::size_t>(visible) + kSpareRows);
 }
 
 void BrowseManager::PrepareView() {
+  FitPageToList();  // the list may have been resized since the last read
   if (!order_text_.empty()) {
     view_.SetOrder(order_text_);
   } else if (sort_ > 0) {

@@ -125,7 +125,8 @@ class BrowseManager : public WindowItem {
   void Ask(BrowseAction action);
 
   // --- paging and filling ---
-  // Rows held at once; by default a few more than the list shows.
+  // Rows held at once; by default a few more than the list shows at its
+  // present size.
   void SetPageSize(std::size_t rows);
   std::size_t PageSize() const { return page_.Size(); }
   enum class Refill { kKeepHighlight, kTop, kBottom };
@@ -167,6 +168,7 @@ class BrowseManager : public WindowItem {
 
   LoadedRow MakeRow(const data::Bookmark& bookmark);
   void PrepareView();
+  void FitPageToList();
   Reply TakeOwnEvent(WindowManager& manager, const rt::Event& event);
   void SortChanged();
   data::Level ApplyOrderText(std::string_view labels);
@@ -195,6 +197,7 @@ class BrowseManager : public WindowItem {
   bool step_keys_on_ = false;
   std::string filter_;
   BrowseActions actions_;
+  bool page_size_fixed_ = false;
   int update_window_ = 0;
   BrowseEditor* editor_ = nullptr;
   bool filled_ = false;

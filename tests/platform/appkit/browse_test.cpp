@@ -90,6 +90,20 @@ TEST_P(BrowsePagingTest, TenThousandRowsPagedToTheEndAndBackInOrder) {
   close(window);
 }
 
+TEST_P(BrowsePagingTest, PageFollowsTheListsSize) {
+  fill(connection(), 100);
+  BrowseScript script;
+  script.commands[1] = [](BrowseWindow& w) {
+    w.window().set_rect(w.control("?List"), {4, 20, 280, 200});
+  };
+  const auto window = open(script);
+  EXPECT_EQ(cells(window, "?List").size(), 14u);
+  command(window, 1);  // twice as high: 19 rows show
+  ASSERT_TRUE(driver_.scroll(window, "?List", ScrollKind::kTop));
+  EXPECT_EQ(cells(window, "?List").size(), 24u);
+  close(window);
+}
+
 TEST_P(BrowsePagingTest, CellsGoThroughTheColumnPicturesAndTheRowFill) {
   fill(connection(), 3);
   BrowseScript script;
