@@ -142,6 +142,29 @@ TEST_P(ConnectionTest, APreparedTextRunsOneStatementOnly) {
   EXPECT_EQ(count->column_int(0), 1);
 }
 
+TEST_P(ConnectionTest, LongConditionsRunAndTooDeepOnesFailCleanly) {
+  // A long flat condition, as a browse's filter can be, runs on both engines.
+  std::string flat = "SELECT COUNT(*) FROM T WHERE K <> 0";
+  for (int i = 1; i <= 200; ++i) {
+    flat += " AND K <> " + std::to_string(i);
+  }
+  auto ok = connection().prepare(flat);
+  ASSERT_TRUE(ok) << connection().last_error().text;
+  EXPECT_EQ(ok->step(), StepResult::kRow) << ok->error().text;
+  if (on_postgres()) {
+    return;
+  }
+  // SQLite's expression depth is limited so a deep one cannot exhaust a
+  // procedure thread's stack: it is refused with a message instead.
+  std::string deep = "SELECT 1";
+  for (int i = 0; i < 400; ++i) {
+    deep += " + 1";
+  }
+  EXPECT_FALSE(connection().prepare(deep));
+  EXPECT_NE(connection().last_error().text.find("too large"), std::string::npos)
+      << connection().last_error().text;
+}
+
 TEST_P(ConnectionTest, TextWithNulIsRefusedOnBothEngines) {
   auto insert = connection().prepare("INSERT INTO T (K, S) VALUES (?, ?)");
   insert->bind_int(1, 1);

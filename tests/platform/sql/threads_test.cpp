@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,32 @@ TEST_P(ConcurrentWrites, TwoWritersLoseNothing) {
   ASSERT_EQ(count->step(), StepResult::kRow);
   EXPECT_EQ(count->column_int(0), 2 * kRows);
   EXPECT_EQ(count->column_int(1), 2 * kRows);
+}
+
+// A thread's connection ends with the thread: the server sees it go.
+TEST_P(ConcurrentWrites, AThreadsConnectionClosesWhenTheThreadEnds) {
+  if (!on_postgres()) {
+    GTEST_SKIP() << "only a server shows its sessions";
+  }
+  std::string backend;
+  std::thread([&] {
+    auto s = sqldb::thread_connection()->prepare("SELECT pg_backend_pid()");
+    if (s && s->step() == StepResult::kRow) {
+      backend = std::string(s->column_text(0));
+    }
+  }).join();
+  ASSERT_FALSE(backend.empty());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int64_t alive = 1;
+  while (alive != 0 && std::chrono::steady_clock::now() < deadline) {
+    auto s = connection().prepare("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = " + backend);
+    ASSERT_EQ(s->step(), StepResult::kRow);
+    alive = s->column_int(0);
+    if (alive != 0) {
+      std::this_thread::yield();
+    }
+  }
+  EXPECT_EQ(alive, 0);
 }
 
 ZORVA_ON_BOTH_ENGINES(ConcurrentWrites);
