@@ -6,15 +6,8 @@
 
 #include "platform/appkit/error_class.h"
 #include "platform/appkit/ini_class.h"
-#include "suite/siblings/besk/besk.h"
 #include "suite/siblings/common/module_life.h"
-#include "suite/siblings/crola/crola.h"
-#include "suite/siblings/fando/fando.h"
-#include "suite/siblings/hurna/hurna.h"
-#include "suite/siblings/mirt/mirt.h"
-#include "suite/siblings/pexor/pexor.h"
-#include "suite/siblings/tavi0/tavi0.h"
-#include "suite/siblings/tavi1/tavi1.h"
+#include "suite/siblings/siblings.h"
 
 namespace siblings_test {
 namespace {
