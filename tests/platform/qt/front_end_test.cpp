@@ -181,11 +181,10 @@ TEST_F(FrontEnd, ChangesMadeByTheWindowReachTheWidgets) {
     return l->text() == QStringLiteral("Cambiando Incidentes/Accidentes");
   }));
   // Nothing the window changed comes back to it as user input.
-  EXPECT_FALSE(window->wait_event(
-      [](const rt::Event& e) {
-        return e.kind == rt::EventKind::kNewSelection || e.kind == rt::EventKind::kAccepted;
-      },
-      200));
+  settle();
+  EXPECT_FALSE(window->saw([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kNewSelection || e.kind == rt::EventKind::kAccepted;
+  }));
 }
 
 TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
@@ -282,14 +281,10 @@ TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
       window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kCloseWindow; })
           .has_value())
       << "close";
-  EXPECT_FALSE(window
-                   ->wait_event(
-                       [](const rt::Event& e) {
-                         return e.kind == rt::EventKind::kAlertKey &&
-                                e.key == (rt::key::kAlt | rt::key::kF11);
-                       },
-                       100)
-                   .has_value());
+  settle();
+  EXPECT_FALSE(window->saw([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kAlertKey && e.key == (rt::key::kAlt | rt::key::kF11);
+  }));
 }
 
 TEST_F(FrontEnd, EnterPressesTheDefaultButtonAndEscapeAsksToClose) {
@@ -393,13 +388,9 @@ TEST_F(FrontEnd, AWindowThatCalledAnotherTakesNoInputUntilItReturns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return release.load(); }, 5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return view()->isEnabled(); }, 5000));
   settle();
-  EXPECT_FALSE(window
-                   ->wait_event(
-                       [](const rt::Event& e) {
-                         return e.kind == rt::EventKind::kAccepted && e.control == kInsert;
-                       },
-                       100)
-                   .has_value());
+  EXPECT_FALSE(window->saw([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kAccepted && e.control == kInsert;
+  }));
 }
 
 }  // namespace

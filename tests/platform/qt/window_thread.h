@@ -70,6 +70,15 @@ class WindowThread {
         timeout_ms);
     return found;
   }
+  // Whether such an event was seen by now (settle first to include all input sent).
+  bool saw(const std::function<bool(const rt::Event&)>& wanted) {
+    std::lock_guard lock(mutex_);
+    for (const auto& seen : seen_) {
+      if (wanted(seen.event))
+        return true;
+    }
+    return false;
+  }
   std::vector<Seen> seen() {
     std::lock_guard lock(mutex_);
     return seen_;
