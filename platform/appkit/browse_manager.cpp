@@ -313,7 +313,14 @@ std::vector<data::Value> BrowseManager::RangeValues() const {
   return values;
 }
 
+void BrowseManager::SettleEditor() {
+  if (editor_ != nullptr && !editor_->FinishEditing()) {
+    editor_->DropEditing();
+  }
+}
+
 data::Level BrowseManager::Refresh(Refill how) {
+  SettleEditor();
   std::optional<data::Bookmark> anchor;
   int position = 1;
   if (how == Refill::kKeepHighlight && page_.SelectedRow() != nullptr) {
@@ -338,6 +345,7 @@ data::Level BrowseManager::Refresh(Refill how) {
 }
 
 data::Level BrowseManager::RefreshAt(const data::Bookmark& row) {
+  SettleEditor();
   const int position = std::max(page_.selected(), 1);
   ApplyFilter();
   applied_range_ = RangeValues();
@@ -368,6 +376,7 @@ std::size_t BrowseManager::FreeOrderPart() const {
 }
 
 data::Level BrowseManager::Locate(const data::Value& leading) {
+  SettleEditor();
   ApplyFilter();
   applied_range_ = RangeValues();
   PrepareView();

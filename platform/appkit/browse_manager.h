@@ -32,6 +32,9 @@ class BrowseEditor {
   virtual Reply BeforeEvent(const rt::Event& event) = 0;
   // The window completes or closes: a row being edited is written.
   virtual bool FinishEditing() = 0;
+  // The rows are about to be replaced (the parent moved): the edit ends
+  // without writing.
+  virtual void DropEditing() = 0;
 };
 
 // A list control over a view: sort orders, ranges on a parent's record,
@@ -169,6 +172,9 @@ class BrowseManager : public WindowItem {
   LoadedRow MakeRow(const data::Bookmark& bookmark);
   void PrepareView();
   void FitPageToList();
+  // Writes a row being edited in place before the rows are read again; one
+  // the table refuses (the user was told) is dropped.
+  void SettleEditor();
   Reply TakeOwnEvent(WindowManager& manager, const rt::Event& event);
   void SortChanged();
   data::Level ApplyOrderText(std::string_view labels);

@@ -307,6 +307,12 @@ bool EditInPlace::FinishEditing() {
   return WriteRow();
 }
 
+void EditInPlace::DropEditing() {
+  if (editing_) {
+    StopEditing();
+  }
+}
+
 Reply EditInPlace::BeforeEvent(const rt::Event& event) {
   if (!editing_) {
     return Reply::kPass;

@@ -63,6 +63,7 @@ class EditInPlace : public BrowseEditor {
   void Edit(BrowseAction action) override;
   Reply BeforeEvent(const rt::Event& event) override;
   bool FinishEditing() override;
+  void DropEditing() override;
 
  private:
   struct Cell {

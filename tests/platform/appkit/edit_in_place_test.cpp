@@ -84,6 +84,15 @@ TEST_P(EditInPlaceTest, ChangedRowIsWrittenWhenAnotherControlOrRowIsChosen) {
   EXPECT_EQ(highlighted(window_, "?Child"), "1");
 }
 
+TEST_P(EditInPlaceTest, MovingTheParentWritesTheRowFirst) {
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  ASSERT_TRUE(driver_.type(window_, kNoteEditor, "Antes de mover"));
+  ASSERT_TRUE(driver_.choose_row(window_, "?List", 2));  // parent 4, without children
+  EXPECT_FALSE(editing());
+  EXPECT_TRUE(cells(window_, "?Child").empty());
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1:Antes de mover:", "2:Nota 2.2:"}));
+}
+
 TEST_P(EditInPlaceTest, FileCellAsksWithItsChooserAndStoresThePathAsItComes) {
   const std::string path = "/tmp/documentos de soporte/Informe final del requerimiento.pdf";
   driver_.answer_next_file(path);
