@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -46,6 +47,8 @@ enum Id : rt::ControlId {
   kGroup,
   kNotes,
   kClose,
+  kOtherTab,
+  kOther,
 };
 
 rt::WindowDescription sample_window() {
@@ -68,7 +71,11 @@ rt::WindowDescription sample_window() {
       control("?GROUP3", ControlKind::kGroup, {4, 128, 225, 50}, "Respuestas"),
       control("?Notes", ControlKind::kTextBox, {10, 140, 210, 30}),
       control("?Close", ControlKind::kButton, {180, 182, 45, 14}, "Salir"),
+      control("?Tab2", ControlKind::kTab, {}, "Otros"),
+      control("?Otro", ControlKind::kString, {10, 24, 100, 10}, "en otra pestaña"),
   };
+  w.controls[kOtherTab - 1].parent = "?Sheet1";
+  w.controls[kOther - 1].parent = "?Tab2";
   for (auto id : {kPrompt, kEntry, kInsert, kDisplay, kCheck, kDrop, kList}) {
     w.controls[id - 1].parent = "?Tab1";
   }
@@ -76,6 +83,7 @@ rt::WindowDescription sample_window() {
   w.controls[kNotes - 1].parent = "?GROUP3";
   w.controls[kEntry - 1].picture = "@s20";
   w.controls[kEntry - 1].tip = "Buscar";
+  w.controls[kEntry - 1].message = "Código Accidente";
   w.controls[kInsert - 1].icon = "A.ICO";
   w.controls[kClose - 1].icon = "Exits.ico";
   w.controls[kDrop - 1].items = "Soporte|#SOP|Desarrollo|#DES";
@@ -202,6 +210,8 @@ TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
   EXPECT_TRUE(seen.has_value()) << "button click";
 
   widget<QLineEdit>(kEntry)->setFocus();
+  EXPECT_EQ(view()->status_bar()->findChildren<QLabel*>().front()->text(),
+            QStringLiteral("Código Accidente"));
   QTest::keyClicks(widget<QLineEdit>(kEntry), "soporte");
   QTest::keyClick(widget<QLineEdit>(kEntry), Qt::Key_Return);
   seen = window->wait_event(
@@ -215,6 +225,8 @@ TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
   seen = window->wait_event(
       [](const rt::Event& e) { return e.kind == rt::EventKind::kSelected && e.control == kNotes; });
   ASSERT_TRUE(seen.has_value()) << "focus";
+  EXPECT_EQ(view()->status_bar()->findChildren<QLabel*>().front()->text(), QString())
+      << "the entry's message goes with the focus";
   const auto accepted_entry = [&] {
     int count = 0;
     for (const auto& s : window->seen()) {
@@ -285,6 +297,32 @@ TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
   EXPECT_FALSE(window->saw([](const rt::Event& e) {
     return e.kind == rt::EventKind::kAlertKey && e.key == (rt::key::kAlt | rt::key::kF11);
   }));
+}
+
+TEST_F(FrontEnd, TabsShowTheirOwnControlsAndTheWindowHidesAndShows) {
+  auto* sheet = widget<QTabWidget>(kSheet);
+  EXPECT_TRUE(widget<QLineEdit>(kEntry)->isVisible());
+  EXPECT_FALSE(widget<QLabel>(kOther)->isVisible());
+  QTest::mouseClick(sheet->tabBar(), Qt::LeftButton, {}, sheet->tabBar()->tabRect(1).center());
+  const auto seen = window->wait_event([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kNewSelection && e.control == kSheet;
+  });
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_TRUE(widget<QLabel>(kOther)->isVisible());
+  EXPECT_FALSE(widget<QLineEdit>(kEntry)->isVisible());
+  EXPECT_FALSE(widget<QLabel>(kPrompt)->isVisible());
+  EXPECT_TRUE(widget<QPlainTextEdit>(kNotes)->isVisible()) << "outside the sheet";
+
+  window->run_step([](rt::Window& w) {
+    w.select_tab(kSheet, 1);
+    w.hide_window();
+  });
+  settle();
+  EXPECT_FALSE(view()->isVisible());
+  EXPECT_TRUE(view()->control_widget(kEntry)->isVisibleTo(view()));
+  window->run_step([](rt::Window& w) { w.show_window(); });
+  settle();
+  EXPECT_TRUE(view()->isVisible());
 }
 
 TEST_F(FrontEnd, EnterPressesTheDefaultButtonAndEscapeAsksToClose) {
