@@ -1,5 +1,6 @@
 #include "suite/vlx70/mail_encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -196,9 +197,14 @@ std::string encode_header_text(std::string_view utf8, std::size_t header_name_le
   if (is_plain_header_text(utf8) && header_name_length + 2 + utf8.size() <= kLineLength) {
     return std::string(utf8);
   }
-  // "=?UTF-8?B?" + "?=" is 12 characters; 63 base64 characters (45 bytes of
-  // text, 15 groups of 3) keep each word within 75.
-  constexpr std::size_t kMaxChunkBytes = 45;
+  // A word is "=?UTF-8?B?" + base64 + "?=": 12 characters and 4 for every 3 bytes.
+  // Each line of them stays within 76 characters (RFC 2047), the first after the
+  // header's name, the others after the folding blank.
+  const auto chunk_bytes = [](std::size_t line_prefix) {
+    const std::size_t word = std::min<std::size_t>(75, 76 - std::min<std::size_t>(line_prefix, 60));
+    return (word - 12) / 4 * 3;
+  };
+  std::size_t max_chunk_bytes = chunk_bytes(header_name_length + 2);
   std::string out;
   std::size_t start = 0;
   while (start < utf8.size()) {
@@ -208,7 +214,7 @@ std::string encode_header_text(std::string_view utf8, std::size_t header_name_le
       if (length == 0) {
         length = 1;
       }
-      if (end + length - start > kMaxChunkBytes) {
+      if (end + length - start > max_chunk_bytes) {
         break;
       }
       end += length;
@@ -220,6 +226,7 @@ std::string encode_header_text(std::string_view utf8, std::size_t header_name_le
     out += base64(utf8.substr(start, end - start));
     out += "?=";
     start = end;
+    max_chunk_bytes = chunk_bytes(1);
   }
   return out;
 }

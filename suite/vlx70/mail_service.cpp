@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/runtime/text.h"
 #include "suite/vlx70/mail_encoding.h"

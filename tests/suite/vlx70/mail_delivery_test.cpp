@@ -133,6 +133,30 @@ TEST_F(MailDelivery, ServerWithoutTlsIsNotUsedWhenTlsIsRequired) {
   EXPECT_TRUE(server.messages(0, 0ms).empty());
 }
 
+TEST_F(MailDelivery, LongSubjectsAndLinesStayWithinMailLimits) {
+  std::string subject = "Re. ";
+  while (subject.size() < 240) {
+    subject += "Error al generar informe ñ ";
+  }
+  request_.subject = subject;
+  write_file(dir_.path() / "cuerpo.txt", std::string(300, 'x') + "\n=?UTF-8?B?x?= .\n.\n");
+  const auto result = send();
+  ASSERT_EQ(result.outcome, vlx::MailOutcome::kQueued);
+  std::ifstream in(result.outbox_file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const auto end = text.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    EXPECT_LE(end - start, 78u) << text.substr(start, end - start);
+    start = end + 2;
+  }
+  const auto decoded = vlx_test::decode_message(result.outbox_file);
+  EXPECT_EQ(decoded["subject"], subject);
+  EXPECT_EQ(decoded["body"], std::string(300, 'x') + "\n=?UTF-8?B?x?= .\n.\n");
+  EXPECT_EQ(decoded["defects"], nlohmann::json::array());
+}
+
 TEST_F(MailDelivery, UnwritableOutboxReportsTheLoss) {
   write_file(dir_.path() / "archivo", "x");
   settings_.outbox = dir_.path() / "archivo" / "salida";
