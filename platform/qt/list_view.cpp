@@ -193,25 +193,68 @@ void ListView::wheelEvent(QWheelEvent* event) {
 }
 
 void ListView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
-  QTreeView::drawBranches(painter, rect, index);
-  // A row with its own selected colours shows them on its text only; the tree's
-  // margin stays as the unselected row has it, as tree lists of the desk draw it.
-  if (!selectionModel()->isSelected(index) ||
-      !index.data(ListModel::kSelectedBackgroundRole).isValid()) {
-    return;
-  }
+  // The tree's margin never shows the selection: rows are selected on their
+  // texts, and a row with its own selected colours shows them there only.
   const QVariant normal = index.data(Qt::BackgroundRole);
   painter->fillRect(rect,
                     normal.isValid() ? normal.value<QColor>() : palette().color(QPalette::Base));
+  const int tree = model_->tree_column();
+  const bool lines = tree >= 0 && model_->format().columns[tree].tree_lines;
+  const int step = indentation();
+  std::vector<QModelIndex> path;  // the row and its ancestors, innermost first
+  for (QModelIndex i = index.siblingAtColumn(0); i.isValid(); i = i.parent())
+    path.push_back(i);
+  const int depth = static_cast<int>(path.size()) - 1;
+  const auto has_next = [this](const QModelIndex& i) {
+    return model_->index(i.row() + 1, 0, i.parent()).isValid();
+  };
+  const int mid_y = rect.top() + rect.height() / 2;
+  if (lines) {
+    QPen pen(palette().color(QPalette::Mid));
+    pen.setStyle(Qt::DotLine);
+    painter->save();
+    painter->setPen(pen);
+    for (int level = 0; level <= depth; ++level) {
+      const QModelIndex& at = path[depth - level];
+      const int x = rect.left() + level * step + step / 2;
+      if (level < depth) {
+        if (has_next(at))
+          painter->drawLine(x, rect.top(), x, rect.bottom());
+        continue;
+      }
+      const bool first_of_all = depth == 0 && at.row() == 0;
+      painter->drawLine(x, first_of_all ? mid_y : rect.top(), x,
+                        has_next(at) ? rect.bottom() : mid_y);
+      painter->drawLine(x, mid_y, rect.left() + (level + 1) * step - 2, mid_y);
+    }
+    painter->restore();
+  }
   if (!model_->has_children(model_->flat_row(index)))
     return;
-  QStyleOption branch;
-  branch.initFrom(this);
-  branch.rect = QRect(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
-  branch.state = QStyle::State_Item | QStyle::State_Children;
-  if (isExpanded(index))
-    branch.state |= QStyle::State_Open;
-  style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+  const QRect cell(rect.left() + depth * step, rect.top(), step, rect.height());
+  if (!lines) {
+    QStyleOption branch;
+    branch.initFrom(this);
+    branch.rect = cell;
+    branch.state = QStyle::State_Item | QStyle::State_Children;
+    if (isExpanded(index))
+      branch.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+    return;
+  }
+  // The classic box: a minus when open, a plus when closed.
+  QRect box(0, 0, 9, 9);
+  box.moveCenter(QPoint(cell.left() + step / 2, mid_y));
+  painter->save();
+  painter->setPen(palette().color(QPalette::Mid));
+  painter->setBrush(palette().color(QPalette::Base));
+  painter->drawRect(box.adjusted(0, 0, -1, -1));
+  painter->setPen(palette().color(QPalette::Text));
+  const QPoint c = box.center();
+  painter->drawLine(c.x() - 2, c.y(), c.x() + 2, c.y());
+  if (!isExpanded(index))
+    painter->drawLine(c.x(), c.y() - 2, c.x(), c.y() + 2);
+  painter->restore();
 }
 
 void ListView::on_scroll_action(int action) {
