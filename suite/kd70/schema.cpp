@@ -119,9 +119,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message) {
   sqldb::Error error;
   if (!data::ensure_schema(connection, Dictionary(), Migrations(), error, message)) {
-    if (message.empty()) {
-      message = Describe(error);
-    }
+    message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
   return KeepYearIndexes(connection, this_year, message);

@@ -62,6 +62,13 @@ TEST_P(Kd70Schema, CreatesEveryTableAtTheProgramsVersionAndAgainChangesNothing) 
   EXPECT_EQ(Years(), (std::vector<int>{2025, 2026}));
 }
 
+TEST_P(Kd70Schema, ADatabaseOfANewerProgramIsRefusedAndSaysWhy) {
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 99");
+  std::string message;
+  EXPECT_FALSE(kd70::EnsureSchema(connection(), 2026, message));
+  EXPECT_NE(message.find("99"), std::string::npos) << message;
+}
+
 TEST_P(Kd70Schema, YearIndexesFollowTheYearWhenItTurns) {
   std::string message;
   ASSERT_TRUE(kd70::KeepYearIndexes(connection(), 2027, message)) << message;
