@@ -527,10 +527,16 @@ void BrowseManager::WindowOpened(WindowManager& manager) {
 }
 
 Reply BrowseManager::TakeEvent(WindowManager& manager, const rt::Event& event) {
-  if (editor_ != nullptr && editor_->BeforeEvent(event) == Reply::kConsumed) {
-    return Reply::kConsumed;
+  Reply reply = Reply::kConsumed;
+  if (editor_ == nullptr || editor_->BeforeEvent(event) != Reply::kConsumed) {
+    reply = TakeOwnEvent(manager, event);
   }
-  return TakeOwnEvent(manager, event);
+  // The step locator's keys are taken only while the list has the focus:
+  // anywhere else they type as usual (into an in-place editor, say).
+  if (step_locator_) {
+    SetStepKeys(manager.window().focus() == list_);
+  }
+  return reply;
 }
 
 bool BrowseManager::CanComplete(WindowManager&) {
@@ -566,11 +572,6 @@ Reply BrowseManager::TakeOwnEvent(WindowManager& manager, const rt::Event& event
       ShowRows();
       TakeHighlight();
       return Reply::kConsumed;
-    case rt::EventKind::kSelected:
-      if (step_locator_) {
-        SetStepKeys(event.control == list_);
-      }
-      return Reply::kPass;
     case rt::EventKind::kAlertKey:
       if (step_locator_ && event.control == list_) {
         if (const auto typed = StepLocator::CharOf(event.key)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ TEST_P(EditInPlaceTest, ChangedRowIsWrittenWhenAnotherControlOrRowIsChosen) {
   EXPECT_FALSE(editing());
   EXPECT_EQ(stored(), (std::vector<std::string>{"1:Nota 2.1:", "2:Otra vez:"}));
   EXPECT_EQ(highlighted(window_, "?Child"), "1");
+}
+
+TEST_P(EditInPlaceTest, TheListsStepKeysAreFreeWhileACellIsEdited) {
+  const auto alerted = [&](rt::KeyCode key) {
+    auto window = driver_.window(window_);
+    EXPECT_TRUE(window) << window.error();
+    const auto& keys = window->state.alert_keys;
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  ASSERT_TRUE(driver_.focus(window_, "?Child"));
+  EXPECT_TRUE(alerted('5'));
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  EXPECT_FALSE(alerted('5'));  // the digits go to the cell's entry
+  EXPECT_TRUE(alerted(rt::key::kEnter));
+  ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kNoteEditor));
+  EXPECT_FALSE(alerted(rt::key::kEnter));
 }
 
 TEST_P(EditInPlaceTest, MovingTheParentWritesTheRowFirst) {
