@@ -34,6 +34,10 @@ struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+bool is_loopback(std::string_view host) {
+  return host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
+}
+
 std::string bracketed(std::string_view address) {
   return "<" + std::string(address) + ">";
 }
@@ -44,6 +48,15 @@ SmtpResult smtp_deliver(const MailSettings& settings, std::string_view envelope_
                         const std::vector<std::string>& recipients, std::string_view message) {
   global_init_once();
   SmtpResult result;
+  // A password crosses the network only inside TLS; the loopback never leaves
+  // this machine.
+  if (!settings.user.empty() && settings.security == SmtpSecurity::kNone &&
+      !is_loopback(settings.host)) {
+    result.error = "El servidor de correo " + settings.host +
+                   " pide usuario y clave pero no usa TLS (SeguridadSMTP): no se envía la clave "
+                   "sin cifrar";
+    return result;
+  }
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) {
     result.error = "No se pudo preparar el envío de correo";

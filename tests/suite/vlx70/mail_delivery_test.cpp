@@ -157,6 +157,17 @@ TEST_F(MailDelivery, LongSubjectsAndLinesStayWithinMailLimits) {
   EXPECT_EQ(decoded["defects"], nlohmann::json::array());
 }
 
+TEST_F(MailDelivery, PasswordNeverCrossesTheNetworkUnencrypted) {
+  settings_.host = "mail.desk.example";
+  settings_.port = vlx_test::unused_port();
+  settings_.user = "soporte";
+  settings_.password = vlx::Secret("s3creta-clave");
+  const auto result = send();
+  EXPECT_EQ(result.outcome, vlx::MailOutcome::kKept);
+  EXPECT_NE(result.problem.find("TLS"), std::string::npos) << result.problem;
+  EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox, ".eml").size(), 1u);
+}
+
 TEST_F(MailDelivery, UnwritableOutboxReportsTheLoss) {
   write_file(dir_.path() / "archivo", "x");
   settings_.outbox = dir_.path() / "archivo" / "salida";
