@@ -48,6 +48,10 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   painter->save();
   painter->setClipRect(option.rect);
   QStyledItemDelegate::paint(painter, content, index);
+  if (index.data(ListModel::kRightBorderRole).toBool()) {
+    painter->setPen(option.palette.color(QPalette::Midlight));
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+  }
   painter->restore();
 }
 

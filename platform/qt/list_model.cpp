@@ -167,6 +167,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
       return {};
     case kIndentRole:
       return c < static_cast<int>(indent_pixels_.size()) ? indent_pixels_[c] : 0;
+    case kRightBorderRole:
+      return column.right_border;
     default:
       return {};
   }

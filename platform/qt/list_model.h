@@ -19,7 +19,8 @@ class ListModel : public QAbstractItemModel {
   enum Role {
     kSelectedForegroundRole = Qt::UserRole + 1,
     kSelectedBackgroundRole,
-    kIndentRole,  // pixels before the text of the cell
+    kIndentRole,       // pixels before the text of the cell
+    kRightBorderRole,  // the column draws a line at its right edge
   };
 
   explicit ListModel(QObject* parent = nullptr);

@@ -591,7 +591,11 @@ void WindowView::place_window(const rt::Rect& at) {
   const int height = at.height > 0 ? at.height : description_.height;
   const QSize client_size = units_.size(width, height);
   const int bar = status_bar_ ? status_bar_->sizeHint().height() : 0;
-  resize(client_size.width(), client_size.height() + bar);
+  if (description_.resizable) {
+    resize(client_size.width(), client_size.height() + bar);
+  } else {
+    setFixedSize(client_size.width(), client_size.height() + bar);
+  }
   if (at.x != 0 || at.y != 0) {
     move(units_.point(at.x, at.y));
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
