@@ -144,6 +144,9 @@ Level FileManager::TryFetch(std::string_view key_name) {
 
 Level FileManager::FetchImpl(const Key& key, bool report) {
   clear_last_error();
+  if (!table_.owns(key)) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), report);
+  }
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table_, error);
   if (!connection) {

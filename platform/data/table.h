@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,12 @@ class Table {
   // By column, case-insensitive ("codaccidente" as PostgreSQL names it).
   std::optional<std::size_t> find_column(std::string_view column) const;
   const Key* find_key(std::string_view name) const;
+  // True when `key` is one of this table's keys (not another table's).
+  bool owns(const Key& key) const {
+    const std::less_equal<const Key*> at_or_before;
+    return !keys_.empty() && at_or_before(&keys_.front(), &key) &&
+           at_or_before(&key, &keys_.back());
+  }
 
   // Every field zero, blank or without date.
   void clear(void* record) const;

@@ -136,6 +136,10 @@ View::View(FileManager& file) : file_(file) {
 View::~View() = default;
 
 Level View::SetOrder(const Key& key) {
+  if (!file_.table().owns(key)) {
+    set_last_error(detail::file_error(file_.table(), ErrorCode::kUnknownField));
+    return Level::kProgram;
+  }
   std::vector<OrderPart> order;
   for (const auto& part : key.parts) {
     order.push_back({part.field, part.descending});

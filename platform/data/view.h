@@ -55,7 +55,8 @@ class View {
 
   FileManager& file() const { return file_; }
 
-  // The order of a key of the table (the primary key at first).
+  // The order of a key of the table (the primary key at first); a key of
+  // another table is refused (kProgram).
   Level SetOrder(const Key& key);
   // An order as field labels, comma-separated, "-" for descending:
   // "RSO:PRIORIDAD, -RSO:HORA". Resolved through the dictionary, never pasted

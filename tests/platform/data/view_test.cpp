@@ -207,6 +207,9 @@ TEST_P(Views, UnknownOrderLabelsAreRefusedAndTheOrderStays) {
     EXPECT_EQ(view.Order()[1].descending, true);
   }
   EXPECT_EQ(count("SELECT COUNT(*) FROM RSO"), kRequests);
+  EXPECT_EQ(view.SetOrder(responses().table().primary()), Level::kProgram);
+  EXPECT_EQ(view.Order().size(), before.size());
+  EXPECT_EQ(requests().TryFetch(responses().table().primary()), Level::kFatal);
 }
 
 TEST_P(Views, APageAndItsLookupsShareOneReadTransactionOnSqlite) {
