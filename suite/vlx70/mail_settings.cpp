@@ -112,6 +112,9 @@ LoadedMailSettings load_mail_settings(std::string_view company, const SettingRea
   out.user = get("UsuarioSMTP", "ZORVA_SMTP_USER");
   out.copy_to = get("CopiaEmail", "");
   out.default_sender = get("RemitenteSMTP", "");
+  if (const std::string ca = get("ArchivoCASMTP", "ZORVA_SMTP_CA"); !ca.empty()) {
+    out.ca_file = desk_path(ca);
+  }
   const std::string outbox = get("BandejaSalida", "ZORVA_OUTBOX");
   out.outbox = desk_path(outbox.empty() ? kDefaultOutbox : std::string_view{outbox});
 

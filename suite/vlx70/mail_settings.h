@@ -37,6 +37,9 @@ struct MailSettings {
   std::string user;
   Secret password;
   std::filesystem::path outbox;
+  // Certificates to trust for the server besides the system's (a private
+  // server's own); empty for the system's only.
+  std::filesystem::path ca_file;
   // The company's copy address ("CopiaEmail"); empty for none.
   std::string copy_to;
   // The sender when the caller gives none; empty for none.
@@ -61,13 +64,13 @@ std::optional<std::string> process_environment(std::string_view name);
 
 // Settings of company `company`: the keys of its section ("ServidorSMTP",
 // "PuertoSMTP", "SeguridadSMTP" = ninguna | starttls | ssl, "UsuarioSMTP",
-// "RemitenteSMTP", "VariableClaveSMTP", "ArchivoClaveSMTP", "BandejaSalida",
-// "CopiaEmail"), the transport's overridden by the environment (ZORVA_SMTP_HOST,
-// ZORVA_SMTP_PORT, ZORVA_SMTP_SECURITY, ZORVA_SMTP_USER, ZORVA_SMTP_PASSWORD,
-// ZORVA_OUTBOX). The password is never a setting itself: it comes from
-// ZORVA_SMTP_PASSWORD, else from the environment variable "VariableClaveSMTP"
-// names, else from the file "ArchivoClaveSMTP" names, which must belong to this
-// user and be readable by nobody else.
+// "RemitenteSMTP", "VariableClaveSMTP", "ArchivoClaveSMTP", "ArchivoCASMTP",
+// "BandejaSalida", "CopiaEmail"), the transport's overridden by the environment
+// (ZORVA_SMTP_HOST, ZORVA_SMTP_PORT, ZORVA_SMTP_SECURITY, ZORVA_SMTP_USER,
+// ZORVA_SMTP_PASSWORD, ZORVA_SMTP_CA, ZORVA_OUTBOX). The password is never a setting itself: it
+// comes from ZORVA_SMTP_PASSWORD, else from the environment variable "VariableClaveSMTP" names,
+// else from the file "ArchivoClaveSMTP" names, which must belong to this user and be readable by
+// nobody else.
 LoadedMailSettings load_mail_settings(std::string_view company, const SettingReader& settings,
                                       const EnvironmentReader& environment);
 

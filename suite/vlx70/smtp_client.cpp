@@ -91,8 +91,12 @@ SmtpResult smtp_deliver(const MailSettings& settings, std::string_view envelope_
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, std::min(settings.timeout_seconds, 15L));
   curl_easy_setopt(c, CURLOPT_TIMEOUT, settings.timeout_seconds);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+  const std::string ca_file = settings.ca_file.string();
   if (settings.security != SmtpSecurity::kNone) {
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (!ca_file.empty()) {
+      curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.c_str());
+    }
   }
   if (!settings.user.empty()) {
     curl_easy_setopt(c, CURLOPT_USERNAME, settings.user.c_str());

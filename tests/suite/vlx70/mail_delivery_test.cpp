@@ -120,6 +120,39 @@ TEST_F(MailDelivery, RefusedRecipientKeepsMessage) {
   EXPECT_TRUE(server.messages(0, 0ms).empty());
 }
 
+TEST_F(MailDelivery, TlsServersAreUsedWhenTheirCertificateIsTrusted) {
+  if (!std::filesystem::exists("/usr/bin/openssl")) {
+    GTEST_SKIP() << "the openssl program makes the test certificate";
+  }
+  ASSERT_TRUE(vlx_test::make_certificate(dir_.path()));
+  const std::string cert = (dir_.path() / "cert.pem").string();
+  const std::string key = (dir_.path() / "key.pem").string();
+  struct Case {
+    const char* name;
+    vlx::SmtpSecurity security;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"starttls", vlx::SmtpSecurity::kStartTls, {"--tlscert", cert, "--tlskey", key}},
+      {"implicit", vlx::SmtpSecurity::kImplicitTls, {"--smtpscert", cert, "--smtpskey", key}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vlx_test::LoopbackSmtp server(dir_.path() / ("maildir" + std::to_string(++n)), c.options);
+    ASSERT_TRUE(server.ready());
+    use_server(server.port());
+    settings_.security = c.security;
+    // The self-signed certificate is refused until it is trusted.
+    settings_.ca_file.clear();
+    EXPECT_EQ(send().outcome, vlx::MailOutcome::kKept);
+    settings_.ca_file = cert;
+    const auto result = send();
+    EXPECT_EQ(result.outcome, vlx::MailOutcome::kSent) << result.problem;
+    EXPECT_EQ(server.messages(1, 10s).size(), 1u);
+  }
+}
+
 TEST_F(MailDelivery, ServerWithoutTlsIsNotUsedWhenTlsIsRequired) {
   vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
   ASSERT_TRUE(server.ready());

@@ -1,6 +1,7 @@
 #include "mail_test_support.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -87,12 +88,15 @@ int unused_port() {
   return ntohs(address.sin_port);
 }
 
-LoopbackSmtp::LoopbackSmtp(const std::filesystem::path& maildir) : maildir_(maildir) {
+LoopbackSmtp::LoopbackSmtp(const std::filesystem::path& maildir,
+                           const std::vector<std::string>& options)
+    : maildir_(maildir) {
   port_ = unused_port();
   const std::string listen = "127.0.0.1:" + std::to_string(port_);
   const std::string handler = "refusing_mailbox.RefusingMailbox";
-  std::vector<std::string> args = {kPython, "-m",    "aiosmtpd",      "-n", "-l", listen,
-                                   "-c",    handler, maildir.string()};
+  std::vector<std::string> args = {kPython, "-m", "aiosmtpd", "-n", "-l", listen};
+  args.insert(args.end(), options.begin(), options.end());
+  args.insert(args.end(), {"-c", handler, maildir.string()});
   std::vector<char*> argv;
   for (auto& arg : args) {
     argv.push_back(arg.data());
@@ -135,6 +139,44 @@ std::vector<std::filesystem::path> LoopbackSmtp::messages(std::size_t count,
       },
       timeout);
   return found;
+}
+
+bool make_certificate(const std::filesystem::path& folder) {
+  const std::string cert = (folder / "cert.pem").string();
+  const std::string key = (folder / "key.pem").string();
+  pid_t pid = -1;
+  std::vector<std::string> args = {"/usr/bin/openssl",
+                                   "req",
+                                   "-x509",
+                                   "-newkey",
+                                   "rsa:2048",
+                                   "-nodes",
+                                   "-keyout",
+                                   key,
+                                   "-out",
+                                   cert,
+                                   "-days",
+                                   "2",
+                                   "-subj",
+                                   "/CN=127.0.0.1",
+                                   "-addext",
+                                   "subjectAltName=IP:127.0.0.1"};
+  std::vector<char*> argv;
+  for (auto& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    return false;
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(cert);
 }
 
 nlohmann::json decode_message(const std::filesystem::path& file) {

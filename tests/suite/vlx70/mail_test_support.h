@@ -31,7 +31,9 @@ int unused_port();
 // maildir, refusing recipients named "rechazado...".
 class LoopbackSmtp {
  public:
-  explicit LoopbackSmtp(const std::filesystem::path& maildir);
+  // `options` are further server options, e.g. a certificate for STARTTLS.
+  explicit LoopbackSmtp(const std::filesystem::path& maildir,
+                        const std::vector<std::string>& options = {});
   ~LoopbackSmtp();
   LoopbackSmtp(const LoopbackSmtp&) = delete;
   LoopbackSmtp& operator=(const LoopbackSmtp&) = delete;
@@ -48,6 +50,10 @@ class LoopbackSmtp {
   pid_t pid_ = -1;
   bool ready_ = false;
 };
+
+// A self-signed certificate for 127.0.0.1 and its key, made in `folder`
+// ("cert.pem", "key.pem"); false when they could not be made.
+bool make_certificate(const std::filesystem::path& folder);
 
 // The message decoded by an independent parser.
 nlohmann::json decode_message(const std::filesystem::path& file);
