@@ -62,6 +62,17 @@ QString name_filter(const rt::FileFilter& filter) {
 
 }  // namespace
 
+DialogPresenter::~DialogPresenter() {
+  for (const auto& dialog : open_)
+    delete dialog.data();
+}
+
+void DialogPresenter::shown(QWidget* dialog) {
+  std::erase_if(open_, [](const QPointer<QWidget>& d) { return d.isNull(); });
+  open_.emplace_back(dialog);
+  emit dialog_shown(dialog);
+}
+
 void DialogPresenter::present(rt::DialogRequested request, QWidget* parent) {
   std::visit(
       [&](const auto& dialog) {
@@ -121,7 +132,7 @@ void DialogPresenter::message_box(const rt::MessageBoxRequest& request, rt::Repl
     reply.answer(answer);
   });
   box->open();
-  emit dialog_shown(box);
+  shown(box);
 }
 
 void DialogPresenter::stop_box(const rt::StopBoxRequest& request, rt::ReplyChannel reply,
@@ -142,7 +153,7 @@ void DialogPresenter::stop_box(const rt::StopBoxRequest& request, rt::ReplyChann
                                              : rt::StopChoice::kGoOn);
   });
   box->open();
-  emit dialog_shown(box);
+  shown(box);
 }
 
 void DialogPresenter::file_dialog(const rt::FileDialogRequest& request, rt::ReplyChannel reply,
@@ -176,7 +187,7 @@ void DialogPresenter::file_dialog(const rt::FileDialogRequest& request, rt::Repl
     reply.answer(choice);
   });
   dialog->open();
-  emit dialog_shown(dialog);
+  shown(dialog);
 }
 
 }  // namespace qtfe

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+#include <vector>
 
 #include "platform/runtime/front_end.h"
 
@@ -18,6 +20,8 @@ class DialogPresenter : public QObject {
 
  public:
   using QObject::QObject;
+  // Dialogs still open go with it, so their threads wake with the safe answers.
+  ~DialogPresenter() override;
 
   // `parent`: the window the asking thread works in; null for none.
   void present(rt::DialogRequested request, QWidget* parent);
@@ -32,6 +36,9 @@ class DialogPresenter : public QObject {
   void message_box(const rt::MessageBoxRequest& request, rt::ReplyChannel reply, QWidget* parent);
   void stop_box(const rt::StopBoxRequest& request, rt::ReplyChannel reply, QWidget* parent);
   void file_dialog(const rt::FileDialogRequest& request, rt::ReplyChannel reply, QWidget* parent);
+  void shown(QWidget* dialog);
+
+  std::vector<QPointer<QWidget>> open_;
 };
 
 }  // namespace qtfe

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <cstring>
+#include <memory>
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
@@ -18,8 +19,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zorva-gallery"));
-  qtfe::FrontEndSetup setup;
-  qtfe::Screenshots::from_environment(setup.screen());
+  auto setup = std::make_unique<qtfe::FrontEndSetup>();
+  qtfe::Screenshots::from_environment(setup->screen());
 
   bool main_window = argc == 1;
   for (int i = 1; i < argc; ++i) {
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   if (main_window)
     gallery::start_procedure(gallery::controls_procedure);
   const int code = QApplication::exec();
+  // The screen goes first: threads waiting for a dialog wake with its safe answer.
+  setup.reset();
   rt::close_down_all(std::chrono::seconds(5));
   return code;
 }

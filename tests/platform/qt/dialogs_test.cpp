@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,7 @@
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/runtime/dialogs.h"
+#include "platform/runtime/threads.h"
 #include "tests/platform/qt/window_thread.h"
 
 namespace {
@@ -127,6 +129,24 @@ TEST_F(Dialogs, ABoxDestroyedUnansweredWakesItsThreadWithTheSafeAnswer) {
   delete box;
   ASSERT_TRUE(QTest::qWaitFor([&] { return answer.load() != -1; }, 5000));
   EXPECT_EQ(answer.load(), rt::kButtonNo);
+}
+
+TEST(DialogsAtTheEnd, BoxesStillOpenWhenTheScreenGoesWakeTheirThreads) {
+  auto setup = std::make_unique<qtfe::FrontEndSetup>();
+  std::atomic<int> answer{-1};
+  const rt::ThreadNumber thread = rt::start(
+      [&] {
+        answer =
+            rt::message_box("¿Guardar?", "", rt::MessageIcon::kQuestion,
+                            rt::kButtonYes | rt::kButtonNo | rt::kButtonCancel, rt::kButtonCancel);
+      },
+      0);
+  QPointer<QMessageBox> box = wait_dialog<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  setup.reset();  // as a program ends its Qt loop with a box still open
+  EXPECT_TRUE(box.isNull()) << "no box is left on screen without its screen";
+  ASSERT_TRUE(rt::wait_thread_end(thread, std::chrono::seconds(5)));
+  EXPECT_EQ(answer.load(), rt::kButtonCancel);
 }
 
 TEST_F(Dialogs, ABoxAskedFromTheGuiThreadIsRefusedInsteadOfDeadlocking) {
