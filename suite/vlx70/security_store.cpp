@@ -1,11 +1,36 @@
 #include "suite/vlx70/security_store.h"
 
+#include <set>
+
 #include "platform/data/errors.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 
 namespace vlx::security_store {
+namespace {
+
+// Statements whose last run failed on this thread. A tree build checks a score
+// of procedures: while the database is away the user hears of each statement's
+// failure once, not once per check.
+std::set<std::string>& failing_statements() {
+  thread_local std::set<std::string> failing;
+  return failing;
+}
+
+data::FileError database_error(std::string_view table, std::string_view sql,
+                               std::string_view engine_code, std::string_view engine_text) {
+  data::FileError error;
+  error.file = table;
+  error.code = data::ErrorCode::kDatabase;
+  error.message = std::string(data::message_of(error.code));
+  error.engine_code = engine_code;
+  error.engine_text = engine_text;
+  error.sql = sql;
+  return error;
+}
+
+}  // namespace
 
 Query::Query(std::string_view table, std::string_view sql) : table_(table), sql_(sql) {
   sqldb::Error error;
@@ -44,8 +69,10 @@ bool Query::next() {
   }
   switch (statement_->step()) {
     case sqldb::StepResult::kRow:
+      failing_statements().erase(sql_);
       return true;
     case sqldb::StepResult::kDone:
+      failing_statements().erase(sql_);
       return false;
     case sqldb::StepResult::kError:
       break;
@@ -64,18 +91,16 @@ long long Query::column_int(int column) const {
 
 void Query::fail(std::string_view engine_code, std::string_view engine_text) {
   ok_ = false;
-  report(table_, sql_, engine_code, engine_text);
+  if (failing_statements().insert(sql_).second) {
+    report(table_, sql_, engine_code, engine_text);
+  } else {
+    data::set_last_error(database_error(table_, sql_, engine_code, engine_text));
+  }
 }
 
 void report(std::string_view table, std::string_view sql, std::string_view engine_code,
             std::string_view engine_text) {
-  data::FileError error;
-  error.file = table;
-  error.code = data::ErrorCode::kDatabase;
-  error.message = std::string(data::message_of(error.code));
-  error.engine_code = engine_code;
-  error.engine_text = engine_text;
-  error.sql = sql;
+  const data::FileError error = database_error(table, sql, engine_code, engine_text);
   if (data::FileManager* file = kd70::FindFileManager(table)) {
     file->Report(error, data::Level::kFatal);
   } else {

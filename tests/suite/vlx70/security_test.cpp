@@ -104,7 +104,10 @@ TEST_P(Security, UnreadableTablesDenyAndAreReported) {
   RecordingReporter reporter;
   kd70::Access().SPR.SetErrors(&reporter);
   exec("DROP TABLE SPR");
-  EXPECT_EQ(vlx::O_VERIFI("luis", "SOPORTE", "zorva:BrwRSO"), 0);
+  // A tree build checks many procedures: the failure is told once.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(vlx::O_VERIFI("luis", "SOPORTE", "zorva:BrwRSO"), 0);
+  }
   kd70::Access().SPR.SetErrors(nullptr);
   ASSERT_EQ(reporter.errors.size(), 1u);
   EXPECT_EQ(reporter.errors.front().file, "SPR");
