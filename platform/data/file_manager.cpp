@@ -27,6 +27,40 @@ ThreadState& state_of(const FileManager* manager) {
   return states[manager];
 }
 
+// What fetches answered inside a LookupScope, by manager, key and values.
+struct Lookups {
+  int depth = 0;
+  std::unordered_map<std::string, std::optional<std::vector<Value>>> answers;
+};
+
+Lookups& lookups() {
+  thread_local Lookups current;
+  return current;
+}
+
+// A text naming one fetch: the manager, the key and each value with its kind.
+std::string lookup_name(const FileManager* manager, const Key* key,
+                        const std::vector<Value>& values) {
+  std::string name(reinterpret_cast<const char*>(&manager), sizeof manager);
+  name.append(reinterpret_cast<const char*>(&key), sizeof key);
+  for (const auto& value : values) {
+    name += static_cast<char>('0' + value.index());
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      name += std::to_string(text->size()) + ":" + *text;
+    } else if (const auto* i = std::get_if<int64_t>(&value)) {
+      name += std::to_string(*i);
+    } else if (const auto* d = std::get_if<rt::Date>(&value)) {
+      name += std::to_string(d->serial());
+    } else if (const auto* c = std::get_if<rt::ClockTime>(&value)) {
+      name += std::to_string(c->value());
+    } else if (const auto* dt = std::get_if<DateTime>(&value)) {
+      name += std::to_string(dt->date.serial()) + "." + std::to_string(dt->time.value());
+    }
+    name += ';';
+  }
+  return name;
+}
+
 std::vector<Value> primary_values(const Table& table, const void* record) {
   std::vector<Value> values;
   for (const auto& part : table.primary().parts) {
@@ -56,6 +90,20 @@ int bind_key(sqldb::Statement& statement, int index, const std::vector<Value>& v
 }
 
 }  // namespace
+
+void detail::forget_lookups() {
+  lookups().answers.clear();
+}
+
+LookupScope::LookupScope() {
+  ++lookups().depth;
+}
+
+LookupScope::~LookupScope() {
+  if (--lookups().depth == 0) {
+    detail::forget_lookups();
+  }
+}
 
 FileManager::FileManager(const Table& table, BufferFn buffer) : table_(table), buffer_(buffer) {
   std::lock_guard lock(registry_mutex);
@@ -157,6 +205,20 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
   for (const auto& part : key.parts) {
     values.push_back(table_.fields()[part.field].get(record));
   }
+  std::string remembered_as;
+  if (lookups().depth > 0) {
+    remembered_as = lookup_name(this, &key, values);
+    const auto found = lookups().answers.find(remembered_as);
+    if (found != lookups().answers.end()) {
+      if (!found->second) {
+        set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
+        return Level::kNotify;
+      }
+      detail::fill(table_, record, *found->second);
+      state_of(this).remembered = primary_values(table_, record);
+      return Level::kBenign;
+    }
+  }
   std::string sql = "SELECT " + detail::column_list(table_, {}) + " FROM " + table_.name() +
                     key_condition(table_, key, values);
   if (!key.unique) {
@@ -175,14 +237,22 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     case sqldb::StepResult::kRow:
       break;
     case sqldb::StepResult::kDone:
+      if (!remembered_as.empty()) {
+        lookups().answers.emplace(std::move(remembered_as), std::nullopt);
+      }
       set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
       return Level::kNotify;
     case sqldb::StepResult::kError:
       return Fail(detail::file_error(table_, statement->error(), sql), report);
   }
+  std::vector<Value> row;
+  row.reserve(table_.fields().size());
   for (std::size_t i = 0; i < table_.fields().size(); ++i) {
-    table_.fields()[i].set(record,
-                           detail::read_value(*statement, static_cast<int>(i), table_.fields()[i]));
+    row.push_back(detail::read_value(*statement, static_cast<int>(i), table_.fields()[i]));
+  }
+  detail::fill(table_, record, row);
+  if (!remembered_as.empty()) {
+    lookups().answers.emplace(std::move(remembered_as), std::move(row));
   }
   state_of(this).remembered = primary_values(table_, record);
   return Level::kBenign;
@@ -197,6 +267,7 @@ Level FileManager::TryInsert() {
 
 Level FileManager::InsertImpl(bool report) {
   clear_last_error();
+  detail::forget_lookups();
   void* record = buffer();
   if (const auto counter = table_.counter()) {
     const Field& field = table_.fields()[*counter];
@@ -237,6 +308,7 @@ Level FileManager::InsertImpl(bool report) {
 
 Level FileManager::Update() {
   clear_last_error();
+  detail::forget_lookups();
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table_, error);
   if (!connection) {
@@ -272,6 +344,7 @@ Level FileManager::Update() {
 
 Level FileManager::Delete() {
   clear_last_error();
+  detail::forget_lookups();
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table_, error);
   if (!connection) {

@@ -25,6 +25,19 @@ using BufferFn = void* (*)();
 // whose answer is returned (never kBenign for a failure); TryFetch and
 // TryInsert tell nobody. A missing row is no failure: Fetch answers kNotify.
 // Nothing throws.
+// While one lives on a thread, fetches by key on that thread remember their
+// answer (the row, or that there is none), so a page whose rows look up the
+// same employee or client again and again asks the database once. Any
+// insert, update or delete on the thread forgets everything remembered.
+// Views open one around each page; scopes nest.
+class LookupScope {
+ public:
+  LookupScope();
+  ~LookupScope();
+  LookupScope(const LookupScope&) = delete;
+  LookupScope& operator=(const LookupScope&) = delete;
+};
+
 class FileManager {
  public:
   FileManager(const Table& table, BufferFn buffer);

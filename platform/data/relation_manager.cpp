@@ -195,6 +195,7 @@ bool RelationManager::IsOpen() const {
 
 Level RelationManager::Delete() {
   clear_last_error();
+  detail::forget_lookups();
   const Table& table = file_.table();
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table, error);
@@ -223,6 +224,7 @@ Level RelationManager::Delete() {
 
 Level RelationManager::Update() {
   clear_last_error();
+  detail::forget_lookups();
   const Table& table = file_.table();
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table, error);

@@ -34,6 +34,9 @@ void fill(const Table& table, void* record, const std::vector<Value>& values);
 FileError file_error(const Table& table, const sqldb::Error& error, std::string_view sql);
 FileError file_error(const Table& table, ErrorCode code, std::string_view sql = {});
 
+// Forgets what fetches remembered in this thread's LookupScope (after a write).
+void forget_lookups();
+
 // This thread's connection, or null with `error` set to kNotOpen.
 sqldb::Connection* connection_for(const Table& table, FileError& error);
 

@@ -275,6 +275,8 @@ Bookmark View::Current() const {
 Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_t limit,
                  const RowVisitor& visit) {
   clear_last_error();
+  // Rows of a page look up the same few rows of other tables again and again.
+  LookupScope lookups;
   const Table& table = file_.table();
   FileError failure;
   sqldb::Connection* connection = detail::connection_for(table, failure);

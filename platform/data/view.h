@@ -38,6 +38,9 @@ struct RangeLimit {
 };
 
 // Called once per row read, with the row in the file's buffer of this thread.
+// It may look rows up (fetches are remembered for the page, LookupScope); it
+// should not write: on SQLite a write there fails when another connection
+// wrote since the page began.
 using RowVisitor = std::function<void(const Bookmark& row)>;
 
 // A table read page by page in an order, into its file manager's buffer on

@@ -230,6 +230,55 @@ TEST_P(Views, APageAndItsLookupsShareOneReadTransactionOnSqlite) {
   EXPECT_FALSE(sqldb::thread_connection()->in_transaction());
 }
 
+// Looks up response (request, 1) into the buffer.
+Level look_up_response(int32_t request) {
+  responses().Clear();
+  RSOS().CODACCIDENTE = request;
+  RSOS().CNS = 1;
+  return responses().TryFetch("RSOS:RSOSLLLAVE");
+}
+
+TEST_P(Views, LookupsInsideAPageAreAnsweredOnce) {
+  add_response(5, 1, "3");
+  sqldb::Error error;
+  auto other = sqldb::open(setting(), error);
+  ASSERT_TRUE(other) << error.text;
+  data::View view(requests());
+  std::vector<std::string> states;
+  ASSERT_EQ(view.Forward(nullptr, 3,
+                         [&](const Bookmark&) {
+                           look_up_response(5);
+                           states.push_back(RSOS().INDDEFINTIVA.str());
+                           if (states.size() == 1) {
+                             // Changed elsewhere while the page is read.
+                             ASSERT_TRUE(other->execute(
+                                 "UPDATE RSOS SET INDDEFINTIVA = '9' WHERE CODACCIDENTE = 5"));
+                           }
+                         }),
+            Level::kBenign);
+  EXPECT_EQ(states, (std::vector<std::string>{"3", "3", "3"}));
+  // After the page a fetch asks the database again.
+  ASSERT_EQ(look_up_response(5), Level::kBenign);
+  EXPECT_EQ(RSOS().INDDEFINTIVA, "9");
+}
+
+TEST_P(Views, AWriteInsideAPageMakesLookupsAskAgain) {
+  data::View view(requests());
+  std::vector<Level> found;
+  ASSERT_EQ(view.Forward(nullptr, 4,
+                         [&](const Bookmark&) {
+                           found.push_back(look_up_response(6));
+                           if (found.size() == 2) {
+                             RSOS().INDDEFINTIVA = "2";
+                             ASSERT_EQ(responses().Insert(), Level::kBenign)
+                                 << data::last_error().engine_text;
+                           }
+                         }),
+            Level::kBenign);
+  EXPECT_EQ(found,
+            (std::vector<Level>{Level::kNotify, Level::kNotify, Level::kBenign, Level::kBenign}));
+}
+
 TEST_P(Views, AFaultyConditionIsReportedWithItsStatement) {
   data::View view(requests());
   view.SetCondition("A.NOSUCH = 1");
