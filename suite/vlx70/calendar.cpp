@@ -96,7 +96,7 @@ std::string long_date(rt::Date date) {
 
 class CalendarWindow {
  public:
-  CalendarWindow(rt::Date date) : month_(date, rt::today()), window_(describe()) {
+  explicit CalendarWindow(rt::Date date) : month_(date, rt::today()), window_(describe()) {
     for (int cell = 0; cell < CalendarMonth::kCells; ++cell) {
       days_[cell] = window_.control(day_name(cell));
     }
