@@ -1,11 +1,8 @@
 #include "platform/qt/window_view.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,10 +12,9 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "platform/qt/fonts.h"
+#include "platform/qt/control_widgets.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/list_view.h"
-#include "platform/runtime/picture.h"
 
 namespace qtfe {
 
@@ -26,36 +22,6 @@ namespace {
 
 QString qs(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// The font a window of the suite uses when its description names none.
-QFont font_of(const rt::Font& font) {
-  if (font.name.empty())
-    return window_font("MS Sans Serif", font.size > 0 ? font.size : 8);
-  return window_font(font.name, font.size > 0 ? font.size : 8);
-}
-
-rt::ScrollKind scroll_kind(ScrollRequest request) {
-  switch (request) {
-    case ScrollRequest::kUp:
-      return rt::ScrollKind::kUp;
-    case ScrollRequest::kDown:
-      return rt::ScrollKind::kDown;
-    case ScrollRequest::kPageUp:
-      return rt::ScrollKind::kPageUp;
-    case ScrollRequest::kPageDown:
-      return rt::ScrollKind::kPageDown;
-    case ScrollRequest::kTop:
-      return rt::ScrollKind::kTop;
-    case ScrollRequest::kBottom:
-      return rt::ScrollKind::kBottom;
-  }
-  return rt::ScrollKind::kDown;
-}
-
-rt::ScreenEdit edit(rt::ControlId control, rt::ScreenEdit::What what, int number = 0,
-                    std::string text = {}) {
-  return rt::ScreenEdit{control, what, std::move(text), number};
 }
 
 // Keeps a flag up while the window's own changes are applied.
@@ -77,11 +43,11 @@ WindowView::WindowView(const rt::WindowOpened& opened, InputSink sink)
       id_(opened.window),
       thread_(opened.thread),
       sink_(std::move(sink)),
-      units_(font_of(opened.description.font)),
+      units_(description_font(opened.description.font)),
       description_(opened.description),
       state_(opened.state) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setFont(font_of(description_.font));
+  setFont(description_font(description_.font));
   build(opened);
 }
 
@@ -176,280 +142,28 @@ void WindowView::build(const rt::WindowOpened& opened) {
 }
 
 QWidget* WindowView::make_widget(rt::ControlId id, Control& control) {
-  const auto& d = control.description;
-  QWidget* widget = nullptr;
-  switch (d.kind) {
-    case rt::ControlKind::kButton: {
-      auto* button = new QPushButton(client_);
-      button->setAutoDefault(false);
-      button->setDefault(d.flags.default_button);
-      widget = button;
-      break;
-    }
-    case rt::ControlKind::kEntry: {
-      auto* entry = new QLineEdit(client_);
-      if (auto picture = rt::Picture::parse(d.picture)) {
-        if (picture->kind() == rt::PictureKind::kText && picture->width() > 0) {
-          entry->setMaxLength(picture->width());
-        }
-      }
-      widget = entry;
-      break;
-    }
-    case rt::ControlKind::kPrompt:
-    case rt::ControlKind::kString: {
-      auto* label = new QLabel(client_);
-      label->setTextFormat(Qt::PlainText);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-      widget = label;
-      break;
-    }
-    case rt::ControlKind::kCheckBox:
-      widget = new QCheckBox(client_);
-      break;
-    case rt::ControlKind::kDropList: {
-      auto* combo = new QComboBox(client_);
-      for (const auto& item : rt::parse_drop_items(d.items))
-        combo->addItem(qs(item.text));
-      widget = combo;
-      break;
-    }
-    case rt::ControlKind::kList: {
-      auto* list = new ListView(client_);
-      std::string error;
-      const auto format = rt::ListFormat::parse(d.format, &error);
-      if (!d.font.name.empty())
-        list->setFont(font_of(d.font));
-      list->set_format(format.value_or(rt::ListFormat{}),
-                       d.font.name.empty() ? units_ : DialogUnits(font_of(d.font)));
-      list->set_page_loaded(d.flags.page_loaded);
-      if (!format)
-        list->setToolTip(qs(error));
-      if (!d.cursor.empty())
-        list->viewport()->setCursor(cursor_for(d.cursor));
-      control.list = list;
-      widget = list;
-      break;
-    }
-    case rt::ControlKind::kSheet: {
-      auto* sheet = new QTabWidget(client_);
-      control.sheet = sheet;
-      widget = sheet;
-      break;
-    }
-    case rt::ControlKind::kTab: {
-      Control* sheet = find(control.container);
-      if (sheet && sheet->sheet) {
-        auto* page = new QWidget(sheet->sheet);
-        control.sheet = sheet->sheet;
-        control.tab_index = sheet->sheet->addTab(page, qs(control.state.text));
-        widget = page;
-      } else {
-        widget = new QWidget(client_);  // a tab outside any sheet shows nothing
-        widget->hide();
-      }
-      break;
-    }
-    case rt::ControlKind::kGroup:
-      widget = new QGroupBox(client_);
-      break;
-    case rt::ControlKind::kTextBox:
-      widget = new QPlainTextEdit(client_);
-      break;
-  }
-  widget->setObjectName(qs(d.use_name));
-  widget->setProperty("zorva_control", id);
-  if (!d.font.name.empty() && d.kind != rt::ControlKind::kList)
-    widget->setFont(font_of(d.font));
-  if (!d.cursor.empty() && d.kind != rt::ControlKind::kList)
-    widget->setCursor(cursor_for(d.cursor));
-  return widget;
-}
-
-void WindowView::connect_input(rt::ControlId id, Control& control) {
-  using What = rt::ScreenEdit::What;
-  switch (control.description.kind) {
-    case rt::ControlKind::kButton:
-      connect(static_cast<QPushButton*>(control.widget), &QPushButton::clicked, this, [this, id] {
-        if (!applying_)
-          post(rt::Event::accepted(id));
-      });
-      break;
-    case rt::ControlKind::kEntry:
-      connect(static_cast<QLineEdit*>(control.widget), &QLineEdit::returnPressed, this,
-              [this, id] { enter_in_entry(id); });
-      break;
-    case rt::ControlKind::kCheckBox:
-      connect(static_cast<QCheckBox*>(control.widget), &QCheckBox::clicked, this,
-              [this, id](bool checked) {
-                if (applying_)
-                  return;
-                if (auto* c = find(id))
-                  c->state.checked = checked;
-                post(edit(id, What::kChecked, checked ? 1 : 0));
-                post(rt::Event::accepted(id));
-              });
-      break;
-    case rt::ControlKind::kDropList:
-      connect(static_cast<QComboBox*>(control.widget), &QComboBox::activated, this,
-              [this, id](int index) {
-                if (applying_)
-                  return;
-                if (auto* c = find(id))
-                  c->state.choice = index + 1;
-                post(edit(id, What::kChoice, index + 1));
-                post(rt::Event::accepted(id));
-              });
-      break;
-    case rt::ControlKind::kList: {
-      ListView* list = control.list;
-      connect(list, &ListView::row_selected, this, [this, id](int row) {
-        if (applying_)
-          return;
-        if (auto* c = find(id))
-          c->state.selected_row = row + 1;
-        post(edit(id, What::kSelectedRow, row + 1));
-        post(rt::Event::new_selection(id));
-      });
-      connect(list, &ListView::row_accepted, this, [this, id](int row) {
-        if (applying_)
-          return;
-        if (auto* c = find(id))
-          c->state.selected_row = row + 1;
-        post(edit(id, What::kSelectedRow, row + 1));
-        post(rt::Event::accepted(id));
-      });
-      connect(list, &ListView::header_clicked, this, [this, id](int column) {
-        if (!applying_)
-          post(rt::Event::header_pressed(id, column + 1));
-      });
-      connect(list, &ListView::scroll_requested, this, [this, id](ScrollRequest request) {
-        if (!applying_)
-          post(rt::Event::scrolled(id, scroll_kind(request)));
-      });
-      connect(list, &ListView::expand_requested, this, [this, id](int row, bool expand) {
-        if (applying_ || row < 0)
-          return;
-        post(expand ? rt::Event::expanded(id, row + 1) : rt::Event::contracted(id, row + 1));
-      });
-      connect(list, &ListView::shift_clicked, this, [this, id](int shown_row, int column, int) {
-        if (applying_)
-          return;
-        post(rt::Event::alert_key(rt::key::kShiftMouseLeft, id, shown_row, column + 1));
-      });
-      break;
-    }
-    case rt::ControlKind::kSheet:
-      connect(control.sheet, &QTabWidget::currentChanged, this, [this, id](int index) {
-        refresh_visibility();
-        if (applying_ || index < 0)
-          return;
-        if (auto* c = find(id))
-          c->state.selected_tab = index + 1;
-        post(edit(id, What::kSelectedTab, index + 1));
-        post(rt::Event::new_selection(id));
-      });
-      break;
-    default:
-      break;
-  }
-}
-
-void WindowView::post_entry_text(rt::ControlId id) {
-  Control* control = find(id);
-  if (!control || applying_)
-    return;
-  std::string text;
-  if (auto* entry = qobject_cast<QLineEdit*>(control->widget)) {
-    text = entry->text().toStdString();
-    entry->setModified(false);
-  } else if (auto* box = qobject_cast<QPlainTextEdit*>(control->widget)) {
-    text = box->toPlainText().toStdString();
-    box->document()->setModified(false);
-  }
-  control->state.text = text;
-  post(edit(id, rt::ScreenEdit::What::kText, 0, std::move(text)));
-  post(rt::Event::accepted(id));
-}
-
-void WindowView::enter_in_entry(rt::ControlId id) {
-  const rt::ControlId button = default_button();
-  if (button == 0) {
-    post_entry_text(id);
-    return;
-  }
-  // Enter presses the window's default button; the entry is left as by a click
-  // on that button: accepted first when it was changed.
-  focus_left(control_widget(id));
-  if (!applying_)
-    post(rt::Event::accepted(button));
-}
-
-rt::ControlId WindowView::default_button() const {
-  for (const auto& [id, control] : controls_) {
-    if (control.description.flags.default_button && control.widget->isVisible() &&
-        control.widget->isEnabled()) {
-      return id;
-    }
-  }
-  return 0;
+  Control* sheet = find(control.container);
+  const ControlWidget made = make_control_widget(
+      control.description, qs(control.state.text), client_,
+      sheet && control.description.kind == rt::ControlKind::kTab ? sheet->sheet : nullptr, units_);
+  control.list = made.list;
+  control.sheet = made.sheet;
+  control.tab_index = made.tab_index;
+  made.widget->setProperty("zorva_control", id);
+  return made.widget;
 }
 
 void WindowView::apply_text(Control& control) {
-  const QString text = qs(control.state.text);
-  QWidget* widget = control.widget;
-  switch (control.description.kind) {
-    case rt::ControlKind::kButton:
-      static_cast<QPushButton*>(widget)->setText(text);
-      break;
-    case rt::ControlKind::kEntry: {
-      auto* entry = static_cast<QLineEdit*>(widget);
-      if (entry->text() != text)
-        entry->setText(text);
-      entry->setModified(false);
-      break;
-    }
-    case rt::ControlKind::kPrompt:
-    case rt::ControlKind::kString:
-      static_cast<QLabel*>(widget)->setText(text);
-      break;
-    case rt::ControlKind::kCheckBox:
-      static_cast<QCheckBox*>(widget)->setText(text);
-      break;
-    case rt::ControlKind::kTab:
-      if (control.sheet && control.tab_index >= 0)
-        control.sheet->setTabText(control.tab_index, text);
-      break;
-    case rt::ControlKind::kGroup:
-      static_cast<QGroupBox*>(widget)->setTitle(text);
-      break;
-    case rt::ControlKind::kTextBox: {
-      auto* box = static_cast<QPlainTextEdit*>(widget);
-      if (box->toPlainText() != text)
-        box->setPlainText(text);
-      box->document()->setModified(false);
-      break;
-    }
-    case rt::ControlKind::kDropList:
-    case rt::ControlKind::kList:
-    case rt::ControlKind::kSheet:
-      break;
-  }
+  show_control_text(control.description.kind,
+                    {control.widget, control.list, control.sheet, control.tab_index},
+                    qs(control.state.text));
 }
 
 void WindowView::apply_geometry(Control& control) {
   if (control.description.kind == rt::ControlKind::kTab)
     return;  // drawn by its sheet
-  const rt::Rect& at = control.state.at;
-  QRect rect = units_.rect(at.x, at.y, at.width, at.height);
-  const QSize hint = control.widget->sizeHint();
-  if (at.width <= 0)
-    rect.setWidth(hint.width());
-  // A drop list's height counts its dropped list; the closed box keeps its own.
-  if (at.height <= 0 || control.description.kind == rt::ControlKind::kDropList) {
-    rect.setHeight(hint.height());
-  }
-  control.widget->setGeometry(rect);
+  control.widget->setGeometry(
+      control_rect(control.description.kind, control.widget, control.state.at, units_));
 }
 
 void WindowView::apply_all(rt::ControlId id) {
@@ -651,86 +365,6 @@ rt::ControlId WindowView::control_of(const QWidget* widget) const {
       return id.toInt();
   }
   return 0;
-}
-
-void WindowView::focus_left(QWidget* widget) {
-  const rt::ControlId id = control_of(widget);
-  Control* control = find(id);
-  if (!control || applying_)
-    return;
-  bool modified = false;
-  if (auto* entry = qobject_cast<QLineEdit*>(control->widget))
-    modified = entry->isModified();
-  if (auto* box = qobject_cast<QPlainTextEdit*>(control->widget)) {
-    modified = box->document()->isModified();
-  }
-  if (modified)
-    post_entry_text(id);
-}
-
-void WindowView::focus_entered(QWidget* widget) {
-  focused_ = widget;
-  const rt::ControlId id = control_of(widget);
-  Control* control = find(id);
-  if (!zones_.empty()) {
-    const bool message = control && !control->state.status_message.empty();
-    zones_[0]->setText(
-        message ? qs(control->state.status_message)
-                : qs(state_.status_texts.empty() ? std::string() : state_.status_texts[0]));
-  }
-  if (!control || applying_ || id == state_.focus)
-    return;
-  state_.focus = id;
-  post(edit(id, rt::ScreenEdit::What::kFocus));
-  post(rt::Event::selected(id));
-}
-
-bool WindowView::has_alert_key(rt::KeyCode code) const {
-  return code != 0 && isEnabled() &&
-         std::find(state_.alert_keys.begin(), state_.alert_keys.end(), code) !=
-             state_.alert_keys.end();
-}
-
-void WindowView::post_alert_key(rt::KeyCode code) {
-  post(rt::Event::alert_key(code, control_of(focused_)));
-}
-
-void WindowView::closeEvent(QCloseEvent* event) {
-  // The window's procedure decides; it closes the view through the runtime.
-  event->ignore();
-  if (isEnabled())
-    post(rt::Event::close_window());
-}
-
-void WindowView::keyPressEvent(QKeyEvent* event) {
-  // Keys no control took: Escape asks the window to close, Enter presses the
-  // default button.
-  const bool plain =
-      event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-  if (plain && event->key() == Qt::Key_Escape) {
-    post(rt::Event::close_window());
-    return;
-  }
-  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-    if (const rt::ControlId button = default_button()) {
-      post(rt::Event::accepted(button));
-      return;
-    }
-  }
-  QWidget::keyPressEvent(event);
-}
-
-void WindowView::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int bar = status_bar_ ? status_bar_->sizeHint().height() : 0;
-  if (status_bar_)
-    status_bar_->setGeometry(0, height() - bar, width(), bar);
-  client_->setGeometry(0, 0, width(), height() - bar);
-  const QSize size = client_->size();
-  if (applying_ || size == reported_size_)
-    return;
-  reported_size_ = size;
-  post(rt::Event::sized(units_.x_units(size.width()), units_.y_units(size.height())));
 }
 
 }  // namespace qtfe
