@@ -17,14 +17,6 @@ namespace data {
 // address of a `thread_local` record (keep large records on the heap).
 using BufferFn = void* (*)();
 
-// Reads and writes one table through this thread's record buffer. One file
-// manager serves every thread; the buffer, open count and remembered row are
-// per thread. Every operation returns a level and leaves its error in
-// last_error() (kNone when it went well). Failures of Fetch, Insert, Update,
-// Delete, Prime and DrawCounter also go to the error handler set by SetErrors,
-// whose answer is returned (never kBenign for a failure); TryFetch and
-// TryInsert tell nobody. A missing row is no failure: Fetch answers kNotify.
-// Nothing throws.
 // While one lives on a thread, fetches by key on that thread remember their
 // answer (the row, or that there is none), so a page whose rows look up the
 // same employee or client again and again asks the database once. Any
@@ -38,6 +30,14 @@ class LookupScope {
   LookupScope& operator=(const LookupScope&) = delete;
 };
 
+// Reads and writes one table through this thread's record buffer. One file
+// manager serves every thread; the buffer, open count and remembered row are
+// per thread. Every operation returns a level and leaves its error in
+// last_error() (kNone when it went well). Failures of Fetch, Insert, Update,
+// Delete, Prime and DrawCounter also go to the error handler set by SetErrors,
+// whose answer is returned (never kBenign for a failure); TryFetch and
+// TryInsert tell nobody. A missing row is no failure: Fetch answers kNotify.
+// Nothing throws.
 class FileManager {
  public:
   FileManager(const Table& table, BufferFn buffer);
@@ -75,9 +75,9 @@ class FileManager {
   // Writes the buffer as a new row. A counter field still 0 is drawn first.
   Level Insert();
   Level TryInsert();
-  // Writes the buffer over the row last fetched or inserted on this thread
-  // (so key fields may change), or else over the row with the buffer's
-  // primary key.
+  // Writes the buffer over the row last fetched, inserted or read by a view
+  // on this thread (so key fields may change), or else over the row with the
+  // buffer's primary key.
   Level Update();
   // Deletes the row with the buffer's primary key. Relations' rules are the
   // relation manager's (RelationManager::Delete).

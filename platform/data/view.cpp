@@ -351,6 +351,8 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   }
   void* record = file_.buffer();
   const auto visit_buffer = [&] {
+    // An update after this row writes over this row, not over one fetched before.
+    file_.Remember();
     Bookmark bookmark;
     bookmark.values.reserve(used.size());
     for (std::size_t field : used) {
@@ -457,6 +459,7 @@ Level View::Next() {
     const Field& field = table.fields()[static_cast<std::size_t>(statement_fields_[c])];
     field.set(record, detail::read_value(*statement_, static_cast<int>(c), field));
   }
+  file_.Remember();
   return Level::kBenign;
 }
 

@@ -279,6 +279,19 @@ TEST_P(Views, AWriteInsideAPageMakesLookupsAskAgain) {
             (std::vector<Level>{Level::kNotify, Level::kNotify, Level::kBenign, Level::kBenign}));
 }
 
+TEST_P(Views, AnUpdateAfterAViewWritesOverTheRowTheViewRead) {
+  requests().Clear();
+  RSO().CODACCIDENTE = 1;
+  ASSERT_EQ(requests().Fetch("RSO:RSOLLAVE"), Level::kBenign);
+  data::View view(requests());
+  view.Locate({int64_t{40}}, 1, [](const Bookmark&) {});
+  ASSERT_EQ(RSO().CODACCIDENTE, 40);
+  RSO().REVISOR = "changed";
+  ASSERT_EQ(requests().Update(), Level::kBenign);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSO WHERE REVISOR = 'changed'"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSO WHERE REVISOR = 'changed' AND CODACCIDENTE = 40"), 1);
+}
+
 TEST_P(Views, AFaultyConditionIsReportedWithItsStatement) {
   data::View view(requests());
   view.SetCondition("A.NOSUCH = 1");
