@@ -285,6 +285,7 @@ void BrowseManager::FitPageToList() {
 
 void BrowseManager::PrepareView() {
   FitPageToList();  // the list may have been resized since the last read
+  lookups_.Clear();
   if (!order_text_.empty()) {
     view_.SetOrder(order_text_);
   } else if (sort_ > 0) {

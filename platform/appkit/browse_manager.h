@@ -9,6 +9,7 @@
 
 #include "platform/appkit/browse_actions.h"
 #include "platform/appkit/browse_field.h"
+#include "platform/appkit/browse_lookups.h"
 #include "platform/appkit/browse_page.h"
 #include "platform/appkit/locator.h"
 #include "platform/appkit/window_item.h"
@@ -108,6 +109,8 @@ class BrowseManager : public WindowItem {
   virtual void FillRow() {}
   // Sets the view's condition (a leading "+" adds it to the view's own).
   void SetFilter(std::string_view condition);
+  // Where a row fill reads related rows: each once per page read.
+  BrowseLookups& Lookups() { return lookups_; }
 
   // --- actions ---
   void SetUpdateControls(rt::ControlId insert, rt::ControlId change, rt::ControlId remove);
@@ -203,6 +206,7 @@ class BrowseManager : public WindowItem {
   bool step_keys_on_ = false;
   std::string filter_;
   BrowseActions actions_;
+  BrowseLookups lookups_;
   bool page_size_fixed_ = false;
   int update_window_ = 0;
   BrowseEditor* editor_ = nullptr;
