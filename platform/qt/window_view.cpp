@@ -339,17 +339,27 @@ void WindowView::apply_window(rt::WindowProperty property, const rt::WindowState
       apply_status_texts();
       break;
     case rt::WindowProperty::kFocus:
-      if (QWidget* widget = control_widget(state_.focus)) {
-        if (auto* c = find(state_.focus); c && c->description.kind == rt::ControlKind::kTab) {
-          c->sheet->setCurrentIndex(c->tab_index);
-        } else {
-          widget->setFocus(Qt::OtherFocusReason);
-        }
-      }
+      focus_control(state_.focus);
       break;
     case rt::WindowProperty::kAlertKeys:
       apply_alert_keys();
       break;
+  }
+}
+
+void WindowView::focus_control(rt::ControlId id) {
+  // The tabs holding the control come to the front first, outermost last.
+  for (rt::ControlId at = id; Control* c = find(at); at = c->container) {
+    if (c->description.kind == rt::ControlKind::kTab && c->sheet && c->tab_index >= 0) {
+      c->sheet->setCurrentIndex(c->tab_index);
+    }
+    if (c->container == at)
+      break;
+  }
+  refresh_visibility();
+  Control* control = find(id);
+  if (control && control->description.kind != rt::ControlKind::kTab) {
+    control->widget->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -80,6 +80,7 @@ class WindowView : public QWidget {
   void apply_status_texts();
   void apply_alert_keys();
   void place_window(const rt::Rect& at);
+  void focus_control(rt::ControlId id);
   void post(rt::Input input) const;
   void post_entry_text(rt::ControlId id);
   void enter_in_entry(rt::ControlId id);

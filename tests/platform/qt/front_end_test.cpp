@@ -313,10 +313,13 @@ TEST_F(FrontEnd, TabsShowTheirOwnControlsAndTheWindowHidesAndShows) {
   EXPECT_FALSE(widget<QLabel>(kPrompt)->isVisible());
   EXPECT_TRUE(widget<QPlainTextEdit>(kNotes)->isVisible()) << "outside the sheet";
 
-  window->run_step([](rt::Window& w) {
-    w.select_tab(kSheet, 1);
-    w.hide_window();
-  });
+  // Putting the focus on a control shows the tab that holds it.
+  window->run_step([](rt::Window& w) { w.select(kEntry); });
+  settle();
+  EXPECT_EQ(sheet->currentIndex(), 0);
+  EXPECT_TRUE(widget<QLineEdit>(kEntry)->isVisible());
+
+  window->run_step([](rt::Window& w) { w.hide_window(); });
   settle();
   EXPECT_FALSE(view()->isVisible());
   EXPECT_TRUE(view()->control_widget(kEntry)->isVisibleTo(view()));
