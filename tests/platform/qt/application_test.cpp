@@ -7,6 +7,8 @@
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
+#include "platform/runtime/dialogs.h"
+#include "platform/runtime/threads.h"
 #include "tests/platform/qt/window_thread.h"
 
 namespace {
@@ -38,6 +40,14 @@ TEST(Application, ScreenshotsSaveEachWindowOnceItsThreadIsIdle) {
   const QImage image(saved.front());
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), setup.screen().view(window.id())->size());
+}
+
+TEST(Application, HaltFromAProcedureThreadEndsTheQtLoopWithItsCode) {
+  qtfe::FrontEndSetup setup;
+  const rt::ThreadNumber thread = rt::start([] { rt::halt(3); }, 0);
+  ASSERT_NE(thread, 0);
+  EXPECT_EQ(QApplication::exec(), 3);
+  EXPECT_TRUE(rt::wait_thread_end(thread, std::chrono::seconds(5)));
 }
 
 }  // namespace
