@@ -7,6 +7,7 @@
 #include "platform/runtime/text.h"
 #include "suite/vlx70/mail_encoding.h"
 #include "suite/vlx70/outbox.h"
+#include "suite/vlx70/outbox_drain.h"
 #include "suite/vlx70/smtp_client.h"
 
 namespace vlx {
@@ -126,6 +127,8 @@ MailResult deliver_mail(const MailMessage& message, const MailSettings& settings
         smtp_deliver(settings, message.from.address, envelope_recipients(message), text);
     if (sent.delivered) {
       result.outcome = MailOutcome::kSent;
+      // The server works: what waited for it follows.
+      send_outbox(settings);
       return result;
     }
     transport_error = sent.error;

@@ -49,7 +49,8 @@ struct MailResult {
 };
 
 // Sends through the server when one is set, otherwise writes to the outbox; what
-// the server does not take goes to the outbox too, so nothing is lost.
+// the server does not take goes to the outbox too, so nothing is lost. Once the
+// server has taken a message, the outbox is sent after it (send_outbox).
 MailResult deliver_mail(const MailMessage& message, const MailSettings& settings);
 
 }  // namespace vlx

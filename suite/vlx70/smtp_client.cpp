@@ -115,6 +115,7 @@ SmtpResult smtp_deliver(const MailSettings& settings, std::string_view envelope_
   if (error_text[0] != '\0') {
     result.error += " (" + std::string(error_text) + ")";
   }
+  result.reply_code = reply;
   if (reply != 0) {
     result.error += ", respuesta del servidor " + std::to_string(reply);
   }

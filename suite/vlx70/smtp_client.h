@@ -10,6 +10,8 @@ namespace vlx {
 
 struct SmtpResult {
   bool delivered = false;
+  // The server's last reply (550: refused for good); 0 when none came.
+  long reply_code = 0;
   // Why not, for the user: the transport's reason and the server's last reply code.
   // Never holds the password.
   std::string error;

@@ -4,10 +4,12 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "mail_test_support.h"
 #include "suite/vlx70/mail_service.h"
 #include "suite/vlx70/mail_settings.h"
+#include "suite/vlx70/outbox_drain.h"
 
 namespace {
 
@@ -149,7 +151,9 @@ TEST_F(MailDelivery, TlsServersAreUsedWhenTheirCertificateIsTrusted) {
     settings_.ca_file = cert;
     const auto result = send();
     EXPECT_EQ(result.outcome, vlx::MailOutcome::kSent) << result.problem;
-    EXPECT_EQ(server.messages(1, 10s).size(), 1u);
+    // The message kept by the refused attempt follows the one sent.
+    EXPECT_EQ(server.messages(2, 10s).size(), 2u);
+    EXPECT_TRUE(vlx_test::files_with_extension(settings_.outbox, ".eml").empty());
   }
 }
 
@@ -199,6 +203,52 @@ TEST_F(MailDelivery, PasswordNeverCrossesTheNetworkUnencrypted) {
   EXPECT_EQ(result.outcome, vlx::MailOutcome::kKept);
   EXPECT_NE(result.problem.find("TLS"), std::string::npos) << result.problem;
   EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox, ".eml").size(), 1u);
+}
+
+TEST_F(MailDelivery, OutboxFollowsOnceTheServerWorks) {
+  request_.extra_copies = "jefe@desk.example";
+  ASSERT_EQ(send().outcome, vlx::MailOutcome::kQueued);
+  request_.extra_copies.clear();
+  request_.recipient = "rechazado@cliente.com";
+  ASSERT_EQ(send().outcome, vlx::MailOutcome::kQueued);
+  write_file(settings_.outbox / "roto.eml", "sin cabeceras\r\n");
+
+  use_server(vlx_test::unused_port());
+  auto drain = vlx::send_outbox(settings_);
+  EXPECT_EQ(drain.sent, 0);
+  EXPECT_EQ(drain.waiting, 3);
+  EXPECT_NE(drain.problem, "");
+
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  use_server(server.port());
+  request_.recipient = "luis@cliente.com";
+  ASSERT_EQ(send().outcome, vlx::MailOutcome::kSent);
+  const auto stored = server.messages(2, 10s);
+  ASSERT_EQ(stored.size(), 2u);
+  std::set<std::string> recipients;
+  for (const auto& file : stored) {
+    const auto decoded = vlx_test::decode_message(file);
+    for (const auto& to : decoded["to"]) {
+      recipients.insert(to.get<std::string>());
+    }
+  }
+  EXPECT_EQ(recipients, (std::set<std::string>{"ana@cliente.com", "luis@cliente.com"}));
+  EXPECT_TRUE(vlx_test::files_with_extension(settings_.outbox, ".eml").empty());
+  EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox / "Rechazados", ".eml").size(), 2u);
+}
+
+TEST(MailEnvelope, ReadBackFromTheMessagesOwnHeaders) {
+  vlx::MailMessage message;
+  message.from = {"Soporte Ñandú", "soporte@desk.example"};
+  message.to = {{"Ana Pérez", "ana@cliente.com"}, {"", "luis@cliente.com"}};
+  message.cc = {{"Jefe, S.A.", "jefe@desk.example"}, {"", "ana@cliente.com"}};
+  message.subject = "Asunto";
+  message.body = "To: falso@x.com\r\n";
+  const auto envelope = vlx::read_envelope(vlx::render_message(message, vlx::new_stamp(message)));
+  EXPECT_EQ(envelope.from, "soporte@desk.example");
+  EXPECT_EQ(envelope.recipients,
+            (std::vector<std::string>{"ana@cliente.com", "luis@cliente.com", "jefe@desk.example"}));
 }
 
 TEST_F(MailDelivery, UnwritableOutboxReportsTheLoss) {
