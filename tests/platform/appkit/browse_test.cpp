@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,33 @@ TEST_P(BrowsePagingTest, FilterHookRunsAtEveryFillAndAPlusAddsToTheViewsOwnCondi
                                                  "PAR WHERE PRIORIDAD = 5 ORDER BY CODIGO"),
                                           0, 14));
   close(window);
+}
+
+// Hands every file error to the test instead of a message.
+class CountingReporter : public data::ErrorReporter {
+ public:
+  data::Level ReportFileError(const data::FileError& error) override {
+    ++reports;
+    last_code = error.code;
+    return data::Level::kFatal;
+  }
+  std::atomic<int> reports{0};
+  std::atomic<data::ErrorCode> last_code{data::ErrorCode::kNone};
+};
+
+TEST_P(BrowsePagingTest, AFilterTheDatabaseRefusesIsReportedAndListsNothing) {
+  fill(connection(), 20);
+  CountingReporter reporter;
+  parents().SetErrors(&reporter);
+  BrowseScript script;
+  script.filter = "A.NO_SUCH_COLUMN = 1";
+  const auto window = open(script);
+  EXPECT_TRUE(cells(window, "?List").empty());
+  EXPECT_TRUE(cells(window, "?Child").empty());
+  EXPECT_GE(reporter.reports, 1);
+  EXPECT_EQ(reporter.last_code, data::ErrorCode::kDatabase);
+  close(window);
+  parents().SetErrors(nullptr);
 }
 
 TEST_P(BrowsePagingTest, RefreshKeepsTheHighlightedRowOrTakesTheNextThatQualifies) {
