@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "platform/data/view.h"
+#include "zorva/module/thread_life.h"
+#include "zorva/module/window_frame.h"
+
+namespace zorva_test {
+
+inline constexpr const char* kProcedure = "zorva:PruebaMarco";
+inline constexpr const char* kCaption = "Prueba del Marco";
+// Its controls: the update controls, two plain securable buttons, a button
+// that opens update window 1 for change and shows the answer in ?Respuesta.
+inline constexpr const char* kInsert = "?Insert";
+inline constexpr const char* kChange = "?Change";
+inline constexpr const char* kDelete = "?Delete";
+inline constexpr const char* kButton1 = "?Button1";
+inline constexpr const char* kButton2 = "?Button2";
+inline constexpr const char* kOpen = "?Abrir";
+inline constexpr const char* kAnswer = "?Respuesta";
+inline constexpr const char* kClose = "?Close";
+
+// The window's views on a thread: two views, closed by the window when it
+// closes and once more when the thread ends.
+struct TestViews : zorva::ThreadViews {
+  TestViews();
+  ~TestViews() override;
+  void Close() override;
+
+  data::View requests;
+  data::View responses;
+  static std::atomic<int> closes;     // Close calls, every thread
+  static std::atomic<int> destroyed;  // views sets destroyed, every thread
+};
+
+// A small window on the frame, as the module's windows are built.
+class TestWindow : public zorva::Frame<> {
+ public:
+  TestWindow();
+
+  // The request update window 1 was opened with; -1 before any.
+  static std::atomic<int> update_request;
+
+ protected:
+  appkit::Level OpenWindow() override;
+  void CloseWindow() override;
+  appkit::Reply TakeAccepted(const rt::Event& event) override;
+
+ private:
+  TestViews& views_;
+};
+
+void PruebaMarco();
+
+}  // namespace zorva_test
