@@ -1,3 +1,7 @@
+// What the user does in a window view, posted back to its window as screen edits
+// and events. Changes the window makes itself (while applying_) are never posted.
+#include "platform/qt/window_view.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,10 +15,6 @@
 #include <algorithm>
 
 #include "platform/qt/list_view.h"
-#include "platform/qt/window_view.h"
-
-// What the user does in a window view, posted back to its window as screen edits
-// and events. Changes the window makes itself (while applying_) are never posted.
 
 namespace qtfe {
 
@@ -203,9 +203,9 @@ void WindowView::focus_entered(QWidget* widget) {
         message ? qs(control->state.status_message)
                 : qs(state_.status_texts.empty() ? std::string() : state_.status_texts[0]));
   }
-  if (!control || applying_ || id == state_.focus)
+  if (!control || applying_ || id == reported_focus_)
     return;
-  state_.focus = id;
+  reported_focus_ = id;
   post(edit(id, rt::ScreenEdit::What::kFocus));
   post(rt::Event::selected(id));
 }

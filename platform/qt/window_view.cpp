@@ -53,9 +53,50 @@ WindowView::WindowView(const rt::WindowOpened& opened, InputSink sink)
 
 WindowView::~WindowView() = default;
 
-void WindowView::post(rt::Input input) const {
+void WindowView::post(rt::Input input) {
+  if (const auto* edit = std::get_if<rt::ScreenEdit>(&input))
+    echoes_.sent(*edit);
   if (sink_)
     sink_(id_, std::move(input));
+}
+
+void WindowView::build_status_bar() {
+  if (description_.status_zones.empty())
+    return;
+  status_bar_ = new QStatusBar(this);
+  status_bar_->setSizeGripEnabled(description_.resizable);
+  for (const auto& zone : description_.status_zones) {
+    auto* label = new QLabel(status_bar_);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setContentsMargins(3, 0, 3, 0);
+    if (zone.width > 0) {
+      label->setMinimumWidth(units_.x(zone.width));
+      status_bar_->addWidget(label, 0);
+    } else {
+      status_bar_->addWidget(label, 1);
+    }
+    zones_.push_back(label);
+  }
+}
+
+void WindowView::stack_and_link() {
+  // Frames lie under the controls they hold, whatever the order they came in.
+  for (auto& [id, control] : controls_) {
+    if (control.description.kind == rt::ControlKind::kGroup)
+      control.widget->lower();
+  }
+  for (auto& [id, control] : controls_) {
+    if (control.description.kind == rt::ControlKind::kSheet)
+      control.widget->lower();
+  }
+  // A prompt with a hot letter moves the focus to the control after it.
+  for (auto& [id, control] : controls_) {
+    if (control.description.kind != rt::ControlKind::kPrompt)
+      continue;
+    if (auto* next = find(id + 1); next && next->widget) {
+      static_cast<QLabel*>(control.widget)->setBuddy(next->widget);
+    }
+  }
 }
 
 WindowView::Control* WindowView::find(rt::ControlId id) {
@@ -67,22 +108,7 @@ void WindowView::build(const rt::WindowOpened& opened) {
   Applying applying(applying_);
   client_ = new QWidget(this);
   client_->setObjectName(QStringLiteral("client"));
-  if (!description_.status_zones.empty()) {
-    status_bar_ = new QStatusBar(this);
-    status_bar_->setSizeGripEnabled(description_.resizable);
-    for (const auto& zone : description_.status_zones) {
-      auto* label = new QLabel(status_bar_);
-      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      label->setContentsMargins(3, 0, 3, 0);
-      if (zone.width > 0) {
-        label->setMinimumWidth(units_.x(zone.width));
-        status_bar_->addWidget(label, 0);
-      } else {
-        status_bar_->addWidget(label, 1);
-      }
-      zones_.push_back(label);
-    }
-  }
+  build_status_bar();
 
   std::map<std::string, rt::ControlId> by_name;
   const auto& descriptions = description_.controls;
@@ -103,23 +129,7 @@ void WindowView::build(const rt::WindowOpened& opened) {
   for (auto& [id, control] : controls_) {
     control.widget = make_widget(id, control);
   }
-  // Frames lie under the controls they hold, whatever the order they came in.
-  for (auto& [id, control] : controls_) {
-    if (control.description.kind == rt::ControlKind::kGroup)
-      control.widget->lower();
-  }
-  for (auto& [id, control] : controls_) {
-    if (control.description.kind == rt::ControlKind::kSheet)
-      control.widget->lower();
-  }
-  // A prompt with a hot letter moves the focus to the control after it.
-  for (auto& [id, control] : controls_) {
-    if (control.description.kind != rt::ControlKind::kPrompt)
-      continue;
-    if (auto* next = find(id + 1); next && next->widget) {
-      static_cast<QLabel*>(control.widget)->setBuddy(next->widget);
-    }
-  }
+  stack_and_link();
   for (auto& [id, control] : controls_) {
     apply_all(id);
     connect_input(id, control);
@@ -139,6 +149,9 @@ void WindowView::build(const rt::WindowOpened& opened) {
   apply_alert_keys();
   place_window(state_.at);
   setEnabled(!state_.disabled);
+  reported_focus_ = state_.focus;
+  if (state_.focus != 0)
+    focus_control(state_.focus);
 }
 
 QWidget* WindowView::make_widget(rt::ControlId id, Control& control) {
@@ -183,6 +196,8 @@ void WindowView::apply_control(rt::ControlId id, rt::ControlProperty property,
     return;
   Applying applying(applying_);
   control->state = state;
+  if (is_echo(id, property, state))
+    return;  // the widget shows it already
   QWidget* widget = control->widget;
   const auto kind = control->description.kind;
   switch (property) {
@@ -319,9 +334,32 @@ void WindowView::place_window(const rt::Rect& at) {
   reported_size_ = client_size;
 }
 
+bool WindowView::is_echo(rt::ControlId id, rt::ControlProperty property,
+                         const rt::ControlState& state) {
+  using What = rt::ScreenEdit::What;
+  switch (property) {
+    case rt::ControlProperty::kText:
+      return echoes_.is_echo(id, What::kText, state.text);
+    case rt::ControlProperty::kChecked:
+      return echoes_.is_echo(id, What::kChecked, state.checked ? "1" : "0");
+    case rt::ControlProperty::kChoice:
+      return echoes_.is_echo(id, What::kChoice, std::to_string(state.choice));
+    case rt::ControlProperty::kSelectedTab:
+      return echoes_.is_echo(id, What::kSelectedTab, std::to_string(state.selected_tab));
+    case rt::ControlProperty::kSelectedRow:
+      return echoes_.is_echo(id, What::kSelectedRow, std::to_string(state.selected_row));
+    default:
+      return false;
+  }
+}
+
 void WindowView::apply_window(rt::WindowProperty property, const rt::WindowState& state) {
   Applying applying(applying_);
   state_ = state;
+  if (property == rt::WindowProperty::kFocus &&
+      echoes_.is_echo(0, rt::ScreenEdit::What::kFocus, std::to_string(state_.focus))) {
+    return;  // the user put the focus there
+  }
   switch (property) {
     case rt::WindowProperty::kCaption:
       setWindowTitle(qs(state_.caption));
@@ -339,6 +377,7 @@ void WindowView::apply_window(rt::WindowProperty property, const rt::WindowState
       apply_status_texts();
       break;
     case rt::WindowProperty::kFocus:
+      reported_focus_ = state_.focus;
       focus_control(state_.focus);
       break;
     case rt::WindowProperty::kAlertKeys:

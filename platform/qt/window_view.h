@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/echo_filter.h"
 #include "platform/runtime/front_end.h"
 
 class QLabel;
@@ -70,10 +71,14 @@ class WindowView : public QWidget {
   };
 
   void build(const rt::WindowOpened& opened);
+  void build_status_bar();
+  // Frames under the controls they hold; prompts lead to the control after them.
+  void stack_and_link();
   QWidget* make_widget(rt::ControlId id, Control& control);
   void connect_input(rt::ControlId id, Control& control);
   void apply_all(rt::ControlId id);
   void apply_text(Control& control);
+  bool is_echo(rt::ControlId id, rt::ControlProperty property, const rt::ControlState& state);
   void apply_geometry(Control& control);
   void refresh_visibility();
   bool shown(rt::ControlId id) const;
@@ -81,7 +86,7 @@ class WindowView : public QWidget {
   void apply_alert_keys();
   void place_window(const rt::Rect& at);
   void focus_control(rt::ControlId id);
-  void post(rt::Input input) const;
+  void post(rt::Input input);
   void post_entry_text(rt::ControlId id);
   void enter_in_entry(rt::ControlId id);
   // The enabled, shown button that Enter presses anywhere in the window; 0: none.
@@ -100,6 +105,8 @@ class WindowView : public QWidget {
   std::vector<QLabel*> zones_;
   QPointer<QWidget> focused_;
   int applying_ = 0;  // changes made for the window are not reported back to it
+  EchoFilter echoes_;
+  rt::ControlId reported_focus_ = 0;  // where the window last heard the focus is
   QSize reported_size_;
 };
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/echo_filter.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/icons.h"
 
@@ -81,6 +82,39 @@ TEST(Icons, HandCursorIsDrawnAndUnknownCursorsAreArrows) {
   EXPECT_FALSE(hand.pixmap().isNull());
   EXPECT_EQ(qtfe::cursor_for("nothing.cur").shape(), Qt::ArrowCursor);
   EXPECT_EQ(qtfe::cursor_for("A.ICO").shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EchoFilter, EchoesOfSentEditsAreToldFromTheWindowsOwnChanges) {
+  using What = rt::ScreenEdit::What;
+  qtfe::EchoFilter filter;
+  filter.sent({4, What::kText, "sop", 0});
+  filter.sent({4, What::kText, "soporte", 0});
+  filter.sent({9, What::kSelectedRow, "", 3});
+  filter.sent({4, What::kFocus, "", 0});
+  filter.sent({7, What::kFocus, "", 0});
+
+  EXPECT_TRUE(filter.is_echo(4, What::kText, "sop"));
+  EXPECT_TRUE(filter.is_echo(4, What::kText, "soporte"));
+  EXPECT_FALSE(filter.is_echo(4, What::kText, "SOPORTE")) << "the window's own formatting";
+  EXPECT_FALSE(filter.is_echo(9, What::kText, "3")) << "another property of the same control";
+  EXPECT_TRUE(filter.is_echo(9, What::kSelectedRow, "3"));
+  EXPECT_FALSE(filter.is_echo(9, What::kSelectedRow, "3")) << "each edit echoes once";
+
+  // A late echo of an earlier focus move settles it without undoing the later one.
+  EXPECT_TRUE(filter.is_echo(0, What::kFocus, "4"));
+  EXPECT_TRUE(filter.is_echo(0, What::kFocus, "7"));
+  EXPECT_FALSE(filter.is_echo(0, What::kFocus, "4")) << "then the window moves it itself";
+
+  // An echo that never came (the window already held the value) does not hide
+  // a later echo behind it.
+  filter.sent({2, What::kChecked, "", 1});
+  filter.sent({2, What::kChecked, "", 0});
+  EXPECT_TRUE(filter.is_echo(2, What::kChecked, "0"));
+  EXPECT_FALSE(filter.is_echo(2, What::kChecked, "1"));
 }
 
 }  // namespace
