@@ -38,6 +38,11 @@ void Screen::handle(rt::FrontEndMessage message) {
         if constexpr (std::is_same_v<T, rt::WindowOpened>) {
           auto* view = new WindowView(m, sink_);
           views_[m.window] = view;
+          // A window placed nowhere in particular opens over the one that called it.
+          const WindowView* caller = this->view(m.caller);
+          if (caller && m.state.at.x == 0 && m.state.at.y == 0) {
+            view->move(caller->frameGeometry().center() - view->rect().center());
+          }
           if (!m.state.hidden)
             view->show();
           emit window_shown(view);
