@@ -54,7 +54,7 @@ struct TableSpec {
 // identifies a row for update and delete and breaks ties in every view order.
 class Table {
  public:
-  // Refuses (with `error` set, returns nothing) a spec with an unknown key
+  // Refuses (with `error` set, returns nothing) a TableSpec with an unknown key
   // component, no unique key, a duplicate column or a counter that is not an
   // integer field.
   static std::optional<Table> make(TableSpec spec, std::string& error);
