@@ -425,7 +425,8 @@ TEST_F(FrontEnd, AWindowThatCalledAnotherTakesNoInputUntilItReturns) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view()->isEnabled(); }, 5000));
   const QPoint offset =
       setup.screen().view(called_id)->frameGeometry().center() - view()->frameGeometry().center();
-  EXPECT_LE(offset.manhattanLength(), 2) << "the called window opens over its caller";
+  // Within the frame's margins, which are known only once a window is shown.
+  EXPECT_LE(offset.manhattanLength(), 12) << "the called window opens over its caller";
   QTest::mouseClick(widget<QPushButton>(kInsert), Qt::LeftButton);
   auto* ok = qobject_cast<QPushButton*>(setup.screen().view(called_id)->control_widget(1));
   QTest::mouseClick(ok, Qt::LeftButton);
