@@ -143,6 +143,17 @@ std::optional<std::string> file_dialog(std::string_view title, std::string_view 
       FileDialogRequest{std::string(title), parse_file_filters(filters), std::string(), flags});
 }
 
+int popup_menu(const PopupMenuRequest& request) {
+  std::optional<DialogAnswer> answer = ask(request);
+  const MenuChoice* choice = answer ? std::get_if<MenuChoice>(&*answer) : nullptr;
+  if (choice == nullptr || choice->item < 1 ||
+      choice->item > static_cast<int>(request.items.size()) ||
+      !request.items[static_cast<std::size_t>(choice->item - 1)].enabled) {
+    return 0;
+  }
+  return choice->item;
+}
+
 void halt(int exit_code) {
   ask(HaltRequest{exit_code});
   detail::Core& c = detail::core();

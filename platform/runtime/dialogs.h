@@ -79,6 +79,19 @@ struct HaltRequest {
   friend bool operator==(const HaltRequest&, const HaltRequest&) = default;
 };
 
+// One entry of a popup menu; "&" marks the letter that chooses it.
+struct MenuItem {
+  std::string text;
+  bool enabled = true;
+  friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
+
+// A menu shown where the user last pointed (a right-click on a list).
+struct PopupMenuRequest {
+  std::vector<MenuItem> items;
+  friend bool operator==(const PopupMenuRequest&, const PopupMenuRequest&) = default;
+};
+
 // Each function below asks the front end in force and blocks the calling
 // procedure thread until it answers. A front end that drops a request, and a
 // process without a front end, get the safe answer: the default button, "go
@@ -101,6 +114,10 @@ void clipboard_write(std::string_view text);
 std::optional<std::string> file_dialog(const FileDialogRequest& request);
 std::optional<std::string> file_dialog(std::string_view title, std::string_view filters,
                                        FileDialogFlags flags = {});
+
+// The chosen item's number (from 1), or 0 when the menu was dismissed. An
+// answer naming no item or a disabled one counts as dismissed.
+int popup_menu(const PopupMenuRequest& request);
 
 // Ends the application: tells the front end, then sends a close-down event to
 // every open window of every thread. Returns so the caller can unwind.

@@ -24,6 +24,7 @@ enum class EventKind {
   kCloseDown,      // the application is ending: close at once
   kNotify,         // a notification from a thread (code, parameter, from_thread)
   kUser,           // an event posted by number (number), for example 99999
+  kContextMenu,    // a list right-clicked (row from 1; 0: below its rows)
 };
 
 enum class ScrollKind { kUp, kDown, kPageUp, kPageDown, kTop, kBottom };
@@ -77,6 +78,9 @@ struct Event {
     return {.kind = EventKind::kNotify, .code = code, .parameter = parameter, .from_thread = from};
   }
   static Event user(int number) { return {.kind = EventKind::kUser, .number = number}; }
+  static Event context_menu(ControlId list, int row) {
+    return {.kind = EventKind::kContextMenu, .control = list, .row = row};
+  }
 
   friend bool operator==(const Event&, const Event&) = default;
 };

@@ -59,11 +59,12 @@ struct WindowClosed {
   WindowId window = 0;
 };
 
-using Dialog =
-    std::variant<MessageBoxRequest, StopBoxRequest, ClipboardWrite, FileDialogRequest, HaltRequest>;
+using Dialog = std::variant<MessageBoxRequest, StopBoxRequest, ClipboardWrite, FileDialogRequest,
+                            HaltRequest, PopupMenuRequest>;
 
 // An answer to a dialog: a Button for a message box, a StopChoice for a stop
-// box, a FileChoice for a file dialog, Done for a clipboard write or a halt.
+// box, a FileChoice for a file dialog, a MenuChoice for a popup menu, Done for
+// a clipboard write or a halt.
 struct Done {
   friend bool operator==(Done, Done) = default;
 };
@@ -71,7 +72,11 @@ struct FileChoice {
   std::optional<std::string> path;  // nothing: cancelled
   friend bool operator==(const FileChoice&, const FileChoice&) = default;
 };
-using DialogAnswer = std::variant<Done, Button, StopChoice, FileChoice>;
+struct MenuChoice {
+  int item = 0;  // from 1; 0: dismissed
+  friend bool operator==(MenuChoice, MenuChoice) = default;
+};
+using DialogAnswer = std::variant<Done, Button, StopChoice, FileChoice, MenuChoice>;
 
 // The way back to the procedure thread waiting for a dialog. Copies share one
 // channel; the first answer counts. When the last copy goes away unanswered,

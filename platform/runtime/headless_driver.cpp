@@ -25,6 +25,14 @@ std::string describe(const Dialog& dialog) {
   if (const auto* file = std::get_if<FileDialogRequest>(&dialog)) {
     return "file dialog " + quoted(file->title);
   }
+  if (const auto* menu = std::get_if<PopupMenuRequest>(&dialog)) {
+    std::string items;
+    for (const MenuItem& item : menu->items) {
+      items +=
+          (items.empty() ? "" : ", ") + quoted(item.text) + (item.enabled ? "" : " (disabled)");
+    }
+    return "popup menu [" + items + "]";
+  }
   return "dialog";
 }
 
@@ -62,6 +70,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
     ThreadNumber thread = 0;
     Dialog dialog;
     ReplyChannel reply;
+    std::string why = "the script has no answer for it";
   };
 
   void deliver(FrontEndMessage message) override {
@@ -102,8 +111,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
   }
 
   std::string unexpected(const Pending& p) const {
-    return "unexpected " + describe(p.dialog) + " on " + name_of(p.window) +
-           ": the script has no answer for it";
+    return "unexpected " + describe(p.dialog) + " on " + name_of(p.window) + ": " + p.why;
   }
 
   mutable std::mutex mutex;
@@ -112,6 +120,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
   std::deque<Button> message_answers;
   std::deque<StopChoice> stop_answers;
   std::deque<std::optional<std::string>> file_answers;
+  std::deque<std::optional<std::string>> menu_answers;
   std::vector<ShownDialog> shown;
   std::vector<std::string> clipboard;
   std::optional<int> halted;
@@ -142,6 +151,23 @@ class HeadlessDriver::Screen final : public FrontEnd {
       FileChoice c{file_answers.front()};
       file_answers.pop_front();
       return now(c);
+    }
+    if (const auto* menu = std::get_if<PopupMenuRequest>(&r.dialog);
+        menu && !menu_answers.empty()) {
+      std::optional<std::string> wanted = menu_answers.front();
+      menu_answers.pop_front();
+      if (!wanted) {
+        return now(MenuChoice{});
+      }
+      for (std::size_t i = 0; i < menu->items.size(); ++i) {
+        if (menu->items[i].text == *wanted && menu->items[i].enabled) {
+          return now(MenuChoice{static_cast<int>(i + 1)});
+        }
+      }
+      pending.push_back(
+          {r.window, r.thread, r.dialog, r.reply,
+           "the script chose " + quoted(*wanted) + ", which it does not offer enabled"});
+      return std::nullopt;
     }
     pending.push_back({r.window, r.thread, r.dialog, r.reply});
     return std::nullopt;
@@ -556,6 +582,21 @@ DriveResult HeadlessDriver::click_header(WindowId window, std::string_view list,
   });
 }
 
+DriveResult HeadlessDriver::right_click(WindowId window, std::string_view list, int row) {
+  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+    if (row != 0 && !is_list_row(w, id, row)) {
+      return {};
+    }
+    if (row == 0) {
+      if (w.description.controls[id - 1].kind != ControlKind::kList) {
+        return {};
+      }
+      return {Event::context_menu(id, 0)};
+    }
+    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::context_menu(id, row));
+  });
+}
+
 DriveResult HeadlessDriver::scroll(WindowId window, std::string_view list, ScrollKind scroll) {
   return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
     if (w.description.controls[id - 1].kind != ControlKind::kList) {
@@ -610,10 +651,15 @@ void HeadlessDriver::answer_next_file(std::optional<std::string> path) {
   screen_->file_answers.push_back(std::move(path));
 }
 
+void HeadlessDriver::answer_next_menu(std::optional<std::string> item) {
+  std::lock_guard lock(screen_->mutex);
+  screen_->menu_answers.push_back(std::move(item));
+}
+
 std::size_t HeadlessDriver::unused_answers() const {
   std::lock_guard lock(screen_->mutex);
   return screen_->message_answers.size() + screen_->stop_answers.size() +
-         screen_->file_answers.size();
+         screen_->file_answers.size() + screen_->menu_answers.size();
 }
 
 namespace {
@@ -701,6 +747,47 @@ DriveResult HeadlessDriver::answer_file(std::optional<std::string> path) {
   return settle(p->thread, p->window);
 }
 
+Driven<PopupMenuRequest> HeadlessDriver::wait_popup_menu() {
+  std::optional<PopupMenuRequest> found;
+  detail::wait_until(
+      [&](detail::Core&) {
+        std::lock_guard lock(screen_->mutex);
+        found = first_pending<PopupMenuRequest>(screen_->pending);
+        return found.has_value();
+      },
+      timeout_);
+  if (!found) {
+    return DriveResult::failure("no popup menu came within " + std::to_string(timeout_.count()) +
+                                " ms");
+  }
+  return *found;
+}
+
+DriveResult HeadlessDriver::answer_menu(std::optional<std::string> item) {
+  std::optional<Screen::Pending> p;
+  {
+    std::lock_guard lock(screen_->mutex);
+    p = take_pending<PopupMenuRequest>(screen_->pending);
+  }
+  if (!p) {
+    return DriveResult::failure("no popup menu is waiting for an answer");
+  }
+  MenuChoice choice;
+  if (item) {
+    const auto& items = std::get<PopupMenuRequest>(p->dialog).items;
+    auto found = std::find_if(items.begin(), items.end(),
+                              [&](const MenuItem& i) { return i.text == *item && i.enabled; });
+    if (found == items.end()) {
+      p->reply.answer(choice);
+      return DriveResult::failure("the popup menu " + describe(p->dialog) +
+                                  " has no enabled item " + quoted(*item) + "; it was dismissed");
+    }
+    choice.item = static_cast<int>(found - items.begin()) + 1;
+  }
+  p->reply.answer(choice);
+  return settle(p->thread, p->window);
+}
+
 std::vector<ShownDialog> HeadlessDriver::dialogs() const {
   std::lock_guard lock(screen_->mutex);
   return screen_->shown;
@@ -715,6 +802,17 @@ std::vector<MessageBoxRequest> HeadlessDriver::messages() const {
     }
   }
   return boxes;
+}
+
+std::vector<PopupMenuRequest> HeadlessDriver::menus() const {
+  std::lock_guard lock(screen_->mutex);
+  std::vector<PopupMenuRequest> shown;
+  for (const ShownDialog& d : screen_->shown) {
+    if (const auto* menu = std::get_if<PopupMenuRequest>(&d.dialog)) {
+      shown.push_back(*menu);
+    }
+  }
+  return shown;
 }
 
 std::vector<std::string> HeadlessDriver::clipboard() const {

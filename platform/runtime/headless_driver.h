@@ -135,6 +135,9 @@ class HeadlessDriver {
   DriveResult press_key(WindowId window, KeyCode key, std::string_view control = {}, int row = 0,
                         int column = 0);
   DriveResult click_header(WindowId window, std::string_view list, int column);
+  // Right-clicks a list at a row (from 1; it is highlighted first), or below
+  // its rows (0), asking for its context menu.
+  DriveResult right_click(WindowId window, std::string_view list, int row);
   DriveResult scroll(WindowId window, std::string_view list, ScrollKind scroll);
   DriveResult expand(WindowId window, std::string_view list, int row);
   DriveResult contract(WindowId window, std::string_view list, int row);
@@ -147,17 +150,24 @@ class HeadlessDriver {
   void answer_next_message(Button button);
   void answer_next_stop(StopChoice choice);
   void answer_next_file(std::optional<std::string> path);
+  // A popup menu's item, by its text as the menu shows it ("&Cambiar");
+  // nothing dismisses the menu. A menu without that item enabled fails the
+  // wait that meets it, showing what it offered.
+  void answer_next_menu(std::optional<std::string> item);
   // Scripted answers no dialog has taken yet.
   std::size_t unused_answers() const;
-  // A message box (or file dialog) waiting without a scripted answer, and its
+  // A message box (file dialog, popup menu) waiting without a scripted answer, and its
   // answer given by hand.
   Driven<MessageBoxRequest> wait_message_box();
   DriveResult answer_message(Button button);
   Driven<FileDialogRequest> wait_file_dialog();
   DriveResult answer_file(std::optional<std::string> path);
+  Driven<PopupMenuRequest> wait_popup_menu();
+  DriveResult answer_menu(std::optional<std::string> item);
   // Every dialog asked for so far, answered or not.
   std::vector<ShownDialog> dialogs() const;
   std::vector<MessageBoxRequest> messages() const;
+  std::vector<PopupMenuRequest> menus() const;
   std::vector<std::string> clipboard() const;
   // The exit code of the last halt asked for; nothing when none was.
   std::optional<int> halted() const;

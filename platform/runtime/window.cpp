@@ -360,6 +360,9 @@ class Window::Core {
       }
       case EventKind::kAccepted:
         return event.control == 0 || update(event.control);
+      case EventKind::kContextMenu:
+        return event.control != 0 && kind(event.control) == ControlKind::kList && event.row >= 0 &&
+               event.row <= static_cast<int>(rows[event.control - 1].size());
       default:
         return true;
     }
@@ -708,6 +711,20 @@ void Window::select_row(ControlId list, int row) {
 
 int Window::selected_row(ControlId list) const {
   return state(list).selected_row;
+}
+
+void Window::set_sort_indicator(ControlId list, SortIndicator sort) {
+  if (!core_->valid(list) || core_->kind(list) != ControlKind::kList) {
+    return;
+  }
+  if (sort.column < 1) {
+    sort = SortIndicator{};
+  }
+  core_->change(list, ControlProperty::kSortIndicator, [&](ControlState& s) { s.sort = sort; });
+}
+
+SortIndicator Window::sort_indicator(ControlId list) const {
+  return state(list).sort;
 }
 
 const std::vector<DropItem>& Window::items(ControlId drop_list) const {

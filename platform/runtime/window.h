@@ -107,6 +107,10 @@ class Window {
   // Selects row `row` (from 1; 0: none).
   void select_row(ControlId list, int row);
   int selected_row(ControlId list) const;
+  // Marks the column the list's rows are sorted by, and the direction, on its
+  // header (column 0: no mark). Only the mark: the rows stay as they are.
+  void set_sort_indicator(ControlId list, SortIndicator sort);
+  SortIndicator sort_indicator(ControlId list) const;
   // The drop list's items, parsed from its description.
   const std::vector<DropItem>& items(ControlId drop_list) const;
 

@@ -52,6 +52,13 @@ struct ListRow {
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
+// The column a list shows itself sorted by, as its header marks it.
+struct SortIndicator {
+  int column = 0;  // from 1; 0: no column is marked
+  bool descending = false;
+  friend bool operator==(const SortIndicator&, const SortIndicator&) = default;
+};
+
 // What a control shows now.
 struct ControlState {
   std::string text;      // entry/text box contents, or the caption of a button, prompt...
@@ -67,6 +74,7 @@ struct ControlState {
   std::string status_message;
   std::string icon;
   Rect at;
+  SortIndicator sort;  // list: the header's sort mark
   friend bool operator==(const ControlState&, const ControlState&) = default;
 };
 
@@ -84,6 +92,7 @@ enum class ControlProperty {
   kStatusMessage,
   kIcon,
   kGeometry,
+  kSortIndicator,
 };
 
 // What the window as a whole shows now.

@@ -300,6 +300,36 @@ TEST_F(WindowTest, ListRowsSelectionTreeLevelsAndPageEvents) {
   EXPECT_EQ(w.selected_row(list), 1);
 }
 
+TEST_F(WindowTest, ListsTakeASortMarkAndRightClicksOnTheirRows) {
+  Window w(form());
+  ControlId list = w.control("?List");
+  ControlId ok = w.control("?OK");
+  w.open();
+  ASSERT_EQ(next(w).kind, EventKind::kOpenWindow);
+  w.set_rows(list, {tree_row("1", 1), tree_row("2", 1)});
+
+  w.set_sort_indicator(list, {1, true});
+  w.set_sort_indicator(list, {1, true});  // unchanged: nothing sent
+  w.set_sort_indicator(ok, {1, false});   // not a list: ignored
+  w.set_sort_indicator(list, {-3, true});
+  EXPECT_EQ(w.sort_indicator(list), SortIndicator{});
+  EXPECT_EQ(w.sort_indicator(ok), SortIndicator{});
+  auto changes = screen->all<ControlChanged>();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].property, ControlProperty::kSortIndicator);
+  EXPECT_EQ(changes[0].control, list);
+  EXPECT_EQ(changes[0].state.sort, (SortIndicator{1, true}));
+  EXPECT_EQ(changes[1].state.sort, SortIndicator{});
+
+  // Only right-clicks on a list, on a row or below its rows, come through.
+  post_input(w.id(), Event::context_menu(list, 3));
+  post_input(w.id(), Event::context_menu(ok, 1));
+  post_input(w.id(), Event::context_menu(list, 2));
+  post_input(w.id(), Event::context_menu(list, 0));
+  EXPECT_EQ(next(w), Event::context_menu(list, 2));
+  EXPECT_EQ(next(w), Event::context_menu(list, 0));
+}
+
 TEST_F(WindowTest, SelectingATabShowsItInItsSheetAndSizingIsKept) {
   Window w(form());
   w.open();
@@ -360,6 +390,7 @@ TEST(Dialogs, LinesFiltersAndSafeAnswersWithoutAFrontEnd) {
   EXPECT_EQ(message_box("?", "c", MessageIcon::kQuestion, kButtonYes | kButtonNo), kButtonYes);
   EXPECT_EQ(stop_box("falla"), StopChoice::kGoOn);
   EXPECT_FALSE(file_dialog("Buscar Documentos", "All Files|*.*").has_value());
+  EXPECT_EQ(popup_menu({{{"&Insertar", true}}}), 0);
 }
 
 // A front end that drops every request: the waiting thread must wake.
@@ -368,11 +399,37 @@ class DroppingScreen : public FrontEnd {
   void deliver(FrontEndMessage) override {}
 };
 
+// A front end that answers every popup menu with one item number.
+class MenuScreen : public FrontEnd {
+ public:
+  explicit MenuScreen(int item) : item_(item) {}
+  void deliver(FrontEndMessage message) override {
+    if (auto* request = std::get_if<DialogRequested>(&message)) {
+      request->reply.answer(MenuChoice{item_});
+    }
+  }
+
+ private:
+  int item_;
+};
+
+TEST(Dialogs, APopupMenuGivesOnlyAnEnabledItemItOffers) {
+  const PopupMenuRequest menu{{{"&Insertar", true}, {"&Cambiar", true}, {"&Borrar", false}}};
+  const std::pair<int, int> answers[] = {{2, 2}, {1, 1}, {3, 0}, {4, 0}, {0, 0}, {-1, 0}};
+  for (const auto& [answered, chosen] : answers) {
+    SCOPED_TRACE(answered);
+    set_front_end(std::make_shared<MenuScreen>(answered));
+    EXPECT_EQ(popup_menu(menu), chosen);
+  }
+  set_front_end(nullptr);
+}
+
 TEST(Dialogs, ADroppedRequestWakesTheWaiterWithTheSafeAnswer) {
   set_front_end(std::make_shared<DroppingScreen>());
   EXPECT_EQ(message_box("?", "c", MessageIcon::kQuestion, kButtonYes | kButtonNo, kButtonNo),
             kButtonNo);
   EXPECT_FALSE(file_dialog("Adjunto", "All Files|*.*").has_value());
+  EXPECT_EQ(popup_menu({{{"&Insertar", true}}}), 0);
   set_front_end(nullptr);
 }
 
