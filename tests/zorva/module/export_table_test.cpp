@@ -1,0 +1,73 @@
+// The module as a host sees it: the built library opened by path, its
+// exports found by name in its one table, and its lifecycle run through them.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sql/thread_connection.h"
+#include "suite/kd70/files.h"
+#include "suite/siblings/common/module_life.h"
+#include "tests/support/db/engine_test.h"
+#include "zorva/module/export_table.h"
+
+namespace zorva_test {
+namespace {
+
+// INIT and KILL act once per process, so the case runs on one engine only.
+TEST(ExportTable, HostOpensTheLibraryAndRunsItsLifecycleByName) {
+  std::string reason;
+  const auto database = testdb::ScratchDatabase::create(sqldb::Engine::kSqlite, reason);
+  ASSERT_NE(database, nullptr) << reason;
+  sqldb::set_database(database->setting());
+  void* library = dlopen(ZORVA_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << dlerror();
+  const auto exports =
+      reinterpret_cast<zorva_export_table_function>(dlsym(library, ZORVA_EXPORT_TABLE_SYMBOL));
+  ASSERT_NE(exports, nullptr) << dlerror();
+  const zorva_export_table* table = exports();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->version, ZORVA_EXPORT_TABLE_VERSION);
+
+  std::vector<std::string> names;
+  std::map<std::string, const zorva_export*> by_name;
+  for (int i = 0; i < table->count; ++i) {
+    const zorva_export& entry = table->entries[i];
+    names.emplace_back(entry.name);
+    EXPECT_TRUE(by_name.emplace(entry.name, &entry).second) << "twice: " << entry.name;
+    EXPECT_NE(entry.function, nullptr) << entry.name;
+    EXPECT_EQ(std::string(entry.name).rfind("ZORVA:", 0), 0u) << entry.name;
+  }
+  ASSERT_GE(names.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+            (std::vector<std::string>{"ZORVA:LOAD", "ZORVA:UNLOAD", "ZORVA:INIT", "ZORVA:KILL"}));
+  const std::map<std::string, int> lifecycle = {{"ZORVA:LOAD", ZORVA_EXPORT_LOAD},
+                                                {"ZORVA:UNLOAD", ZORVA_EXPORT_UNLOAD},
+                                                {"ZORVA:INIT", ZORVA_EXPORT_INIT},
+                                                {"ZORVA:KILL", ZORVA_EXPORT_KILL}};
+  for (const auto& [name, entry] : by_name) {
+    const auto kind = lifecycle.find(name);
+    EXPECT_EQ(entry->kind, kind == lifecycle.end() ? ZORVA_EXPORT_PROCEDURE : kind->second) << name;
+  }
+
+  // The module and this program share the suite's libraries: what INIT and
+  // KILL do through the table shows here.
+  siblings::ForgetLifecycleCalls();
+  by_name.at("ZORVA:LOAD")->function();
+  reinterpret_cast<zorva_init_function>(by_name.at("ZORVA:INIT")->function)(nullptr, nullptr);
+  EXPECT_NE(kd70::FindFileManager("RSO")->Errors(), nullptr) << "the module's own handler";
+  EXPECT_EQ(siblings::LifecycleCalls().size(), 8u);
+  by_name.at("ZORVA:KILL")->function();
+  EXPECT_EQ(siblings::LifecycleCalls().size(), 16u);
+  EXPECT_EQ(siblings::LifecycleCalls().back(), "BESK:KILL");
+  by_name.at("ZORVA:UNLOAD")->function();
+  EXPECT_EQ(dlclose(library), 0) << dlerror();
+  sqldb::close_thread_connection();
+  sqldb::set_database("");
+}
+
+}  // namespace
+}  // namespace zorva_test
