@@ -50,7 +50,8 @@ QRect GroupedHeader::group_rect(int group, const QRect& section_rect) const {
 }
 
 void GroupedHeader::paint_part(QPainter* painter, const QRect& rect, const QRect& clip,
-                               const QString& text, Qt::Alignment align, int logical_index) const {
+                               const QString& text, Qt::Alignment align, int logical_index,
+                               bool sort_mark) const {
   QStyleOptionHeader option;
   initStyleOption(&option);
   option.rect = rect;
@@ -58,6 +59,12 @@ void GroupedHeader::paint_part(QPainter* painter, const QRect& rect, const QRect
   option.text = text;
   option.textAlignment = align;
   option.position = QStyleOptionHeader::Middle;
+  option.sortIndicator = QStyleOptionHeader::None;
+  if (sort_mark && isSortIndicatorShown() && sortIndicatorSection() == logical_index) {
+    // Qt's own headers draw ascending as the down mark; ours match them.
+    option.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                      : QStyleOptionHeader::SortUp;
+  }
   painter->save();
   painter->setClipRect(clip);
   style()->drawControl(QStyle::CE_Header, &option, painter, this);
@@ -74,7 +81,7 @@ void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
       align_value.isValid() ? Qt::Alignment(align_value.toInt()) : defaultAlignment();
   const int group = group_of(logical_index);
   if (groups_.empty() || group < 0) {
-    paint_part(painter, rect, rect, text, align, logical_index);
+    paint_part(painter, rect, rect, text, align, logical_index, true);
     return;
   }
   const int half = rect.height() / 2;
@@ -83,8 +90,8 @@ void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
   // Every column of the group paints its slice of one band, so the group's text
   // reads across the whole band whatever columns are in view.
   paint_part(painter, group_rect(group, top), top, QString::fromStdString(groups_[group].header),
-             Qt::AlignCenter, logical_index);
-  paint_part(painter, bottom, bottom, text, align, logical_index);
+             Qt::AlignCenter, logical_index, false);
+  paint_part(painter, bottom, bottom, text, align, logical_index, true);
 }
 
 }  // namespace qtfe

@@ -27,8 +27,9 @@ class GroupedHeader : public QHeaderView {
 
  private:
   QRect group_rect(int group, const QRect& section_rect) const;
+  // `sort_mark`: the part carries the column's sort mark (never a group's band).
   void paint_part(QPainter* painter, const QRect& rect, const QRect& clip, const QString& text,
-                  Qt::Alignment align, int logical_index) const;
+                  Qt::Alignment align, int logical_index, bool sort_mark) const;
 
   std::vector<rt::ListColumnGroup> groups_;
 };

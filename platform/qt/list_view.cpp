@@ -112,6 +112,11 @@ void ListView::select_row(int flat_row) {
   syncing_ = false;
 }
 
+void ListView::set_sort_mark(int column, bool descending) {
+  header_->setSortIndicatorShown(column >= 0);
+  header_->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 int ListView::selected_row() const {
   return model_->flat_row(currentIndex());
 }
