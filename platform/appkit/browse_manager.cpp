@@ -5,6 +5,7 @@
 
 #include "platform/appkit/request.h"
 #include "platform/appkit/window_manager.h"
+#include "platform/runtime/dialogs.h"
 #include "platform/runtime/text.h"
 
 namespace appkit {
@@ -258,6 +259,25 @@ void BrowseManager::Ask(BrowseAction action) {
   }
   // The form leaves the record it saved in the buffer: show that one.
   RefreshRecord();
+}
+
+void BrowseManager::ShowContextMenu() {
+  const std::vector<ContextItem> offered = ContextMenu();
+  if (offered.empty()) {
+    return;
+  }
+  const rt::Window& window = manager_.window();
+  const bool highlighted = page_.SelectedRow() != nullptr;
+  rt::PopupMenuRequest menu;
+  for (const ContextItem& item : offered) {
+    const rt::ControlId control = actions_.Control(item.action);
+    const bool enabled = (control == 0 || window.state(control).enabled) &&
+                         (item.action == BrowseAction::kInsert || highlighted);
+    menu.items.push_back({item.text, enabled});
+  }
+  if (const int chosen = rt::popup_menu(menu); chosen != 0) {
+    Ask(offered[static_cast<std::size_t>(chosen - 1)].action);
+  }
 }
 
 data::Level BrowseManager::RefreshRecord() {
@@ -581,6 +601,16 @@ Reply BrowseManager::TakeOwnEvent(WindowManager& manager, const rt::Event& event
         }
       }
       return Reply::kPass;
+    case rt::EventKind::kContextMenu:
+      if (event.control != list_ || !HasContextMenu()) {
+        return Reply::kPass;
+      }
+      if (window.selected_row(list_) != page_.selected()) {
+        page_.Select(window.selected_row(list_));
+        TakeHighlight();
+      }
+      ShowContextMenu();
+      return Reply::kConsumed;
     case rt::EventKind::kAccepted:
       break;
     default:

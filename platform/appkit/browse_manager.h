@@ -124,7 +124,8 @@ class BrowseManager : public WindowItem {
   void RemoveContextMenu() { actions_.RemoveMenu(); }
   bool HasContextMenu() const { return actions_.HasMenu(); }
   // What the context menu offers now: the actions not withdrawn (select only
-  // when selecting); empty when the menu was removed.
+  // when selecting); empty when the menu was removed. A right-click on the
+  // list shows it and carries out the item chosen.
   std::vector<ContextItem> ContextMenu() const;
   // Carries out an action for the highlighted row (a button, a double-click,
   // a context-menu choice). Withdrawn actions do nothing.
@@ -179,6 +180,9 @@ class BrowseManager : public WindowItem {
   // the table refuses (the user was told) is dropped.
   void SettleEditor();
   Reply TakeOwnEvent(WindowManager& manager, const rt::Event& event);
+  // Items whose control is disabled, and those needing a row while none is
+  // highlighted, are shown disabled.
+  void ShowContextMenu();
   void SortChanged();
   data::Level ApplyOrderText(std::string_view labels);
   void StepTo(char typed);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/appkit/browse_manager.h"
+#include "platform/appkit/window_manager.h"
 #include "platform/runtime/ini_file.h"
 #include "platform/runtime/text.h"
 
@@ -87,6 +88,7 @@ bool HeaderSort::TakeEvent(const rt::Event& event) {
 void HeaderSort::ResetState() {
   column_ = 0;
   descending_ = false;
+  Mark();
 }
 
 std::string HeaderSort::OrderText() const {
@@ -119,6 +121,13 @@ std::string HeaderSort::MarkedHeader(int column, std::string_view header) const 
 
 void HeaderSort::Apply() {
   browse_->ApplyHeaderOrder(OrderText());
+  Mark();
+}
+
+void HeaderSort::Mark() {
+  if (browse_ != nullptr) {
+    browse_->manager().window().set_sort_indicator(list_, {column_, descending_});
+  }
 }
 
 }  // namespace appkit

@@ -18,7 +18,9 @@ class BrowseManager;
 // Within equal values rows keep the order of the browse's own key. The browse
 // is handed an order text (empty: its own sort again) and forgets nothing of
 // its own; this object forgets its state whenever the browse's own sort
-// changes to another order. With storage (a settings file and section) the
+// changes to another order. The list's header shows the column sorted by
+// and its direction (the list's sort mark), none while the browse's own sort
+// is in force. With storage (a settings file and section) the
 // last header sort is kept for the next opening; with none it is not.
 class HeaderSort {
  public:
@@ -50,6 +52,8 @@ class HeaderSort {
 
  private:
   void Apply();
+  // Puts the state on the list's header.
+  void Mark();
   void Load();
 
   struct Alive {

@@ -395,6 +395,55 @@ TEST_P(BrowsePagingTest, WithdrawnActionsDoNothingAndLeaveTheContextMenu) {
   close(window);
 }
 
+TEST_P(BrowsePagingTest, ARightClickOffersTheActionsAndCarriesOutTheOneChosen) {
+  fill(connection(), 10);
+  BrowseScript script;
+  script.update_window = [] { return 2; };
+  script.commands[1] = [](BrowseWindow& w) { w.window().disable(w.control("?Delete")); };
+  script.commands[2] = [](BrowseWindow& w) { w.parent.RemoveAction(BrowseAction::kChange); };
+  script.commands[3] = [](BrowseWindow& w) { w.parent.RemoveContextMenu(); };
+  const auto window = open(script);
+  const auto last_menu = [&] {
+    const auto menus = driver_.menus();
+    return menus.empty() ? std::vector<rt::MenuItem>{} : menus.back().items;
+  };
+
+  driver_.answer_next_menu("&Cambiar");
+  ASSERT_TRUE(driver_.right_click(window, "?List", 3));
+  EXPECT_EQ(last_menu(), (std::vector<rt::MenuItem>{
+                             {"&Insertar", true}, {"&Cambiar", true}, {"&Borrar", true}}));
+  EXPECT_EQ(script.last_request, appkit::request::kChange);
+  EXPECT_EQ(highlighted(window, "?List"), "6");
+
+  command(window, 1);
+  driver_.answer_next_menu(std::nullopt);
+  ASSERT_TRUE(driver_.right_click(window, "?List", 2));
+  EXPECT_EQ(last_menu(), (std::vector<rt::MenuItem>{
+                             {"&Insertar", true}, {"&Cambiar", true}, {"&Borrar", false}}));
+  EXPECT_EQ(script.update_requests, 1) << "a dismissed menu does nothing";
+
+  command(window, 2);
+  driver_.answer_next_menu("&Insertar");
+  ASSERT_TRUE(driver_.right_click(window, "?List", 4));
+  EXPECT_EQ(last_menu(), (std::vector<rt::MenuItem>{{"&Insertar", true}, {"&Borrar", false}}));
+  EXPECT_EQ(script.last_request, appkit::request::kInsert);
+
+  command(window, 3);
+  const std::size_t shown = driver_.menus().size();
+  ASSERT_TRUE(driver_.right_click(window, "?List", 5)) << "no menu, so nothing to answer";
+  EXPECT_EQ(driver_.menus().size(), shown);
+  EXPECT_EQ(script.update_requests, 2);
+  close(window);
+
+  BrowseScript selecting;
+  const auto chooser = open(selecting, appkit::request::kSelect);
+  driver_.answer_next_menu("&Seleccionar");
+  ASSERT_TRUE(driver_.right_click(chooser, "?List", 4));
+  ASSERT_TRUE(driver_.wait_thread_end(thread_));
+  EXPECT_EQ(selecting.response, appkit::response::kCompleted);
+  EXPECT_EQ(selecting.chosen_code, 8);
+}
+
 ZORVA_ON_BOTH_ENGINES(BrowsePagingTest);
 
 }  // namespace

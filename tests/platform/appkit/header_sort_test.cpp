@@ -26,6 +26,11 @@ class HeaderSortTest : public BrowseTest {
     all.resize(14);
     return all;
   }
+  rt::SortIndicator mark(rt::WindowId window) {
+    auto list = driver_.control(window, "?List");
+    EXPECT_TRUE(list) << list.error();
+    return list ? list->sort : rt::SortIndicator{};
+  }
 };
 
 TEST_P(HeaderSortTest, ClicksSortAscendingThenDescendingThenRestoreTheOwnOrder) {
@@ -43,23 +48,26 @@ TEST_P(HeaderSortTest, ClicksSortAscendingThenDescendingThenRestoreTheOwnOrder) 
   };
   struct Click {
     int column;
-    std::string order;  // as SQL
-    std::string state;  // the browse's order and the marked header
+    std::string order;       // as SQL
+    std::string state;       // the browse's order and the marked header
+    rt::SortIndicator mark;  // what the list's header shows
   };
   const Click clicks[] = {
-      {3, "PRIORIDAD, CODIGO", "PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25B2"},
-      {3, "PRIORIDAD DESC, CODIGO", "-PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25BC"},
-      {3, "CODIGO", "PAR:CODIGO|Prioridad"},
-      {2, "NOMBRE, CODIGO", "PAR:NOMBRE, PAR:CODIGO|Prioridad"},
-      {3, "PRIORIDAD, CODIGO", "PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25B2"},
-      {1, "CODIGO", "PAR:CODIGO|Prioridad"},
-      {1, "CODIGO DESC", "-PAR:CODIGO|Prioridad"},
+      {3, "PRIORIDAD, CODIGO", "PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25B2", {3, false}},
+      {3, "PRIORIDAD DESC, CODIGO", "-PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25BC", {3, true}},
+      {3, "CODIGO", "PAR:CODIGO|Prioridad", {}},
+      {2, "NOMBRE, CODIGO", "PAR:NOMBRE, PAR:CODIGO|Prioridad", {2, false}},
+      {3, "PRIORIDAD, CODIGO", "PAR:PRIORIDAD, PAR:CODIGO|Prioridad \u25B2", {3, false}},
+      {1, "CODIGO", "PAR:CODIGO|Prioridad", {1, false}},
+      {1, "CODIGO DESC", "-PAR:CODIGO|Prioridad", {1, true}},
   };
+  EXPECT_EQ(mark(window), rt::SortIndicator{});
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.state);
     ASSERT_TRUE(driver_.click_header(window, "?List", click.column));
     EXPECT_EQ(cells(window, "?List"), first_page(click.order));
     EXPECT_EQ(state(), click.state);
+    EXPECT_EQ(mark(window), click.mark);
   }
   close(window);
 }
@@ -74,8 +82,10 @@ TEST_P(HeaderSortTest, ForgetsItsStateWhenTheBrowsesOwnSortChanges) {
   };
   const auto window = open(script);
   ASSERT_TRUE(driver_.click_header(window, "?List", 3));
+  ASSERT_EQ(mark(window), (rt::SortIndicator{3, false}));
   command(window, 1);
   EXPECT_EQ(cells(window, "?List"), first_page("CODIGO DESC"));
+  EXPECT_EQ(mark(window), rt::SortIndicator{});
   command(window, 2);
   {
     std::lock_guard lock(script.mutex);
