@@ -65,7 +65,7 @@ rt::WindowDescription describe(const std::string& procedure, const std::string& 
   group.items = groups;
   group.flags.immediate = true;
   auto list = control(kList, ControlKind::kList, "", {6, 24, 288, 138});
-  list.format = "140L(2)|M~Control~70L(2)|M~Ejecución~70L(2)|M~Restringido~";
+  list.format = "140L(2)|M~Control~70L(2)|M~Ejecución~70L(2)|M~Al restringir~";
   list.flags.immediate = true;
   auto not_executable = control(kNotExecutable, ControlKind::kDropList, "", {70, 168, 120, 12});
   not_executable.items = kNotExecutableItems;
@@ -80,7 +80,7 @@ rt::WindowDescription describe(const std::string& procedure, const std::string& 
       list,
       control("?PromptNoEjecutable", ControlKind::kPrompt, "&Ejecución:", {6, 170, 60, 10}),
       not_executable,
-      control("?PromptVer", ControlKind::kPrompt, "&Restringido:", {6, 186, 60, 10}),
+      control("?PromptVer", ControlKind::kPrompt, "&Al restringir:", {6, 186, 60, 10}),
       view,
       control(kSave, ControlKind::kButton, "&Guardar", {180, 202, 54, 14}),
       close,
@@ -143,6 +143,7 @@ class SecurityWindow {
       rights_.Set(static_cast<std::size_t>(row - 1), window_.value(id(kNotExecutable)),
                   window_.value(id(kView)));
       ShowRows();
+      ShowChoice();
     }
   }
 
@@ -171,11 +172,13 @@ class SecurityWindow {
     const int row = window_.selected_row(id(kList));
     const bool chosen = row >= 1 && row <= static_cast<int>(rights_.rights().size());
     window_.enable(id(kNotExecutable), chosen);
-    window_.enable(id(kView), chosen);
+    window_.enable(id(kView), false);
     if (chosen) {
       const ControlRight& right = rights_.rights()[static_cast<std::size_t>(row - 1)];
       window_.set_value(id(kNotExecutable), right.not_executable);
       window_.set_value(id(kView), right.view);
+      // How a free control would be restricted does not matter.
+      window_.enable(id(kView), right.not_executable != "0");
     }
   }
 

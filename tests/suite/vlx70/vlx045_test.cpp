@@ -70,7 +70,10 @@ TEST_P(SecurityDefinition, GroupsRestrictionsAreEditedAndSaved) {
   ASSERT_TRUE(driver_.choose_item(*window, kGroup, "SOP - Soporte").ok());
   EXPECT_EQ(cells(*window)[1], "?Button9|No ejecutable|Deshabilitar|");
   ASSERT_TRUE(driver_.choose_row(*window, kList, 1).ok());
+  // How a free control would be restricted is not asked.
+  EXPECT_FALSE(driver_.control(*window, kView)->enabled);
   ASSERT_TRUE(driver_.choose_item(*window, kNotExecutable, "Restringido al cambiar").ok());
+  EXPECT_TRUE(driver_.control(*window, kView)->enabled);
   ASSERT_TRUE(driver_.choose_item(*window, kView, "Deshabilitar").ok());
   ASSERT_TRUE(driver_.choose_row(*window, kList, 2).ok());
   ASSERT_TRUE(driver_.choose_item(*window, kNotExecutable, "Libre").ok());
