@@ -96,6 +96,28 @@ TEST_P(Frame, OpeningTakesTheRequestAndClearsTheGlobals) {
   EXPECT_EQ(names_left_, 0);
 }
 
+TEST_P(Frame, AFormOnTheFrameOpensFromRunAndSaves) {
+  add_group_rights(kProcedure, "11111");
+  add_group_rights(kFormProcedure, "11111");
+  const rt::WindowId window = Open(appkit::request::kNone);
+  ASSERT_TRUE(driver_.press(window, kOpenForm));
+  auto form = driver_.wait_window(thread_);
+  ASSERT_TRUE(form) << form.error();
+  ASSERT_NE(*form, window);
+  ASSERT_TRUE(driver_.type(*form, kCode, "REMOTO"));
+  ASSERT_TRUE(driver_.type(*form, kDescription, "Soporte remoto"));
+  ASSERT_TRUE(driver_.press(*form, kOk));
+  ASSERT_TRUE(driver_.wait_closed(*form));
+  EXPECT_EQ(State(window, kAnswer).text, "1");
+  auto statement = connection().prepare("SELECT DESCRIPCION FROM TSP WHERE COD_SOPORTE = 'REMOTO'");
+  ASSERT_TRUE(statement);
+  ASSERT_EQ(statement->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(statement->column_text(0), "Soporte remoto");
+  EXPECT_EQ(kd70::VLX.PROCESO.str(), kFormProcedure) << "the last window opened";
+  CloseAndWait(window);
+  EXPECT_EQ(names_left_, 0);
+}
+
 struct RightsCase {
   const char* rights;  // access, add, change, delete, view-only
   bool insert_shown;

@@ -10,11 +10,12 @@ namespace {
 rt::WindowDescription Layout() {
   rt::WindowDescription window;
   window.caption = kCaption;
-  window.width = 240;
+  window.width = 280;
   window.height = 80;
   using rt::ControlKind;
   int x = 4;
-  for (const char* button : {kInsert, kChange, kDelete, kButton1, kButton2, kOpen, kClose}) {
+  for (const char* button :
+       {kInsert, kChange, kDelete, kButton1, kButton2, kOpen, kOpenForm, kClose}) {
     window.controls.push_back(
         rt::control(ControlKind::kButton, button).text(button).at(x, 8, 30, 14));
     x += 33;
@@ -30,6 +31,30 @@ zorva::FrameSpec Spec() {
   spec.insert_control = kInsert;
   spec.change_control = kChange;
   spec.delete_control = kDelete;
+  return spec;
+}
+
+rt::WindowDescription FormLayout() {
+  rt::WindowDescription window;
+  window.caption = kFormCaption;
+  window.width = 200;
+  window.height = 60;
+  using rt::ControlKind;
+  window.controls.push_back(
+      rt::control(ControlKind::kEntry, kCode).picture("@s12").at(4, 4, 60, 10));
+  window.controls.push_back(
+      rt::control(ControlKind::kEntry, kDescription).picture("@s40").at(70, 4, 120, 10));
+  window.controls.push_back(
+      rt::control(ControlKind::kButton, kOk).text("&Aceptar").at(4, 30, 40, 14));
+  window.controls.push_back(
+      rt::control(ControlKind::kButton, kCancel).text("&Cancelar").at(50, 30, 40, 14));
+  return window;
+}
+
+zorva::FrameSpec FormSpec() {
+  zorva::FrameSpec spec;
+  spec.procedure = kFormProcedure;
+  spec.securable = {kDescription};
   return spec;
 }
 
@@ -58,6 +83,7 @@ TestWindow::TestWindow()
     update_request = kd70::GlobalRequest;
     kd70::GlobalResponse = kd70::kRequestCompleted;
   });
+  AddUpdateWindow(2, &PruebaForm);
 }
 
 appkit::Level TestWindow::OpenWindow() {
@@ -74,11 +100,31 @@ appkit::Reply TestWindow::TakeAccepted(const rt::Event& event) {
     window().set_text(control(kAnswer), std::to_string(answer));
     return appkit::Reply::kConsumed;
   }
+  if (event.control == control(kOpenForm)) {
+    const int answer = Run(2, appkit::request::kInsert);
+    window().set_text(control(kAnswer), std::to_string(answer));
+    return appkit::Reply::kConsumed;
+  }
   return Frame::TakeAccepted(event);
 }
 
 void PruebaMarco() {
   zorva::RunWindow<TestWindow>();
+}
+
+}  // namespace zorva_test
+
+namespace zorva_test {
+
+TestForm::TestForm() : Frame(FormSpec(), FormLayout(), kd70::Access().TSP) {
+  window().bind(control(kCode), kd70::TSP.COD_SOPORTE);
+  window().bind(control(kDescription), kd70::TSP.DESCRIPCION);
+  SetOkControl(control(kOk));
+  SetCancelControl(control(kCancel));
+}
+
+void PruebaForm() {
+  zorva::RunWindow<TestForm>();
 }
 
 }  // namespace zorva_test

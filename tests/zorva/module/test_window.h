@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/appkit/update_form.h"
 #include "platform/data/view.h"
 #include "zorva/module/thread_life.h"
 #include "zorva/module/window_frame.h"
@@ -21,6 +22,15 @@ inline constexpr const char* kButton2 = "?Button2";
 inline constexpr const char* kOpen = "?Abrir";
 inline constexpr const char* kAnswer = "?Respuesta";
 inline constexpr const char* kClose = "?Close";
+inline constexpr const char* kOpenForm = "?Formulario";  // opens update window 2 to insert
+
+// A form on the frame over the support types, update window 2.
+inline constexpr const char* kFormProcedure = "zorva:PruebaForm";
+inline constexpr const char* kFormCaption = "Prueba del Formulario";
+inline constexpr const char* kCode = "?TSP:COD_SOPORTE";
+inline constexpr const char* kDescription = "?TSP:DESCRIPCION";
+inline constexpr const char* kOk = "?OK";
+inline constexpr const char* kCancel = "?Cancel";
 
 // The window's views on a thread: two views, closed by the window when it
 // closes and once more when the thread ends.
@@ -52,6 +62,12 @@ class TestWindow : public zorva::Frame<> {
   TestViews& views_;
 };
 
+class TestForm : public zorva::Frame<appkit::UpdateForm> {
+ public:
+  TestForm();
+};
+
 void PruebaMarco();
+void PruebaForm();
 
 }  // namespace zorva_test
