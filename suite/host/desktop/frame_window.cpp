@@ -1,0 +1,103 @@
+#include "suite/host/desktop/frame_window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "suite/kd70/globals.h"
+
+namespace host {
+namespace {
+
+QString Q(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+FrameWindow::FrameWindow(Session& session, const std::vector<std::string>& procedures)
+    : session_(session), user_label_(new QLabel(this)) {
+  setWindowTitle(QStringLiteral("Sistema de Soporte"));
+  resize(720, 420);
+
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Soporte"));
+  for (const std::string& name : procedures) {
+    menu->addAction(Q(name), this, [this, name] { StartProcedure(name); });
+  }
+  if (!procedures.empty()) {
+    menu->addSeparator();
+  }
+  menu->addAction(QStringLiteral("Mostrar árbol de Soporte"), this, [this] { ShowTree(); });
+  menu->addSeparator();
+  menu->addAction(QStringLiteral("Salir"), this, [this] { close(); });
+
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  auto* title = new QLabel(QStringLiteral("Sistema de Soporte"), centre);
+  QFont big = title->font();
+  big.setPointSize(big.pointSize() * 2);
+  big.setBold(true);
+  title->setFont(big);
+  title->setAlignment(Qt::AlignCenter);
+  layout->addStretch();
+  layout->addWidget(title);
+  layout->addStretch();
+  setCentralWidget(centre);
+
+  statusBar()->addPermanentWidget(user_label_);
+  // The tree notifies thread 1, which is this (the GUI) thread; its mailbox is
+  // read between the GUI's own events.
+  connect(&notifications_, &QTimer::timeout, this, [this] { TakeNotifications(); });
+  notifications_.start(100);
+}
+
+void FrameWindow::SignedIn(const std::string& user) {
+  std::string who = user;
+  if (const std::string company = kd70::GLO.CIAUSR.str(); !company.empty()) {
+    who += " · " + company;
+  }
+  if (const std::string version = kd70::VLX.CNFOPCION.str(); !version.empty()) {
+    who += " · versión " + version;
+  }
+  user_label_->setText(Q(who));
+  show();
+  if (session_.StartTree() == 0) {
+    statusBar()->showMessage(QStringLiteral("Elija un procedimiento del menú Soporte"));
+  }
+}
+
+void FrameWindow::StartProcedure(const std::string& name) {
+  if (session_.Start(name) == 0) {
+    statusBar()->showMessage(Q("No se pudo iniciar " + name));
+  }
+}
+
+void FrameWindow::ShowTree() {
+  switch (session_.ShowTreeAgain()) {
+    case Session::ShowTree::kNoTree:
+      statusBar()->showMessage(QStringLiteral("El módulo no tiene árbol de Soporte"));
+      break;
+    case Session::ShowTree::kShown:
+      statusBar()->showMessage(QStringLiteral("Árbol de Soporte visible de nuevo"));
+      break;
+    case Session::ShowTree::kStarted:
+    case Session::ShowTree::kAlreadyShown:
+      break;
+  }
+}
+
+void FrameWindow::TakeNotifications() {
+  while (std::optional<rt::Notification> n =
+             rt::receive_notification(std::chrono::milliseconds(0))) {
+    statusBar()->showMessage(Q(session_.Notified(*n)));
+  }
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+  notifications_.stop();
+  emit closing();
+  event->accept();
+}
+
+}  // namespace host

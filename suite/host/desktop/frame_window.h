@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "suite/host/session.h"
+
+namespace host {
+
+// The host's frame: a menu of what the module exports, "Mostrar árbol de
+// Soporte" and "Salir", and a status bar with what the tree tells the host's
+// main thread. A plain Qt window rather than a runtime window, because it
+// needs a menu bar, which runtime windows do not have, and lives on the GUI
+// thread, which is the host's main procedure thread (thread 1).
+class FrameWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  FrameWindow(Session& session, const std::vector<std::string>& procedures);
+
+  // The user signed in: the frame shows who, and the tree starts.
+  void SignedIn(const std::string& user);
+
+ signals:
+  void closing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void StartProcedure(const std::string& name);
+  void ShowTree();
+  void TakeNotifications();
+
+  Session& session_;
+  QLabel* user_label_;
+  QTimer notifications_;
+};
+
+}  // namespace host

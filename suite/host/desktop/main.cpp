@@ -1,0 +1,112 @@
+// zorva: the suite's main program. Signs the user in, loads the support
+// module, runs its tree on a thread of its own and shows what it tells the
+// host; at the end every procedure thread is ended before the module goes.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/qt/qt_front_end.h"
+#include "platform/qt/screenshots.h"
+#include "platform/runtime/threads.h"
+#include "suite/host/desktop/frame_window.h"
+#include "suite/host/desktop/screenshot.h"
+#include "suite/host/host_services.h"
+#include "suite/host/module_library.h"
+#include "suite/host/profile.h"
+#include "suite/host/session.h"
+#include "suite/host/sign_in_window.h"
+
+namespace {
+
+bool HasDisplay() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runtime entries have no hidden-text kind: the host hides what is typed in
+// its own password box once the front end has built it.
+void HidePasswordOf(qtfe::WindowView* view) {
+  if (auto* password = view->findChild<QLineEdit*>(QString::fromUtf8(host::sign_in::kPassword))) {
+    password->setEchoMode(QLineEdit::Password);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The tree notifies thread 1: the GUI thread, which runs the frame.
+  rt::claim_thread_one();
+  if (!HasDisplay()) {
+    std::fputs(
+        "zorva: no hay pantalla (DISPLAY no está definido); ejecútelo en una sesión de escritorio "
+        "o con: xvfb-run -a scripts/run\n",
+        stderr);
+    return 1;
+  }
+  QApplication app{argc, argv};
+  QApplication::setApplicationName(QStringLiteral("zorva"));
+  auto front_end = std::make_unique<qtfe::FrontEndSetup>();
+  qtfe::Screenshots::from_environment(front_end->screen());
+  QObject::connect(&front_end->screen(), &qtfe::Screen::window_shown, &app, &HidePasswordOf);
+
+  host::HostServices services{host::DefaultSettingsFile()};
+  std::string error;
+  std::unique_ptr<host::ModuleLibrary> module =
+      host::ModuleLibrary::Open(host::DefaultModuleFile(), error);
+  if (!module) {
+    QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
+                          QStringLiteral("No se pudo cargar el módulo de soporte:\n%1")
+                              .arg(QString::fromStdString(error)));
+    return 1;
+  }
+  auto session = std::make_unique<host::Session>(*module, services);
+  session->Init();
+  host::SetWindowOptions(services.WindowOptions());
+
+  host::FrameWindow frame{*session, module->procedure_names()};
+  host::FrameScreenshots screenshots{frame};
+  QObject::connect(&frame, &host::FrameWindow::closing, &app, &QCoreApplication::quit);
+  const std::string application = services.Application();
+  const rt::ThreadNumber sign_in = rt::start(
+      [&frame, application] {
+        const host::SignInOutcome outcome = host::SignInWindow(application);
+        // Back to the GUI thread; dropped if the frame is gone already.
+        QMetaObject::invokeMethod(
+            &frame,
+            [&frame, outcome] {
+              if (outcome.signed_in) {
+                frame.SignedIn(outcome.user);
+              } else {
+                QCoreApplication::quit();
+              }
+            },
+            Qt::QueuedConnection);
+      },
+      host::kProcedureStack);
+  if (sign_in == 0) {
+    std::fputs("zorva: no se pudo iniciar la ventana de ingreso\n", stderr);
+    return 1;
+  }
+  const int status = QApplication::exec();
+
+  frame.hide();
+  // Without a screen, a dialog still open is given its safe answer, so every
+  // thread can take the close-down and end.
+  front_end.reset();
+  if (!session->End(std::chrono::seconds(10))) {
+    std::fputs("zorva: algunos procedimientos no terminaron; se cierra sin descargar el módulo\n",
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  session.reset();
+  module.reset();
+  return status;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDir>
+#include <QObject>
+
+namespace host {
+
+class FrameWindow;
+
+// With ZORVA_SCREENSHOTS set (as the screenshot script sets it), saves a PNG
+// of the frame each time its status bar changes, so the frame can be seen
+// beside the runtime windows the front end saves.
+class FrameScreenshots : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit FrameScreenshots(FrameWindow& frame);
+
+ private:
+  void Save();
+
+  FrameWindow& frame_;
+  QDir folder_;
+  bool on_ = false;
+  int taken_ = 0;
+};
+
+}  // namespace host

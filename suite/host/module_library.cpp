@@ -1,0 +1,109 @@
+#include "suite/host/module_library.h"
+
+#include <cstdlib>
+
+#include "platform/runtime/text.h"
+
+namespace host {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  return rt::upper(rt::clip(a)) == rt::upper(rt::clip(b));
+}
+
+}  // namespace
+
+std::unique_ptr<ModuleLibrary> ModuleLibrary::Open(const std::filesystem::path& file,
+                                                   std::string& error) {
+  std::unique_ptr<ModuleLibrary> module{new ModuleLibrary};
+  module->library_ = SharedLibrary::Open(file.string(), error);
+  if (!module->library_) {
+    return nullptr;
+  }
+  auto table_of = reinterpret_cast<zorva_export_table_function>(
+      module->library_->Find(ZORVA_EXPORT_TABLE_SYMBOL));
+  if (table_of == nullptr) {
+    error = file.string() + " no tiene la tabla de exportaciones del módulo";
+    return nullptr;
+  }
+  const zorva_export_table* table = table_of();
+  if (table == nullptr || table->version != ZORVA_EXPORT_TABLE_VERSION) {
+    error = file.string() + " tiene una tabla de exportaciones de otra versión";
+    return nullptr;
+  }
+  for (int i = 0; i < table->count; ++i) {
+    const zorva_export& entry = table->entries[i];
+    module->exports_.push_back({entry.name, entry.kind, entry.function});
+  }
+  if (module->find("ZORVA:INIT", ZORVA_EXPORT_INIT) == nullptr ||
+      module->find("ZORVA:KILL", ZORVA_EXPORT_KILL) == nullptr) {
+    error = file.string() + " no exporta ZORVA:INIT y ZORVA:KILL";
+    return nullptr;
+  }
+  for (const Export& e : module->exports_) {
+    if (e.kind == ZORVA_EXPORT_LOAD) {
+      e.function();
+    } else if (e.kind == ZORVA_EXPORT_UNLOAD) {
+      module->unload_ = e.function;
+    }
+  }
+  return module;
+}
+
+ModuleLibrary::~ModuleLibrary() {
+  if (unload_ != nullptr) {
+    unload_();
+  }
+}
+
+const ModuleLibrary::Export* ModuleLibrary::find(std::string_view name, int kind) const {
+  for (const Export& e : exports_) {
+    if (e.kind == kind && SameName(e.name, name)) {
+      return &e;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string> ModuleLibrary::procedure_names() const {
+  std::vector<std::string> names;
+  for (const Export& e : exports_) {
+    if (e.kind == ZORVA_EXPORT_PROCEDURE) {
+      names.push_back(e.name);
+    }
+  }
+  return names;
+}
+
+rt::Procedure ModuleLibrary::procedure(std::string_view name) const {
+  const Export* e = find(name, ZORVA_EXPORT_PROCEDURE);
+  if (e == nullptr) {
+    return {};
+  }
+  return e->function;
+}
+
+void ModuleLibrary::Init(appkit::ErrorClass* errors, appkit::INIClass* settings) const {
+  auto init =
+      reinterpret_cast<zorva_init_function>(find("ZORVA:INIT", ZORVA_EXPORT_INIT)->function);
+  init(errors, settings);
+}
+
+void ModuleLibrary::Kill() const {
+  find("ZORVA:KILL", ZORVA_EXPORT_KILL)->function();
+}
+
+std::filesystem::path DefaultModuleFile() {
+  if (const char* named = std::getenv("ZORVA_MODULE"); named != nullptr && *named != '\0') {
+    return named;
+  }
+#ifdef ZORVA_BUILT_MODULE
+  if (std::filesystem::exists(ZORVA_BUILT_MODULE)) {
+    return ZORVA_BUILT_MODULE;
+  }
+#endif
+  // The loader's own search (LD_LIBRARY_PATH, the system folders).
+  return "libzorva.so";
+}
+
+}  // namespace host

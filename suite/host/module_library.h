@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/threads.h"
+#include "suite/host/shared_library.h"
+#include "zorva/module/export_table.h"
+
+namespace appkit {
+class ErrorClass;
+class INIClass;
+}  // namespace appkit
+
+namespace host {
+
+// The support module, loaded from its shared library and reached only through
+// its export table. Opening it runs the module's loading step; destroying it
+// runs the unloading step and closes the library.
+class ModuleLibrary {
+ public:
+  struct Export {
+    std::string name;  // exact spelling, for example "ZORVA:TREEAPP"
+    int kind = 0;      // a zorva_export_kind
+    zorva_export_function function = nullptr;
+  };
+
+  // Nothing, with `error` set, when the library cannot be loaded or its table
+  // is missing, of another version, or lacks ZORVA:INIT or ZORVA:KILL.
+  static std::unique_ptr<ModuleLibrary> Open(const std::filesystem::path& file, std::string& error);
+  ~ModuleLibrary();
+  ModuleLibrary(const ModuleLibrary&) = delete;
+  ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+  const std::vector<Export>& exports() const { return exports_; }
+  // The names of the window procedures, in the table's order.
+  std::vector<std::string> procedure_names() const;
+  // The window procedure exported under `name` (compared ignoring case); an
+  // empty procedure when there is none.
+  rt::Procedure procedure(std::string_view name) const;
+
+  void Init(appkit::ErrorClass* errors, appkit::INIClass* settings) const;
+  void Kill() const;
+
+ private:
+  ModuleLibrary() = default;
+  const Export* find(std::string_view name, int kind) const;
+
+  std::unique_ptr<SharedLibrary> library_;
+  std::vector<Export> exports_;
+  zorva_export_function unload_ = nullptr;
+};
+
+// The library the host loads when none is named: ZORVA_MODULE, else the one
+// built beside this program.
+std::filesystem::path DefaultModuleFile();
+
+}  // namespace host

@@ -1,0 +1,91 @@
+#include "suite/host/session.h"
+
+#include "platform/runtime/front_end.h"
+
+namespace host {
+
+std::string NotificationText(const rt::Notification& notification) {
+  switch (notification.code) {
+    case kTreeOpened:
+      return "Árbol de Soporte abierto";
+    case kTreeHidden:
+      if (notification.parameter == 0) {
+        return "Árbol de Soporte oculto";
+      }
+      return "Árbol de Soporte oculto; procedimiento en el hilo " +
+             std::to_string(notification.parameter);
+    default:
+      return "Aviso " + std::to_string(notification.code) + " (" +
+             std::to_string(notification.parameter) + ") del hilo " +
+             std::to_string(notification.from_thread);
+  }
+}
+
+Session::Session(ModuleLibrary& module, HostServices& services)
+    : module_(module), services_(services) {}
+
+Session::~Session() {
+  End();
+}
+
+void Session::Init() {
+  if (initialised_) {
+    return;
+  }
+  initialised_ = true;
+  module_.Init(&services_.errors(), &services_.settings());
+}
+
+rt::ThreadNumber Session::StartTree() {
+  tree_thread_ = Start("ZORVA:TREEAPP");
+  tree_hidden_ = false;
+  return tree_thread_;
+}
+
+rt::ThreadNumber Session::Start(std::string_view name) {
+  rt::Procedure procedure = module_.procedure(name);
+  if (!procedure) {
+    return 0;
+  }
+  return rt::start(std::move(procedure), kProcedureStack);
+}
+
+std::string Session::Notified(const rt::Notification& notification) {
+  if (notification.from_thread == tree_thread_ && tree_thread_ != 0) {
+    if (notification.code == kTreeOpened) {
+      tree_hidden_ = false;
+    } else if (notification.code == kTreeHidden) {
+      tree_hidden_ = true;
+    }
+  }
+  return NotificationText(notification);
+}
+
+Session::ShowTree Session::ShowTreeAgain() {
+  if (tree_thread_ == 0 || !rt::thread_running(tree_thread_)) {
+    return StartTree() != 0 ? ShowTree::kStarted : ShowTree::kNoTree;
+  }
+  if (!tree_hidden_) {
+    return ShowTree::kAlreadyShown;
+  }
+  const rt::WindowId tree_window = rt::top_window(tree_thread_);
+  if (tree_window == 0 || !rt::post(tree_window, rt::Event::user(kShowTreeEvent))) {
+    return ShowTree::kNoTree;
+  }
+  tree_hidden_ = false;
+  return ShowTree::kShown;
+}
+
+bool Session::End(std::chrono::milliseconds timeout) {
+  if (ended_) {
+    return true;
+  }
+  ended_ = true;
+  const bool all_ended = rt::close_down_all(timeout);
+  if (initialised_) {
+    module_.Kill();
+  }
+  return all_ended;
+}
+
+}  // namespace host

@@ -1,0 +1,119 @@
+#include "suite/host/sign_in_window.h"
+
+#include <sodium.h>
+
+#include "platform/runtime/dialogs.h"
+#include "platform/runtime/text.h"
+#include "platform/runtime/window.h"
+#include "suite/kd70/sign_in.h"
+
+namespace host {
+namespace {
+
+using rt::ControlKind;
+
+// Wipes a password from memory before its buffer is given back.
+void Forget(std::string& password) {
+  if (!password.empty()) {
+    sodium_memzero(password.data(), password.size());
+  }
+  password.clear();
+}
+
+std::string RefusalText(kd70::SignInResult result, std::string_view user) {
+  switch (result) {
+    case kd70::SignInResult::kUnknownUser:
+    case kd70::SignInResult::kWrongPassword:
+      return sign_in::kWrongPassword;
+    case kd70::SignInResult::kInactive:
+      return "El usuario " + std::string{user} + " está inactivo.";
+    case kd70::SignInResult::kDatabaseError:
+      return "No se pudo consultar la tabla de usuarios. Revise la conexión con la base de datos.";
+    case kd70::SignInResult::kSignedIn:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+rt::WindowDescription SignInDescription() {
+  rt::WindowDescription d;
+  d.caption = sign_in::kCaption;
+  d.width = 200;
+  d.height = 78;
+  d.font = rt::Font{"MS Sans Serif", 8};
+  d.resizable = false;
+  d.controls = {
+      rt::control(ControlKind::kPrompt, "?Prompt:Usuario").text("&Usuario:").at(12, 14, 50, 10),
+      rt::control(ControlKind::kEntry, sign_in::kUser)
+          .picture("@s30")
+          .tip("Su usuario del sistema")
+          .at(66, 12, 120, 12),
+      rt::control(ControlKind::kPrompt, "?Prompt:Clave").text("&Contraseña:").at(12, 32, 50, 10),
+      rt::control(ControlKind::kEntry, sign_in::kPassword)
+          .picture("@s64")
+          .tip("Su contraseña")
+          .at(66, 30, 120, 12),
+      rt::control(ControlKind::kButton, sign_in::kAccept)
+          .text("&Aceptar")
+          .default_button()
+          .at(82, 54, 50, 15),
+      rt::control(ControlKind::kButton, sign_in::kCancel).text("&Cancelar").at(136, 54, 50, 15),
+  };
+  return d;
+}
+
+SignInOutcome SignInWindow(const std::string& application) {
+  rt::Window window{SignInDescription()};
+  const rt::ControlId user_entry = window.control(sign_in::kUser);
+  const rt::ControlId password_entry = window.control(sign_in::kPassword);
+  const rt::ControlId accept = window.control(sign_in::kAccept);
+  const rt::ControlId cancel = window.control(sign_in::kCancel);
+  SignInOutcome outcome;
+  window.open();
+  while (std::optional<rt::Event> event = window.accept()) {
+    switch (event->kind) {
+      case rt::EventKind::kOpenWindow:
+        window.select(user_entry);
+        break;
+      case rt::EventKind::kAccepted:
+        if (event->control == user_entry) {
+          window.select(password_entry);
+        } else if (event->control == cancel) {
+          window.close();
+        } else if (event->control == accept) {
+          const std::string user{rt::clip(window.text(user_entry))};
+          std::string password = window.text(password_entry);
+          window.set_text(password_entry, "");
+          if (user.empty()) {
+            Forget(password);
+            rt::message_box("Escriba su usuario.", sign_in::kCaption,
+                            rt::MessageIcon::kExclamation);
+            window.select(user_entry);
+            break;
+          }
+          const kd70::SignInResult result = kd70::SignIn(user, password, application);
+          Forget(password);
+          if (result == kd70::SignInResult::kSignedIn) {
+            outcome = {true, user};
+            window.close();
+            break;
+          }
+          rt::message_box(RefusalText(result, user), sign_in::kCaption,
+                          rt::MessageIcon::kExclamation);
+          window.select(password_entry);
+        }
+        break;
+      case rt::EventKind::kCloseWindow:
+      case rt::EventKind::kCloseDown:
+        window.close();
+        break;
+      default:
+        break;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace host
