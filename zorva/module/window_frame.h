@@ -1,13 +1,17 @@
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/appkit/error_class.h"
 #include "platform/appkit/resizer.h"
 #include "platform/appkit/toolbar.h"
+#include "platform/appkit/update_form.h"
 #include "platform/appkit/window_manager.h"
+#include "zorva/module/deferred_priming.h"
 #include "zorva/module/frame_steps.h"
 #include "zorva/module/global_requests.h"
 #include "zorva/module/module_objects.h"
@@ -30,21 +34,31 @@ namespace zorva {
 //
 // plus the manager's event steps it needs (calling the frame's first).
 // Update windows are registered with AddUpdateWindow and opened with Run.
+// Over an update form, the new record is primed only after the access check:
+// the form calls PrepareRecord in OpenWindow where its opening prepares the
+// record, or the frame does right after OpenWindow.
+template <class Manager>
+using FrameBase = std::conditional_t<std::derived_from<Manager, appkit::UpdateForm>,
+                                     DeferredPriming<Manager>, Manager>;
+
 template <class Manager = appkit::WindowManager>
-class Frame : public Manager {
+class Frame : public FrameBase<Manager> {
+  using Base = FrameBase<Manager>;
+  static constexpr bool kForm = std::derived_from<Manager, appkit::UpdateForm>;
+
  public:
   // `manager_args` are what Manager takes between its description and its
   // request channel (for an UpdateForm, its primary file manager).
   template <class... ManagerArgs>
   Frame(FrameSpec spec, rt::WindowDescription description, ManagerArgs&&... manager_args)
-      : Manager(WithToolbar(std::move(description)), std::forward<ManagerArgs>(manager_args)...,
-                GlobalRequests()),
+      : Base(WithToolbar(std::move(description)), std::forward<ManagerArgs>(manager_args)...,
+             GlobalRequests()),
         steps_(std::move(spec)) {}
 
   appkit::Level Init() final {
     steps_.NameProcedure();
     // The manager takes GlobalRequest as the window's request.
-    if (const appkit::Level level = Manager::Init(); level != appkit::Level::kBenign) {
+    if (const appkit::Level level = Base::Init(); level != appkit::Level::kBenign) {
       return level;
     }
     steps_.Prepare(*this, toolbar_);
@@ -55,6 +69,11 @@ class Frame : public Manager {
     if (const appkit::Level level = OpenWindow(); level != appkit::Level::kBenign) {
       return level;
     }
+    if constexpr (kForm) {
+      if (!this->RecordPrepared() && this->PrepareRecord() != appkit::Level::kBenign) {
+        return appkit::Level::kFatal;
+      }
+    }
     if (steps_.spec().sizing == WindowSizing::kFollowSize) {
       this->AddItem(resizer_);
     }
@@ -64,7 +83,7 @@ class Frame : public Manager {
   }
 
   appkit::Level Kill() final {
-    if (const appkit::Level level = Manager::Kill(); level != appkit::Level::kBenign) {
+    if (const appkit::Level level = Base::Kill(); level != appkit::Level::kBenign) {
       return level;
     }
     steps_.CloseRelations();
@@ -74,7 +93,7 @@ class Frame : public Manager {
   }
 
   appkit::Reply TakeWindowEvent(const rt::Event& event) override {
-    if (Manager::TakeWindowEvent(event) == appkit::Reply::kConsumed) {
+    if (Base::TakeWindowEvent(event) == appkit::Reply::kConsumed) {
       return appkit::Reply::kConsumed;
     }
     return steps_.TakeHotKey(event) ? appkit::Reply::kConsumed : appkit::Reply::kPass;
@@ -89,7 +108,7 @@ class Frame : public Manager {
     if (this->Request() == appkit::request::kView) {
       return appkit::response::kCancelled;
     }
-    return Manager::Run(number, request);
+    return Base::Run(number, request);
   }
 
   const FrameSpec& spec() const { return steps_.spec(); }

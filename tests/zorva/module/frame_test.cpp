@@ -96,14 +96,29 @@ TEST_P(Frame, OpeningTakesTheRequestAndClearsTheGlobals) {
   EXPECT_EQ(names_left_, 0);
 }
 
+TEST_P(Frame, AFormDeniedAccessPrimesNoRecord) {
+  TestForm::primed = 0;
+  const rt::ThreadNumber thread = driver_.start([this] {
+    kd70::GlobalRequest = appkit::request::kInsert;
+    PruebaForm();
+    response_ = kd70::GlobalResponse;
+  });
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(TestForm::primed, 0);
+  EXPECT_EQ(response_, appkit::response::kCancelled);
+  EXPECT_TRUE(driver_.dialogs().empty());
+}
+
 TEST_P(Frame, AFormOnTheFrameOpensFromRunAndSaves) {
   add_group_rights(kProcedure, "11111");
   add_group_rights(kFormProcedure, "11111");
+  TestForm::primed = 0;
   const rt::WindowId window = Open(appkit::request::kNone);
   ASSERT_TRUE(driver_.press(window, kOpenForm));
   auto form = driver_.wait_window(thread_);
   ASSERT_TRUE(form) << form.error();
   ASSERT_NE(*form, window);
+  EXPECT_EQ(TestForm::primed, 1) << "primed once the access check passed";
   ASSERT_TRUE(driver_.type(*form, kCode, "REMOTO"));
   ASSERT_TRUE(driver_.type(*form, kDescription, "Soporte remoto"));
   ASSERT_TRUE(driver_.press(*form, kOk));

@@ -63,6 +63,7 @@ zorva::FrameSpec FormSpec() {
 std::atomic<int> TestViews::closes{0};
 std::atomic<int> TestViews::destroyed{0};
 std::atomic<int> TestWindow::update_request{-1};
+std::atomic<int> TestForm::primed{0};
 
 TestViews::TestViews() : requests(kd70::Access().RSO), responses(kd70::Access().RSOS) {}
 

@@ -65,6 +65,12 @@ class TestWindow : public zorva::Frame<> {
 class TestForm : public zorva::Frame<appkit::UpdateForm> {
  public:
   TestForm();
+
+  // New records primed, every thread.
+  static std::atomic<int> primed;
+
+ protected:
+  void PrimeFields() override { ++primed; }
 };
 
 void PruebaMarco();
