@@ -3,9 +3,11 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 namespace qtfe {
 
@@ -86,6 +88,8 @@ void DialogPresenter::present(rt::DialogRequested request, QWidget* parent) {
         } else if constexpr (std::is_same_v<T, rt::ClipboardWrite>) {
           QGuiApplication::clipboard()->setText(QString::fromStdString(dialog.text));
           request.reply.answer(rt::Done{});
+        } else if constexpr (std::is_same_v<T, rt::PopupMenuRequest>) {
+          popup_menu(dialog, request.reply, parent);
         } else if constexpr (std::is_same_v<T, rt::HaltRequest>) {
           request.reply.answer(rt::Done{});
           emit halt_requested(dialog.exit_code);
@@ -154,6 +158,25 @@ void DialogPresenter::stop_box(const rt::StopBoxRequest& request, rt::ReplyChann
   });
   box->open();
   shown(box);
+}
+
+void DialogPresenter::popup_menu(const rt::PopupMenuRequest& request, rt::ReplyChannel reply,
+                                 QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (std::size_t i = 0; i < request.items.size(); ++i) {
+    QAction* action = menu->addAction(QString::fromStdString(request.items[i].text));
+    action->setEnabled(request.items[i].enabled);
+    action->setData(static_cast<int>(i + 1));
+  }
+  connect(menu, &QMenu::triggered, menu,
+          [reply](QAction* action) { reply.answer(rt::MenuChoice{action->data().toInt()}); });
+  // A menu hides before its chosen item reports; a dismissal is known only once
+  // the hiding is over and nothing was chosen (the first answer counts).
+  connect(menu, &QMenu::aboutToHide, menu,
+          [reply] { QTimer::singleShot(0, [reply] { reply.answer(rt::MenuChoice{0}); }); });
+  menu->popup(QCursor::pos());
+  shown(menu);
 }
 
 void DialogPresenter::file_dialog(const rt::FileDialogRequest& request, rt::ReplyChannel reply,

@@ -36,6 +36,7 @@ class DialogPresenter : public QObject {
   void message_box(const rt::MessageBoxRequest& request, rt::ReplyChannel reply, QWidget* parent);
   void stop_box(const rt::StopBoxRequest& request, rt::ReplyChannel reply, QWidget* parent);
   void file_dialog(const rt::FileDialogRequest& request, rt::ReplyChannel reply, QWidget* parent);
+  void popup_menu(const rt::PopupMenuRequest& request, rt::ReplyChannel reply, QWidget* parent);
   void shown(QWidget* dialog);
 
   std::vector<QPointer<QWidget>> open_;

@@ -1,5 +1,6 @@
 #include "platform/qt/list_view.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -181,6 +182,19 @@ void ListView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTreeView::mousePressEvent(event);
+}
+
+void ListView::contextMenuEvent(QContextMenuEvent* event) {
+  int row = selected_row();
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    const QModelIndex index = indexAt(event->pos());  // viewport coordinates
+    row = model_->flat_row(index);
+    // The row pressed becomes the selected one, as a left click makes it.
+    if (index.isValid())
+      setCurrentIndex(index);
+  }
+  emit context_requested(row);
+  event->accept();
 }
 
 void ListView::wheelEvent(QWheelEvent* event) {

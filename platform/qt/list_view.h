@@ -49,11 +49,14 @@ class ListView : public QTreeView {
   void header_clicked(int column);
   void scroll_requested(qtfe::ScrollRequest request);
   void expand_requested(int flat_row, bool expand);
+  // A right-click (or the menu key) on a row, -1 below the rows.
+  void context_requested(int flat_row);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
  private:

@@ -115,6 +115,10 @@ void WindowView::connect_input(rt::ControlId id, Control& control) {
           return;
         post(expand ? rt::Event::expanded(id, row + 1) : rt::Event::contracted(id, row + 1));
       });
+      connect(list, &ListView::context_requested, this, [this, id](int row) {
+        if (!applying_)
+          post(rt::Event::context_menu(id, row + 1));
+      });
       connect(list, &ListView::shift_clicked, this, [this, id](int shown_row, int column, int) {
         if (applying_)
           return;

@@ -180,11 +180,12 @@ void WindowView::apply_geometry(Control& control) {
 }
 
 void WindowView::apply_all(rt::ControlId id) {
-  for (auto property : {rt::ControlProperty::kText, rt::ControlProperty::kChecked,
-                        rt::ControlProperty::kChoice, rt::ControlProperty::kSelectedTab,
-                        rt::ControlProperty::kEnabled, rt::ControlProperty::kReadOnly,
-                        rt::ControlProperty::kRequired, rt::ControlProperty::kTooltip,
-                        rt::ControlProperty::kIcon, rt::ControlProperty::kGeometry}) {
+  for (auto property :
+       {rt::ControlProperty::kText, rt::ControlProperty::kChecked, rt::ControlProperty::kChoice,
+        rt::ControlProperty::kSelectedTab, rt::ControlProperty::kEnabled,
+        rt::ControlProperty::kReadOnly, rt::ControlProperty::kRequired,
+        rt::ControlProperty::kTooltip, rt::ControlProperty::kIcon, rt::ControlProperty::kGeometry,
+        rt::ControlProperty::kSortIndicator}) {
     apply_control(id, property, find(id)->state);
   }
 }
@@ -258,6 +259,10 @@ void WindowView::apply_control(rt::ControlId id, rt::ControlProperty property,
       break;
     case rt::ControlProperty::kGeometry:
       apply_geometry(*control);
+      break;
+    case rt::ControlProperty::kSortIndicator:
+      if (control->list)
+        control->list->set_sort_mark(state.sort.column - 1, state.sort.descending);
       break;
   }
 }

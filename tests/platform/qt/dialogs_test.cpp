@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -171,6 +172,33 @@ TEST_F(Dialogs, StopBoxLetsTheUserGoOn) {
   QTest::mouseClick(button_reading(box, QStringLiteral("Continuar")), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return choice.load() != -1; }, 5000));
   EXPECT_EQ(choice.load(), static_cast<int>(rt::StopChoice::kGoOn));
+}
+
+TEST_F(Dialogs, PopupMenuAnswersTheChosenItemOrNone) {
+  WindowThread* window = open("Lista");
+  std::atomic<int> chosen{-1};
+  const auto ask = [&] {
+    chosen = -1;
+    window->run_step([&](rt::Window&) {
+      chosen = rt::popup_menu({{{"&Insertar", true}, {"&Cambiar", true}, {"&Borrar", false}}});
+    });
+  };
+  ask();
+  QMenu* menu = wait_dialog<QMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("&Cambiar"));
+  EXPECT_FALSE(menu->actions()[2]->isEnabled());
+  QTest::keyClick(menu, Qt::Key_C);  // the item's letter
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.load() != -1; }, 5000));
+  EXPECT_EQ(chosen.load(), 2);
+
+  ask();
+  menu = wait_dialog<QMenu>();
+  ASSERT_NE(menu, nullptr);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.load() != -1; }, 5000));
+  EXPECT_EQ(chosen.load(), 0);
 }
 
 TEST_F(Dialogs, FileDialogAndClipboardServeProcedureThreads) {

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -374,6 +375,27 @@ TEST_F(FrontEnd, ShiftClickOnAListGivesTheShownRowAndColumn) {
   EXPECT_EQ(seen->event.control, kList);
   EXPECT_EQ(seen->event.row, 1);
   EXPECT_EQ(seen->event.column, 2);
+}
+
+TEST_F(FrontEnd, RightClickOnARowAndTheHeadersSortMark) {
+  window->run_step([](rt::Window& w) {
+    w.set_rows(kList, sample_rows(4));
+    w.set_sort_indicator(kList, {2, true});
+  });
+  settle();
+  auto* list = widget<qtfe::ListView>(kList);
+  EXPECT_TRUE(list->header()->isSortIndicatorShown());
+  EXPECT_EQ(list->header()->sortIndicatorSection(), 1);
+  EXPECT_EQ(list->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  const QPoint second = list->visualRect(list->list_model()->index_of_row(1, 0)).center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, second, list->viewport()->mapToGlobal(second));
+  QCoreApplication::sendEvent(list->viewport(), &click);
+  const auto seen =
+      window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kContextMenu; });
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->event.row, 2);
+  EXPECT_EQ(seen->selected_row, 2) << "the row pressed is selected first";
 }
 
 TEST_F(FrontEnd, MovingPastThePageOfAPageLoadedListAsksForMore) {
