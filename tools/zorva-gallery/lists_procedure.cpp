@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/runtime/dialogs.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/window.h"
 #include "tools/zorva-gallery/procedures.h"
@@ -46,9 +47,32 @@ class RequestPage {
     }
   }
 
+  // A click on the number's header turns the order round; the other columns
+  // keep the rows as they are.
+  void header_pressed(int column) {
+    if (column != 1) {
+      w_.set_status_text(2, "Se ordena por Requerimiento");
+      return;
+    }
+    descending_ = !descending_;
+    w_.set_sort_indicator(lists::kRequests, {1, descending_});
+    show(1, 1);
+  }
+
+  // The menu of the highlighted request.
+  void context_menu() {
+    static const char* const kActions[] = {"Insertar", "Cambiar", "Borrar"};
+    const int chosen =
+        rt::popup_menu({{{"&Insertar", true}, {"&Cambiar", true}, {"&Borrar", true}}});
+    const int request = number_at(first_ + w_.selected_row(lists::kRequests) - 1);
+    w_.set_status_text(2, chosen == 0 ? std::string()
+                                      : std::string(kActions[chosen - 1]) + " requerimiento " +
+                                            std::to_string(request));
+  }
+
   // The response list and the status bar follow the highlighted request.
   void follow_selection() {
-    const int request = first_ + w_.selected_row(lists::kRequests) - 1;
+    const int request = number_at(first_ + w_.selected_row(lists::kRequests) - 1);
     w_.set_rows(lists::kResponses, response_rows(request));
     w_.set_status_text(
         1, "Requerimiento " + std::to_string(request) + " de " + std::to_string(kRequestCount));
@@ -64,12 +88,18 @@ class RequestPage {
       return;
     }
     w_.set_status_text(2, "");
-    show(number, 1);
+    show(descending_ ? kRequestCount - number + 1 : number, 1);
   }
 
  private:
+  // The request shown at a position of the order (from 1).
+  int number_at(int position) const {
+    return descending_ ? kRequestCount - position + 1 : position;
+  }
+
   rt::Window& w_;
   int first_ = 1;
+  bool descending_ = false;
 };
 
 }  // namespace
@@ -78,6 +108,7 @@ void lists_procedure() {
   rt::Window w(lists_window());
   w.open();
   RequestPage page(w);
+  w.set_sort_indicator(lists::kRequests, {1, false});
   page.show(1, 1);
   while (auto event = w.accept()) {
     const auto kind = event->kind;
@@ -87,6 +118,10 @@ void lists_procedure() {
       page.scroll(event->scroll);
     } else if (kind == rt::EventKind::kNewSelection && event->control == lists::kRequests) {
       page.follow_selection();
+    } else if (kind == rt::EventKind::kHeaderPressed && event->control == lists::kRequests) {
+      page.header_pressed(event->column);
+    } else if (kind == rt::EventKind::kContextMenu && event->control == lists::kRequests) {
+      page.context_menu();
     } else if (kind == rt::EventKind::kAccepted && event->control == lists::kLocator) {
       page.locate(w.text(lists::kLocator));
     } else if (kind == rt::EventKind::kAccepted && event->control == lists::kClose) {
