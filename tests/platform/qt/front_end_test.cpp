@@ -398,6 +398,42 @@ TEST_F(FrontEnd, RightClickOnARowAndTheHeadersSortMark) {
   EXPECT_EQ(seen->selected_row, 2) << "the row pressed is selected first";
 }
 
+TEST_F(FrontEnd, ATreeListReportsExpandAndContractByRow) {
+  rt::WindowDescription d = sample_window();
+  d.controls[kList - 1].format = "88L(2)*ITQ'Nombre del Procedimiento'";
+  window = std::make_unique<WindowThread>(d);
+  ASSERT_TRUE(window->wait_open());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return view() != nullptr; }, 5000));
+  window->run_step([](rt::Window& w) {
+    std::vector<rt::ListRow> rows(4);
+    const char* captions[] = {"Sistema de Soporte", "Procesos", "Requerimientos", "Consultas"};
+    const int levels[] = {1, -2, 3, 2};
+    for (int i = 0; i < 4; ++i) {
+      rows[i].cells = {captions[i]};
+      rows[i].level = levels[i];
+    }
+    w.set_rows(kList, rows);
+  });
+  settle();
+  auto* list = widget<qtfe::ListView>(kList);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view()));
+  const auto click_expander = [&](int flat_row) {
+    const QRect row = list->visualRect(list->list_model()->index_of_row(flat_row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(row.left() - list->indentation() / 2, row.center().y()));
+  };
+  click_expander(1);  // "Procesos" is collapsed: the user opens it
+  auto seen =
+      window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kExpanded; });
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->event.row, 2);
+  click_expander(0);  // the root is open: the user closes it
+  seen =
+      window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kContracted; });
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->event.row, 1);
+}
+
 TEST_F(FrontEnd, MovingPastThePageOfAPageLoadedListAsksForMore) {
   rt::WindowDescription d = sample_window();
   d.controls[kList - 1].flags.page_loaded = true;
