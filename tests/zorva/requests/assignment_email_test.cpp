@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "email_fixture.h"
+#include "platform/runtime/file_lock.h"
 #include "platform/runtime/ini_file.h"
 #include "suite/vlx70/mail_compose_window.h"
 #include "zorva/module/module_objects.h"
@@ -75,6 +76,7 @@ TEST_P(AssignmentEmail, ContactIsToldAndTheBodyRewritten) {
   EXPECT_EQ(messages[0]["subject"], "Re. Error al generar informe Asignacion 9");
   EXPECT_EQ(messages[0]["from"], "mesa@soporte.example");
   EXPECT_EQ(messages[0]["cc"], nlohmann::json::array({"mesa@soporte.example"}));
+  EXPECT_EQ(messages[0]["attachments"], nlohmann::json::array());
   EXPECT_EQ(messages[0]["body"],
             "Usuario Brevindo : Luis Martínez\nBuenos días, su requerimiento fue registrado.\n"
             "Gracias por escribirnos.\nNumero de Asignacion : 9\n");
@@ -95,6 +97,7 @@ TEST_P(AssignmentEmail, TemplateLinesKeptTrimmedAndLabelsFoundInAnyCase) {
              "texto NUMERO DE ASIGNACION : 3 al final\r\n"
              "Usuario Brevindo: sin blanco se queda\n"
              "Atentamente,\n"
+             "Atenci\xf3n de 8 a 5\n"
              "La mesa de ayuda");
   send(12, "Caída", "C1", "L1");
   EXPECT_EQ(read_file(body_file()),
@@ -103,6 +106,7 @@ TEST_P(AssignmentEmail, TemplateLinesKeptTrimmedAndLabelsFoundInAnyCase) {
             "\r\n"
             "Usuario Brevindo: sin blanco se queda\r\n"
             "Atentamente,\r\n"
+            "Atenci\xf3n de 8 a 5\r\n"
             "La mesa de ayuda\r\n"
             "Numero de Asignacion : 12\r\n");
 }
@@ -241,14 +245,41 @@ TEST_P(AssignmentEmail, WithoutTheAutomaticFlagTheUserComposesTheMessage) {
   ASSERT_TRUE(window.ok()) << window.error();
   EXPECT_EQ(driver_.control(*window, kTo)->text, "contabilidad@cliente.example");
   EXPECT_EQ(driver_.control(*window, kSubject)->text, "Re. Consulta Asignacion 9");
+  // While the send is under way the body file's lock is held, against any
+  // other thread or program sending with the same file.
+  EXPECT_FALSE(rt::FileLock::try_acquire(body_file()).has_value());
   // Sent by hand, the user is told where the message went.
   driver_.answer_next_message(rt::kButtonOk);
   const auto pressed = driver_.press(*window, kSend);
   ASSERT_TRUE(pressed.ok()) << pressed.error();
   ASSERT_TRUE(driver_.wait_thread_end(thread).ok());
+  EXPECT_TRUE(rt::FileLock::try_acquire(body_file()).has_value());
   EXPECT_EQ(outbox().size(), 1u);
   ASSERT_EQ(driver_.messages().size(), 1u);
   EXPECT_NE(driver_.messages()[0].text.find("bandeja de salida"), std::string::npos);
+}
+
+TEST_P(AssignmentEmail, CompanysServerTakesTheMessageAndKeepsItsSettings) {
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  const std::string settings =
+      "[01]\r\nServidorSMTP=127.0.0.1\r\nPuertoSMTP=" + std::to_string(server.port()) + "\r\n";
+  write_file(dir_.path() / "VlxEmpr.INI", settings);
+  add_client("C1", "Cliente Uno", "");
+  add_contact("C1", "L1", "Luis", "luis@cliente.example");
+  write_file(body_file(), kFourLineTemplate);
+  send(9, "Consulta", "C1", "L1");
+
+  const auto stored = server.messages(1, std::chrono::seconds(10));
+  ASSERT_EQ(stored.size(), 1u);
+  const auto message = vlx_test::decode_message(stored.front());
+  EXPECT_EQ(message["to"], nlohmann::json::array({"luis@cliente.example"}));
+  EXPECT_EQ(message["cc"], nlohmann::json::array({"mesa@soporte.example"}));
+  EXPECT_EQ(message["subject"], "Re. Consulta Asignacion 9");
+  EXPECT_TRUE(outbox().empty());
+  EXPECT_EQ(read_file(dir_.path() / "VlxEmpr.INI"),
+            settings + "CopiaEmail=mesa@soporte.example\r\n");
+  EXPECT_TRUE(driver_.dialogs().empty());
 }
 
 ZORVA_ON_BOTH_ENGINES(AssignmentEmail);
