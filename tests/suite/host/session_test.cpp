@@ -1,0 +1,116 @@
+// The host's run of the real module: loaded through its export table, INIT
+// with the host's own handler and settings, the tree on its own thread
+// talking to thread 1 by notifications and shown again by event 99999, and at
+// the end every thread ended before KILL.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/runtime/headless_driver.h"
+#include "platform/sql/thread_connection.h"
+#include "suite/host/host_services.h"
+#include "suite/host/module_library.h"
+#include "suite/host/profile.h"
+#include "suite/host/session.h"
+#include "suite/siblings/besk/besk_life.h"
+#include "tools/demo_data.h"
+
+namespace {
+
+std::filesystem::path ScratchFolder() {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zorva-host-session-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+TEST(ModuleLibraryTest, RefusesWhatIsNotTheModule) {
+  struct Case {
+    std::string file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"/nonexistent/libzorva.so", "/nonexistent/libzorva.so"},
+      {ZORVA_TEST_NOT_MODULE, "no tiene la tabla de exportaciones"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string error;
+    EXPECT_EQ(host::ModuleLibrary::Open(c.file, error), nullptr);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+TEST(NotificationTextTest, SaysWhatTheTreeDid) {
+  const std::pair<rt::Notification, std::string> cases[] = {
+      {{host::kTreeOpened, 0, 2}, "Árbol de Soporte abierto"},
+      {{host::kTreeHidden, 7, 2}, "Árbol de Soporte oculto; procedimiento en el hilo 7"},
+      {{host::kTreeHidden, 0, 2}, "Árbol de Soporte oculto"},
+      {{5, 3, 4}, "Aviso 5 (3) del hilo 4"},
+  };
+  for (const auto& [notification, text] : cases) {
+    EXPECT_EQ(host::NotificationText(notification), text);
+  }
+}
+
+TEST(SessionTest, RunsTheModuleAndEndsEveryThreadBeforeKill) {
+  ASSERT_TRUE(rt::claim_thread_one());
+  const std::filesystem::path folder = ScratchFolder();
+  sqldb::set_database((folder / "zorva.db").string());
+  rt::HeadlessDriver driver;
+  host::HostServices services{folder / "zorva.ini"};
+  std::string error;
+  std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(ZORVA_TEST_MODULE, error);
+  ASSERT_TRUE(module) << error;
+  const std::vector<std::string> names = module->procedure_names();
+  EXPECT_EQ(std::find(names.begin(), names.end(), "ZORVA:INIT"), names.end())
+      << "the menus list window procedures only";
+  EXPECT_FALSE(module->procedure("zorva:nothing"));
+
+  {
+    host::Session session{*module, services};
+    session.Init();
+    // The sibling modules were handed the host's own objects, not copies.
+    EXPECT_EQ(&besk::Life().Errors(), &services.errors());
+    EXPECT_EQ(besk::Life().Settings(), &services.settings());
+
+    if (!module->procedure("ZORVA:TREEAPP")) {
+      GTEST_SKIP() << "the module exports no tree yet";
+    }
+    admin::DemoResult demo;
+    std::string message;
+    ASSERT_TRUE(admin::LoadDemo({"clave-de-prueba", 2026}, demo, message)) << message;
+    ASSERT_EQ(host::SignInWithoutPassword("admin", "ZORVA"), kd70::SignInResult::kSignedIn);
+    host::SetWindowOptions(services.WindowOptions());
+
+    const rt::ThreadNumber tree = session.StartTree();
+    ASSERT_NE(tree, 0);
+    rt::Driven<rt::Notification> opened = driver.wait_notification();
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(session.Notified(*opened), "Árbol de Soporte abierto");
+    EXPECT_EQ(session.ShowTreeAgain(), host::Session::ShowTree::kAlreadyShown);
+
+    rt::Driven<rt::WindowId> window = driver.wait_window(tree);
+    ASSERT_TRUE(window) << window.error();
+    ASSERT_TRUE(driver.press(*window, "?Button4"));
+    rt::Driven<rt::Notification> hidden = driver.wait_notification();
+    ASSERT_TRUE(hidden) << hidden.error();
+    EXPECT_EQ(hidden->code, host::kTreeHidden);
+    session.Notified(*hidden);
+    EXPECT_TRUE(session.tree_hidden());
+    EXPECT_TRUE(driver.window(*window)->state.hidden);
+
+    EXPECT_EQ(session.ShowTreeAgain(), host::Session::ShowTree::kShown);
+    ASSERT_TRUE(driver.wait_idle(*window));
+    EXPECT_FALSE(driver.window(*window)->state.hidden);
+
+    EXPECT_TRUE(session.End());
+    EXPECT_FALSE(rt::thread_running(tree));
+    EXPECT_FALSE(besk::Life().Running()) << "KILL reached the sibling modules";
+  }
+  module.reset();
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
