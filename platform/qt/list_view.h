@@ -32,7 +32,6 @@ class ListView : public QTreeView {
   int selected_row() const;
   // A page-loaded list reports scrolling past its first or last row.
   void set_page_loaded(bool page_loaded) { page_loaded_ = page_loaded; }
-  bool page_loaded() const { return page_loaded_; }
   // Marks the column (0-based; -1: none) the rows are sorted by on the header.
   void set_sort_mark(int column, bool descending);
   // Which mouse presses the window wants to hear of (Shift+left button).

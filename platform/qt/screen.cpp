@@ -22,15 +22,6 @@ WindowView* Screen::view(rt::WindowId window) const {
   return found == views_.end() ? nullptr : found->second.data();
 }
 
-std::vector<WindowView*> Screen::views() const {
-  std::vector<WindowView*> all;
-  for (const auto& [id, view] : views_) {
-    if (view)
-      all.push_back(view.data());
-  }
-  return all;
-}
-
 void Screen::handle(rt::FrontEndMessage message) {
   std::visit(
       [this](auto& m) {

@@ -23,7 +23,6 @@ class Screen : public QObject {
   void handle(rt::FrontEndMessage message);
 
   WindowView* view(rt::WindowId window) const;
-  std::vector<WindowView*> views() const;
   DialogPresenter* dialogs() { return &dialogs_; }
 
  signals:

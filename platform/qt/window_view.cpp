@@ -41,7 +41,6 @@ class Applying {
 WindowView::WindowView(const rt::WindowOpened& opened, InputSink sink)
     : QWidget(nullptr),
       id_(opened.window),
-      thread_(opened.thread),
       sink_(std::move(sink)),
       units_(description_font(opened.description.font)),
       description_(opened.description),

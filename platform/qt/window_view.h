@@ -32,7 +32,6 @@ class WindowView : public QWidget {
   ~WindowView() override;
 
   rt::WindowId id() const { return id_; }
-  rt::ThreadNumber thread() const { return thread_; }
   const DialogUnits& units() const { return units_; }
   QWidget* client() const { return client_; }
 
@@ -94,7 +93,6 @@ class WindowView : public QWidget {
   Control* find(rt::ControlId id);
 
   rt::WindowId id_;
-  rt::ThreadNumber thread_;
   InputSink sink_;
   DialogUnits units_;
   rt::WindowDescription description_;
