@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QtDebug>
 
+#include "platform/qt/control_widgets.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/translation.h"
 
@@ -42,6 +43,8 @@ void QtFrontEnd::deliver(rt::FrontEndMessage message) {
 FrontEndSetup::FrontEndSetup() {
   QApplication::setQuitOnLastWindowClosed(false);
   install_font_substitutions();
+  // Boxes and dialogs in the face and size of the windows they belong with.
+  QApplication::setFont(description_font({}));
   install_spanish_translation();
   screen_ = std::make_unique<Screen>(
       [](rt::WindowId window, rt::Input input) { rt::post_input(window, std::move(input)); });

@@ -95,6 +95,10 @@ void question_procedure() {
                   rt::MessageIcon::kQuestion, rt::kButtonYes | rt::kButtonNo, rt::kButtonYes);
 }
 
+void file_procedure() {
+  rt::file_dialog("Buscar Documentos", "All Files|*.*", {true, true, false});
+}
+
 bool start_procedure(void (*procedure)()) {
   return rt::start(procedure, 25000) != 0;
 }

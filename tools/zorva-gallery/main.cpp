@@ -1,7 +1,7 @@
 // zorva-gallery: opens sample windows of every control kind through the Qt
 // front end, each run by a procedure thread of its own.
 //
-//   zorva-gallery [controles] [listas] [arbol] [pregunta]
+//   zorva-gallery [controles] [listas] [arbol] [pregunta] [archivo]
 //
 // With no names it opens the controls window, whose buttons open the others.
 // ZORVA_SCREENSHOTS=<folder> saves a PNG of every window and dialog shown
@@ -33,9 +33,11 @@ int main(int argc, char** argv) {
       gallery::start_procedure(gallery::tree_procedure);
     } else if (std::strcmp(name, "pregunta") == 0) {
       gallery::start_procedure(gallery::question_procedure);
+    } else if (std::strcmp(name, "archivo") == 0) {
+      gallery::start_procedure(gallery::file_procedure);
     } else {
       QTextStream(stderr) << "zorva-gallery: unknown window '" << name
-                          << "' (controles, listas, arbol, pregunta)\n";
+                          << "' (controles, listas, arbol, pregunta, archivo)\n";
       return 2;
     }
   }

@@ -10,6 +10,8 @@ void lists_procedure();
 void tree_procedure();
 // Asks the tree's search question with no window of its own.
 void question_procedure();
+// Asks for a document with the file dialog, with no window of its own.
+void file_procedure();
 
 // Starts a procedure on a new procedure thread; false when no thread started.
 bool start_procedure(void (*procedure)());
