@@ -160,6 +160,11 @@ void RunWindow(Args&&... args) {
       errors->Stop(failure.what());
     }
     GlobalRequests().SetResponse(appkit::response::kCancelled);
+  } catch (...) {
+    if (appkit::ErrorClass* errors = ErrorHandler.load()) {
+      errors->Stop("Error interno");
+    }
+    GlobalRequests().SetResponse(appkit::response::kCancelled);
   }
 }
 

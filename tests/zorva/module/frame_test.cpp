@@ -7,7 +7,9 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <unistd.h>
@@ -131,6 +133,45 @@ TEST_P(Frame, AFormOnTheFrameOpensFromRunAndSaves) {
   EXPECT_EQ(kd70::VLX.PROCESO.str(), kFormProcedure) << "the last window opened";
   CloseAndWait(window);
   EXPECT_EQ(names_left_, 0);
+}
+
+// A window whose opening fails with an exception.
+class FailingWindow : public zorva::Frame<> {
+ public:
+  FailingWindow() : Frame(Spec(), Layout()) {}
+
+ protected:
+  appkit::Level OpenWindow() override { throw std::runtime_error("sin memoria para la lista"); }
+
+ private:
+  static zorva::FrameSpec Spec() {
+    zorva::FrameSpec spec;
+    spec.procedure = kProcedure;
+    return spec;
+  }
+  static rt::WindowDescription Layout() {
+    rt::WindowDescription window;
+    window.caption = "Falla";
+    return window;
+  }
+};
+
+TEST_P(Frame, AnExceptionNeverLeavesTheProcedure) {
+  add_group_rights(kProcedure, "11111");
+  driver_.answer_next_stop(rt::StopChoice::kGoOn);
+  const rt::ThreadNumber thread = driver_.start([this] {
+    zorva::RunWindow<FailingWindow>();
+    response_ = kd70::GlobalResponse;
+  });
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+  EXPECT_EQ(response_, appkit::response::kCancelled);
+  bool told = false;
+  for (const rt::ShownDialog& shown : driver_.dialogs()) {
+    if (const auto* stop = std::get_if<rt::StopBoxRequest>(&shown.dialog)) {
+      told = stop->text.find("sin memoria para la lista") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(told) << "the failure is shown in the stop box";
 }
 
 struct RightsCase {
