@@ -51,6 +51,8 @@ ListView::ListView(QWidget* parent)
     if (!syncing_)
       emit expand_requested(model_->flat_row(index), false);
   });
+  // A Shift-click on the header is the mouse alert's row 0, the header line.
+  header_->viewport()->installEventFilter(this);
   connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
           &ListView::on_scroll_action);
 }
@@ -182,6 +184,17 @@ void ListView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTreeView::mousePressEvent(event);
+}
+
+bool ListView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == header_->viewport() && event->type() == QEvent::MouseButtonPress &&
+      shift_click_alert_) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && (press->modifiers() & Qt::ShiftModifier)) {
+      emit shift_clicked(0, header_->logicalIndexAt(press->position().toPoint()), -1);
+    }
+  }
+  return QTreeView::eventFilter(watched, event);
 }
 
 void ListView::contextMenuEvent(QContextMenuEvent* event) {

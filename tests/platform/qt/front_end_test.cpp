@@ -375,6 +375,20 @@ TEST_F(FrontEnd, ShiftClickOnAListGivesTheShownRowAndColumn) {
   EXPECT_EQ(seen->event.control, kList);
   EXPECT_EQ(seen->event.row, 1);
   EXPECT_EQ(seen->event.column, 2);
+
+  // On the header it is row 0; the header click itself still follows.
+  window->forget_seen();
+  QTest::mouseClick(
+      list->header()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+      QPoint(list->header()->sectionViewportPosition(0) + 10, list->header()->height() / 2));
+  ASSERT_TRUE(
+      window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kHeaderPressed; })
+          .has_value());
+  const auto all = window->seen();
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front().event.kind, rt::EventKind::kAlertKey);
+  EXPECT_EQ(all.front().event.row, 0);
+  EXPECT_EQ(all.front().event.column, 1);
 }
 
 TEST_F(FrontEnd, RightClickOnARowAndTheHeadersSortMark) {
