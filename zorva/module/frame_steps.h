@@ -33,6 +33,11 @@ struct FrameSpec {
 class FrameSteps {
  public:
   explicit FrameSteps(FrameSpec spec) : spec_(std::move(spec)) {}
+  // A window left without its closing steps (its opening threw) still gives
+  // the error handler its previous procedure name back.
+  ~FrameSteps() { UnnameProcedure(); }
+  FrameSteps(const FrameSteps&) = delete;
+  FrameSteps& operator=(const FrameSteps&) = delete;
 
   const FrameSpec& spec() const { return spec_; }
   int RightsSum() const { return rights_sum_; }

@@ -162,6 +162,7 @@ TEST_P(Frame, AnExceptionNeverLeavesTheProcedure) {
   const rt::ThreadNumber thread = driver_.start([this] {
     zorva::RunWindow<FailingWindow>();
     response_ = kd70::GlobalResponse;
+    names_left_ = static_cast<int>(zorva::ModuleErrorStatus().Depth());
   });
   ASSERT_TRUE(driver_.wait_thread_end(thread));
   EXPECT_EQ(response_, appkit::response::kCancelled);
@@ -172,6 +173,7 @@ TEST_P(Frame, AnExceptionNeverLeavesTheProcedure) {
     }
   }
   EXPECT_TRUE(told) << "the failure is shown in the stop box";
+  EXPECT_EQ(names_left_, 0);
 }
 
 struct RightsCase {
