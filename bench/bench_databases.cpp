@@ -1,10 +1,9 @@
 #include "bench/bench_databases.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <sstream>
 
+#include "bench/bench_targets.h"
 #include "platform/runtime/clock.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/schema.h"
@@ -16,11 +15,6 @@ namespace {
 
 constexpr int64_t kCurrentYear = 10'000;
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string{} : std::string{value};
-}
-
 int64_t CountRequests(sqldb::Connection& connection) {
   auto statement = connection.prepare("SELECT COUNT(*) FROM RSO");
   if (!statement || statement->step() != sqldb::StepResult::kRow) {
@@ -29,46 +23,10 @@ int64_t CountRequests(sqldb::Connection& connection) {
   return statement->column_int(0);
 }
 
-// The server's connection string with the set's own schema first on the path.
-std::string WithSchema(const std::string& server, const std::string& schema) {
-  if (server.find("://") != std::string::npos) {
-    const char joint = server.find('?') == std::string::npos ? '?' : '&';
-    return server + joint + "options=-csearch_path%3D" + schema;
-  }
-  return server + " options='-csearch_path=" + schema + "'";
-}
-
-std::optional<std::string> Target(sqldb::Engine engine, int64_t requests) {
-  const std::string name = "zorva_bench_" + std::to_string(requests);
-  if (engine == sqldb::Engine::kSqlite) {
-    std::filesystem::path folder = Environment("ZORVA_BENCH_DIR");
-    if (folder.empty()) {
-      folder = std::filesystem::current_path() / "bench-data";
-    }
-    std::filesystem::create_directories(folder);
-    return (folder / (name + ".db")).string();
-  }
-  std::string server = Environment("ZORVA_BENCH_PG");
-  if (server.empty()) {
-    server = Environment("ZORVA_TEST_PG");
-  }
-  if (server.empty()) {
-    return std::nullopt;
-  }
-  sqldb::Error error;
-  auto connection = sqldb::open(server, error);
-  if (!connection || !connection->execute("CREATE SCHEMA IF NOT EXISTS " + name)) {
-    std::fprintf(stderr, "bench: PostgreSQL not usable: %s\n",
-                 connection ? connection->last_error().text.c_str() : error.text.c_str());
-    return std::nullopt;
-  }
-  return WithSchema(server, name);
-}
-
 }  // namespace
 
 std::optional<std::string> PreparedDatabase(sqldb::Engine engine, int64_t requests) {
-  std::optional<std::string> target = Target(engine, requests);
+  std::optional<std::string> target = Target(engine, "zorva_bench_" + std::to_string(requests));
   if (!target) {
     return std::nullopt;
   }

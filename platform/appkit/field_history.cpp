@@ -127,7 +127,11 @@ void FieldHistory::Restore(WindowManager& manager, const Entry& entry) {
     } else {
       pair.date = then ? then->date : rt::Date{};
     }
-    saved = pair.date.is_null() ? data::Value{} : data::Value{pair};
+    if (pair.date.is_null()) {
+      saved.emplace();
+    } else {
+      saved.emplace(pair);
+    }
   }
   field.set(buffer, *saved);
   manager.window().display(entry.control);
