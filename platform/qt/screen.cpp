@@ -70,10 +70,14 @@ WindowView* Screen::view_of(const QWidget* widget) const {
 }
 
 void Screen::on_focus_changed(QWidget* old, QWidget* now) {
-  if (WindowView* view = view_of(old))
-    view->focus_left(old);
-  if (WindowView* view = view_of(now))
-    view->focus_entered(now);
+  // Only a move inside one window leaves a control: switching to a box, another
+  // window or another program keeps what is being typed where it is.
+  WindowView* from = view_of(old);
+  WindowView* to = view_of(now);
+  if (from && from == to)
+    from->focus_left(old);
+  if (to)
+    to->focus_entered(now);
 }
 
 bool Screen::eventFilter(QObject* watched, QEvent* event) {

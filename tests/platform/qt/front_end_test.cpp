@@ -17,6 +17,7 @@
 
 #include "platform/qt/list_view.h"
 #include "platform/qt/qt_front_end.h"
+#include "platform/runtime/dialogs.h"
 #include "tests/platform/qt/window_thread.h"
 
 namespace {
@@ -357,6 +358,40 @@ TEST_F(FrontEnd, EnterPressesTheDefaultButtonAndEscapeAsksToClose) {
   EXPECT_TRUE(
       window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kCloseWindow; })
           .has_value());
+}
+
+TEST_F(FrontEnd, ABoxTakingTheFocusLeavesTheEntryBeingTyped) {
+  widget<QLineEdit>(kEntry)->setFocus();
+  QTest::keyClicks(widget<QLineEdit>(kEntry), "abc");
+  std::atomic<bool> answered{false};
+  window->run_step([&](rt::Window&) {
+    rt::message_box("Aviso");
+    answered = true;
+  });
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+          if ((box = qobject_cast<QMessageBox*>(w)) && box->isVisible())
+            return true;
+        }
+        return false;
+      },
+      5000));
+  box->activateWindow();
+  box->button(QMessageBox::Ok)->setFocus();
+  QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_Space);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 5000));
+  view()->activateWindow();
+  settle();
+  const auto accepted_entry = [](const rt::Event& e) {
+    return e.kind == rt::EventKind::kAccepted && e.control == kEntry;
+  };
+  EXPECT_FALSE(window->saw(accepted_entry));
+  widget<QPlainTextEdit>(kNotes)->setFocus();
+  const auto seen = window->wait_event(accepted_entry);
+  ASSERT_TRUE(seen.has_value()) << "leaving it inside its window accepts it";
+  EXPECT_EQ(seen->text, "abc");
 }
 
 TEST_F(FrontEnd, ShiftClickOnAListGivesTheShownRowAndColumn) {
