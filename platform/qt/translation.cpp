@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 namespace qtfe {
@@ -18,6 +19,7 @@ bool install_spanish_translation() {
     return false;
   }
   QCoreApplication::installTranslator(translator);
+  installed = translator;
   QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
   return true;
 }
