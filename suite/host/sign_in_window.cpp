@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include "platform/runtime/dialogs.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/window.h"
 #include "suite/kd70/sign_in.h"
@@ -41,7 +40,7 @@ rt::WindowDescription SignInDescription() {
   rt::WindowDescription d;
   d.caption = sign_in::kCaption;
   d.width = 200;
-  d.height = 78;
+  d.height = 88;
   d.font = rt::Font{"MS Sans Serif", 8};
   d.resizable = false;
   d.controls = {
@@ -55,11 +54,12 @@ rt::WindowDescription SignInDescription() {
           .picture("@s64")
           .tip("Su contraseña")
           .at(66, 30, 120, 12),
+      rt::control(ControlKind::kString, sign_in::kMessage).at(12, 48, 176, 10),
       rt::control(ControlKind::kButton, sign_in::kAccept)
           .text("&Aceptar")
           .default_button()
-          .at(82, 54, 50, 15),
-      rt::control(ControlKind::kButton, sign_in::kCancel).text("&Cancelar").at(136, 54, 50, 15),
+          .at(82, 64, 50, 15),
+      rt::control(ControlKind::kButton, sign_in::kCancel).text("&Cancelar").at(136, 64, 50, 15),
   };
   return d;
 }
@@ -70,6 +70,7 @@ SignInOutcome SignInWindow(const std::string& application) {
   const rt::ControlId password_entry = window.control(sign_in::kPassword);
   const rt::ControlId accept = window.control(sign_in::kAccept);
   const rt::ControlId cancel = window.control(sign_in::kCancel);
+  const rt::ControlId message = window.control(sign_in::kMessage);
   SignInOutcome outcome;
   window.open();
   while (std::optional<rt::Event> event = window.accept()) {
@@ -88,8 +89,7 @@ SignInOutcome SignInWindow(const std::string& application) {
           window.set_text(password_entry, "");
           if (user.empty()) {
             Forget(password);
-            rt::message_box("Escriba su usuario.", sign_in::kCaption,
-                            rt::MessageIcon::kExclamation);
+            window.set_text(message, sign_in::kNoUser);
             window.select(user_entry);
             break;
           }
@@ -100,8 +100,9 @@ SignInOutcome SignInWindow(const std::string& application) {
             window.close();
             break;
           }
-          rt::message_box(RefusalText(result, user), sign_in::kCaption,
-                          rt::MessageIcon::kExclamation);
+          // Said in the window itself: the user types again at once, with no
+          // box to close first.
+          window.set_text(message, RefusalText(result, user));
           window.select(password_entry);
         }
         break;

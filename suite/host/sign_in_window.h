@@ -14,8 +14,9 @@ inline constexpr const char* kUser = "?USUARIO";
 inline constexpr const char* kPassword = "?CLAVE";
 inline constexpr const char* kAccept = "?Aceptar";
 inline constexpr const char* kCancel = "?Cancelar";
+inline constexpr const char* kMessage = "?Mensaje";
 inline constexpr const char* kWrongPassword = "Usuario o contraseña incorrectos. Intente de nuevo.";
-inline constexpr rt::ControlId kPasswordControl = 4;
+inline constexpr const char* kNoUser = "Escriba su usuario.";
 }  // namespace sign_in
 
 rt::WindowDescription SignInDescription();
@@ -27,8 +28,9 @@ struct SignInOutcome {
 
 // The sign-in window procedure: asks for the user and the password until they
 // match the user's stored hash (the sign-in globals are then filled from the
-// profile) or the user gives up. A wrong password says so and empties the
-// password box for another try; the password is kept nowhere after a try.
+// profile) or the user gives up. A wrong password says so in the window and
+// empties the password box for another try; the password is kept nowhere
+// after a try.
 SignInOutcome SignInWindow(const std::string& application);
 
 }  // namespace host

@@ -1,6 +1,6 @@
 // The host's sign-in window driven as a user drives it: wrong passwords are
-// refused with a message and another try, the right one fills the sign-in
-// globals from the profile.
+// refused, said so in the window, with another try; the right one fills the
+// sign-in globals from the profile.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -52,19 +52,15 @@ class SignInTest : public testdb::EngineTest {
     window_ = *window;
   }
 
-  // One try; the message the window showed for it, if any.
-  std::optional<std::string> Try(const std::string& user, const std::string& password) {
-    const std::size_t before = driver_.messages().size();
+  // One try; what the window says about it.
+  std::string Try(const std::string& user, const std::string& password) {
     EXPECT_TRUE(driver_.type(window_, si::kUser, user));
     EXPECT_TRUE(driver_.type(window_, si::kPassword, password));
-    driver_.answer_next_message(rt::kButtonOk);
     const rt::DriveResult pressed = driver_.press(window_, si::kAccept);
     EXPECT_TRUE(pressed) << pressed.error();
-    const std::vector<rt::MessageBoxRequest> shown = driver_.messages();
-    if (shown.size() == before) {
-      return std::nullopt;
-    }
-    return shown.back().text;
+    EXPECT_TRUE(driver_.messages().empty()) << "no box to close before trying again";
+    rt::Driven<rt::ControlState> said = driver_.control(window_, si::kMessage);
+    return said ? said->text : std::string{};
   }
 
   host::SignInOutcome Finished() {
@@ -91,7 +87,7 @@ TEST_P(SignInTest, WrongPasswordsAreRefusedThenTheRightOneSignsIn) {
       {"nadie", "clave-correcta", si::kWrongPassword},  // no user tells no more than a bad password
       {"ana", "", si::kWrongPassword},
       {"inactiva", "clave-correcta", "El usuario inactiva está inactivo."},
-      {"", "clave-correcta", "Escriba su usuario."},
+      {"", "clave-correcta", si::kNoUser},
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(std::string{r.user} + " / " + r.password);
@@ -101,7 +97,9 @@ TEST_P(SignInTest, WrongPasswordsAreRefusedThenTheRightOneSignsIn) {
     EXPECT_EQ(kd70::VLX.USUARIO.str(), "");
   }
 
-  EXPECT_EQ(Try("ana", "clave-correcta"), std::nullopt);
+  ASSERT_TRUE(driver_.type(window_, si::kUser, "ana"));
+  ASSERT_TRUE(driver_.type(window_, si::kPassword, "clave-correcta"));
+  ASSERT_TRUE(driver_.press(window_, si::kAccept));
   const host::SignInOutcome outcome = Finished();
   EXPECT_TRUE(outcome.signed_in);
   EXPECT_EQ(outcome.user, "ana");
