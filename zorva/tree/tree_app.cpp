@@ -52,7 +52,10 @@ TreeAppWindow::TreeAppWindow()
       flat_(control(tree_app::kList2)),
       find_control_(control(tree_app::kFind)),
       remembered_(kd70::VLX.PROCESO.str()),
-      vco_(kd70::Relate().VCO) {}
+      vco_(kd70::Relate().VCO) {
+  // The toolbar's moves go to the tree unless another list has the focus.
+  toolbar().SetList(tree_);
+}
 
 appkit::Level TreeAppWindow::OpenWindow() {
   if (const appkit::Level level = OpenRelation(vco_); level != appkit::Level::kBenign) {

@@ -2,6 +2,7 @@
 // pre-selection, the buttons, searching, the flat list and resizing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ TEST_P(TreeWindow, OpensCollapsedToTheRootInTheNodesColours) {
   EXPECT_EQ(mirrored->state.caption, "");
   EXPECT_EQ(mirrored->description.font, (rt::Font{"MS Sans Serif", 8}));
   EXPECT_EQ(mirrored->description.width, 233);
+  const std::vector<rt::KeyCode>& keys = mirrored->state.alert_keys;
+  EXPECT_NE(std::find(keys.begin(), keys.end(), rt::key::kAltF11), keys.end());
+  EXPECT_NE(std::find(keys.begin(), keys.end(), rt::key::kAltF12), keys.end());
   const std::vector<rt::ListRow> rows = Rows(window, tree::kList1);
   ASSERT_EQ(rows.size(), 27u);
   EXPECT_EQ(rows[0].cells, std::vector<std::string>{"Sistema de Soporte"});
