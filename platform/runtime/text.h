@@ -15,6 +15,10 @@ std::string_view cut(std::string_view utf8, std::size_t chars);
 std::string_view clip(std::string_view text);
 // Upper case for ASCII and the accented letters of Spanish and Latin-1.
 std::string upper(std::string_view utf8);
+// Length of the well-formed UTF-8 sequence starting at byte `at`, or 0 when the
+// bytes there are not one (overlong forms, surrogates, values above U+10FFFF and
+// sequences cut short included).
+std::size_t utf8_sequence_length(std::string_view utf8, std::size_t at);
 // True when `text` is empty or only blanks.
 bool is_blank(std::string_view text);
 
