@@ -5,11 +5,13 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/headless_driver.h"
 #include "platform/runtime/threads.h"
 #include "tests/zorva/tree/tree_database.h"
+#include "zorva/module/exports.h"
 #include "zorva/tree/tree_app.h"
 #include "zorva/windows/tree_app_window.h"
 
@@ -42,9 +44,26 @@ class TreeWindowTest : public TreeDatabaseTest {
     TreeDatabaseTest::TearDown();
   }
 
+  // The tree as the host finds it: by its name in the library's export table.
+  static zorva_export_function TreeExport() {
+    const zorva_export_table* table = zorva_exports();
+    for (int i = 0; i < table->count; ++i) {
+      const zorva_export& entry = table->entries[i];
+      if (std::string_view(entry.name) == "ZORVA:TREEAPP" && entry.kind == ZORVA_EXPORT_PROCEDURE) {
+        return entry.function;
+      }
+    }
+    return nullptr;
+  }
+
   // Opens the tree and takes its "opened" notification.
   rt::WindowId Open() {
-    tree_thread_ = driver_.start(zorva::TreeApp);
+    const zorva_export_function tree = TreeExport();
+    EXPECT_NE(tree, nullptr);
+    if (tree == nullptr) {
+      return 0;
+    }
+    tree_thread_ = driver_.start(tree);
     threads_.push_back(tree_thread_);
     auto window = driver_.wait_window(tree_thread_);
     EXPECT_TRUE(window) << window.error();
