@@ -41,13 +41,25 @@ TEST_P(TreeWindow, OpensCollapsedToTheRootInTheNodesColours) {
   EXPECT_EQ(kd70::GlobalResponse, 0) << "the test thread's own globals are untouched";
 }
 
-TEST_P(TreeWindow, TheSuiteOptionsAskForTheSuiteCaption) {
-  kd70::GLO.BOTON = std::string(79, 'N') + "S";
-  const rt::WindowId window = Open();
-  auto mirrored = driver_.window(window);
-  ASSERT_TRUE(mirrored);
-  EXPECT_EQ(mirrored->state.caption, "Sistema de Soporte");
-  CloseTree(window);
+TEST_P(TreeWindow, TheEightiethSuiteOptionAsksForTheSuiteCaption) {
+  struct CaptionCase {
+    std::string options;
+    const char* caption;
+  };
+  const CaptionCase cases[] = {
+      {std::string(79, 'N') + "S", "Sistema de Soporte"},
+      {std::string(78, 'N') + "SN", ""},
+      {std::string(79, 'N') + "s", ""},
+  };
+  for (const CaptionCase& c : cases) {
+    SCOPED_TRACE(c.options);
+    kd70::GLO.BOTON = c.options;
+    const rt::WindowId window = Open();
+    auto mirrored = driver_.window(window);
+    ASSERT_TRUE(mirrored);
+    EXPECT_EQ(mirrored->state.caption, c.caption);
+    CloseTree(window);
+  }
 }
 
 struct PreselectionCase {
