@@ -54,6 +54,7 @@ constexpr std::array kModules = {
     SiblingModule{"CROLA", &crola::INIT, &crola::KILL},
     SiblingModule{"FANDO", &fando::INIT, &fando::KILL},
     SiblingModule{"MIRT", &mirt::INIT, &mirt::KILL},
+    SiblingModule{"DRAV", &drav::INIT, &drav::KILL},
     SiblingModule{"HURNA", &hurna::INIT, &hurna::KILL},
     SiblingModule{"BESK", &besk::INIT, &besk::KILL},
 };

@@ -8,6 +8,7 @@
 // the sibling modules' procedures with their INIT and KILL. The module's other
 // folders include this header and no header of the suite.
 
+#include "suite/drav/drav_module.h"
 #include "suite/drav/sql_literal.h"
 #include "suite/drav/user_variable.h"
 #include "suite/kd70/database_setting.h"

@@ -59,9 +59,9 @@ TEST(ExportTable, HostOpensTheLibraryAndRunsItsLifecycleByName) {
   by_name.at("ZORVA:LOAD")->function();
   reinterpret_cast<zorva_init_function>(by_name.at("ZORVA:INIT")->function)(nullptr, nullptr);
   EXPECT_NE(kd70::FindFileManager("RSO")->Errors(), nullptr) << "the module's own handler";
-  EXPECT_EQ(siblings::LifecycleCalls().size(), 8u);
+  EXPECT_EQ(siblings::LifecycleCalls().size(), 9u) << "every module but KD70 records its calls";
   by_name.at("ZORVA:KILL")->function();
-  EXPECT_EQ(siblings::LifecycleCalls().size(), 16u);
+  EXPECT_EQ(siblings::LifecycleCalls().size(), 18u);
   EXPECT_EQ(siblings::LifecycleCalls().back(), "BESK:KILL");
   by_name.at("ZORVA:UNLOAD")->function();
   EXPECT_EQ(dlclose(library), 0) << dlerror();

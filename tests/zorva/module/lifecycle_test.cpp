@@ -24,7 +24,7 @@ namespace {
 std::vector<std::string> SiblingCalls(const std::string& what) {
   std::vector<std::string> calls;
   for (const char* module :
-       {"TAVI1", "PEXOR", "TAVI0", "CROLA", "FANDO", "MIRT", "HURNA", "BESK"}) {
+       {"TAVI1", "PEXOR", "TAVI0", "CROLA", "FANDO", "MIRT", "DRAV", "HURNA", "BESK"}) {
     calls.push_back(std::string(module) + ":" + what);
   }
   return calls;
