@@ -16,12 +16,14 @@ function(zorva_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env "ZORVA_TEST_NAME=${name}")
+  # gtest_discover_tests splits a list of environment entries into separate
+  # properties, so the Qt platform goes through ENVIRONMENT_MODIFICATION.
+  set(properties LABELS ${ARG_LABEL} ENVIRONMENT "ZORVA_TEST_NAME=${name}" TIMEOUT 120)
   if(ARG_QT_OFFSCREEN)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES ${properties})
 endfunction()
