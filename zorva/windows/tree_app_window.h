@@ -6,8 +6,6 @@
 // use-names, in the window's order.
 namespace zorva::tree_app {
 
-inline constexpr const char* kLayout = "ZORVA001";
-
 inline constexpr const char* kButton1 = "?Button1";  // "Definidos por Usuario"
 inline constexpr const char* kList1 = "?List1";      // the tree
 inline constexpr const char* kSheet1 = "?Sheet1";
@@ -24,6 +22,7 @@ inline constexpr const char* kButton8 = "?Button8";  // "Contraer Todo"
 inline constexpr int kTreeWidthMargin = 9;
 inline constexpr int kTreeHeightMargin = 89;
 
+// The window as designed; the frame adds its toolbar above it.
 rt::WindowDescription Layout();
 
 }  // namespace zorva::tree_app
