@@ -28,6 +28,20 @@ const std::map<QString, QString>& icon_files() {
       {QStringLiteral("aceptar.ico"), QStringLiteral("aceptar.svg")},
       {QStringLiteral("cancelar.ico"), QStringLiteral("cancelar.svg")},
       {QStringLiteral("mano.cur"), QStringLiteral("mano.svg")},
+      // The toolbar's buttons, named as desktop themes name them; a machine
+      // without an icon theme still shows them.
+      {QStringLiteral("list-add"), QStringLiteral("insertar.svg")},
+      {QStringLiteral("document-properties"), QStringLiteral("cambiar.svg")},
+      {QStringLiteral("list-remove"), QStringLiteral("borrar.svg")},
+      {QStringLiteral("dialog-ok"), QStringLiteral("select.svg")},
+      {QStringLiteral("go-top"), QStringLiteral("primero.svg")},
+      {QStringLiteral("go-previous"), QStringLiteral("pagina-anterior.svg")},
+      {QStringLiteral("go-up"), QStringLiteral("anterior.svg")},
+      {QStringLiteral("go-down"), QStringLiteral("siguiente.svg")},
+      {QStringLiteral("go-next"), QStringLiteral("pagina-siguiente.svg")},
+      {QStringLiteral("go-bottom"), QStringLiteral("ultimo.svg")},
+      {QStringLiteral("document-revert"), QStringLiteral("historia.svg")},
+      {QStringLiteral("help-contents"), QStringLiteral("ayuda.svg")},
   };
   return files;
 }

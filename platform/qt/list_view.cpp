@@ -1,5 +1,7 @@
 #include "platform/qt/list_view.h"
 
+#include <algorithm>
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -80,6 +82,12 @@ void ListView::set_format(const rt::ListFormat& format, const DialogUnits& units
   }
   // A lone column fills the list, as the windows' single-column lists expect.
   header_->setStretchLastSection(format.columns.size() == 1);
+  // A format that names no header (nor group) shows no header line at all.
+  const bool any_header =
+      !format.groups.empty() ||
+      std::any_of(format.columns.begin(), format.columns.end(),
+                  [](const rt::ListColumn& column) { return !column.header.empty(); });
+  header_->setVisible(any_header);
   syncing_ = false;
 }
 
