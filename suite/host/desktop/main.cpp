@@ -12,6 +12,7 @@
 #include "platform/qt/screenshots.h"
 #include "platform/runtime/threads.h"
 #include "suite/host/desktop/frame_window.h"
+#include "suite/host/desktop/quit_on_signal.h"
 #include "suite/host/desktop/screenshot.h"
 #include "suite/host/host_services.h"
 #include "suite/host/module_library.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   }
   QApplication app{argc, argv};
   QApplication::setApplicationName(QStringLiteral("zorva"));
+  host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
   QObject::connect(&front_end->screen(), &qtfe::Screen::window_shown, &app, &HidePasswordOf);
@@ -72,7 +74,9 @@ int main(int argc, char** argv) {
 
   host::FrameWindow frame{*session, module->procedure_names()};
   host::FrameScreenshots screenshots{frame};
-  QObject::connect(&frame, &host::FrameWindow::closing, &app, &QCoreApplication::quit);
+  // exit(), not quit(): quit() first asks every window to close, and runtime
+  // windows refuse (their procedures decide), which would cancel the ending.
+  QObject::connect(&frame, &host::FrameWindow::closing, &app, [] { QCoreApplication::exit(0); });
   const std::string application = services.Application();
   const rt::ThreadNumber sign_in = rt::start(
       [&frame, application] {
@@ -84,7 +88,7 @@ int main(int argc, char** argv) {
               if (outcome.signed_in) {
                 frame.SignedIn(outcome.user);
               } else {
-                QCoreApplication::quit();
+                QCoreApplication::exit(0);
               }
             },
             Qt::QueuedConnection);
