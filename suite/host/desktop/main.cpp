@@ -2,7 +2,6 @@
 // module, runs its tree on a thread of its own and shows what it tells the
 // host; at the end every procedure thread is ended before the module goes.
 #include <QApplication>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include "platform/qt/screenshots.h"
 #include "platform/runtime/threads.h"
 #include "suite/host/desktop/frame_window.h"
+#include "suite/host/desktop/password_echo.h"
 #include "suite/host/desktop/quit_on_signal.h"
 #include "suite/host/desktop/screenshot.h"
 #include "suite/host/host_services.h"
@@ -31,14 +31,6 @@ bool HasDisplay() {
   return false;
 }
 
-// Runtime entries have no hidden-text kind: the host hides what is typed in
-// its own password box once the front end has built it.
-void HidePasswordOf(qtfe::WindowView* view) {
-  if (auto* password = view->findChild<QLineEdit*>(QString::fromUtf8(host::sign_in::kPassword))) {
-    password->setEchoMode(QLineEdit::Password);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,7 +48,7 @@ int main(int argc, char** argv) {
   host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
-  QObject::connect(&front_end->screen(), &qtfe::Screen::window_shown, &app, &HidePasswordOf);
+  host::HidePasswords(front_end->screen());
 
   host::HostServices services{host::DefaultSettingsFile()};
   std::string error;
