@@ -89,6 +89,9 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
     tell(prepared.error, caption);
     return MailOutcome::kRefused;
   }
+  if (!prepared.notice.empty()) {
+    tell(prepared.notice, caption);
+  }
   MailMessage& message = prepared.message;
 
   if (automatic != 1) {

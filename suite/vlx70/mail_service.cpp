@@ -98,12 +98,14 @@ PreparedMail prepare_mail(const MailRequest& request, const MailSettings& settin
   }
   message.subject = request.subject;
 
+  // The desk's callers send even when their body file is gone: the recipient
+  // still hears of the request, and the user hears of the missing file.
   FileContent body = read_file(desk_path(request.body_file), "el archivo del mensaje");
-  if (!body.error.empty()) {
-    prepared.error = std::move(body.error);
-    return prepared;
+  if (body.error.empty()) {
+    message.body = text_as_utf8(body.bytes);
+  } else {
+    prepared.notice = body.error + ". El correo se envía sin texto.";
   }
-  message.body = text_as_utf8(body.bytes);
 
   if (request.attachment && !rt::is_blank(*request.attachment)) {
     const auto path = desk_path(*request.attachment);

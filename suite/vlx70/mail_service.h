@@ -24,11 +24,15 @@ struct MailRequest {
 struct PreparedMail {
   MailMessage message;
   std::string error;  // empty when the message is complete; otherwise why not
+  // What the user should hear though the message still goes (its body file could
+  // not be read); empty when nothing is amiss.
+  std::string notice;
 };
 
 // Reads the body (and attachment) files and checks every address and the subject;
 // the company's copy address and the extra copies go to Cc unless already a
-// recipient.
+// recipient. A body file that is missing or unreadable leaves the body empty and
+// says so in `notice`: the caller's message still goes out.
 PreparedMail prepare_mail(const MailRequest& request, const MailSettings& settings);
 
 enum class MailOutcome {

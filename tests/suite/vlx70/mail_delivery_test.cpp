@@ -270,7 +270,6 @@ TEST_F(MailDelivery, BadRequestsAreRefusedBeforeAnythingIsSent) {
        [](vlx::MailRequest& r) { r.recipient = "a@b.com\r\nBcc: x@y.com"; }},
       {"no recipient", [](vlx::MailRequest& r) { r.recipient = "  "; }},
       {"two senders", [](vlx::MailRequest& r) { r.sender = "a@b.com; c@d.com"; }},
-      {"missing body file", [](vlx::MailRequest& r) { r.body_file = "/no/existe.txt"; }},
       {"missing attachment", [](vlx::MailRequest& r) { r.attachment = "/no/existe.pdf"; }},
       {"bad copy", [](vlx::MailRequest& r) { r.extra_copies = "sin-arroba"; }},
   };
@@ -280,6 +279,16 @@ TEST_F(MailDelivery, BadRequestsAreRefusedBeforeAnythingIsSent) {
     c.change(request);
     EXPECT_NE(vlx::prepare_mail(request, settings_).error, "");
   }
+}
+
+TEST_F(MailDelivery, MissingBodyFileGivesAnEmptyBodyAndANotice) {
+  request_.body_file = (dir_.path() / "no-existe.txt").string();
+  const auto prepared = vlx::prepare_mail(request_, settings_);
+  EXPECT_EQ(prepared.error, "");
+  EXPECT_NE(prepared.notice.find("no-existe.txt"), std::string::npos) << prepared.notice;
+  EXPECT_EQ(prepared.message.body, "");
+  request_.body_file = (dir_.path() / "cuerpo.txt").string();
+  EXPECT_EQ(vlx::prepare_mail(request_, settings_).notice, "");
 }
 
 TEST(MailDeskPath, BackslashesAreFolders) {

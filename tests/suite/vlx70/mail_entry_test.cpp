@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 
 #include "mail_test_support.h"
@@ -85,6 +86,22 @@ TEST_F(MailEntry, FailuresAreShownWithTheirReason) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[1].text.find("no válida"), std::string::npos) << messages[1].text;
   EXPECT_EQ(vlx_test::files_with_extension(dir_.path() / "BandejaSalida", ".eml").size(), 1u);
+}
+
+TEST_F(MailEntry, MissingBodyFileIsToldAndTheMessageStillGoes) {
+  std::filesystem::remove("cuerpo.txt");
+  driver_.answer_next_message(rt::kButtonOk);
+  EXPECT_EQ(finish(send(1)), vlx::MailOutcome::kQueued);
+  const auto messages = driver_.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].caption, "Envío de Correo - zorva:FrmRSO");
+  EXPECT_NE(messages[0].text.find("cuerpo.txt"), std::string::npos) << messages[0].text;
+  const auto queued = vlx_test::files_with_extension(dir_.path() / "BandejaSalida", ".eml");
+  ASSERT_EQ(queued.size(), 1u);
+  const auto decoded = vlx_test::decode_message(queued.front());
+  EXPECT_EQ(decoded["subject"], "Re. Error al generar informe Asignacion 1520");
+  EXPECT_EQ(decoded["body"].get<std::string>().find_first_not_of("\r\n"), std::string::npos)
+      << decoded["body"];
 }
 
 TEST_F(MailEntry, ComposingWindowEditsThenSendsOrCancels) {

@@ -204,12 +204,16 @@ TEST_P(AssignmentEmail, MissingBodyFileIsStillHandedToTheMailService) {
   set_variable("Zorva:Message", ".\\DOCTOS\\Otro.txt");
   driver_.answer_next_message(rt::kButtonOk);
   send(9, "Consulta", "C1", "L1");
-  // The service reads the body itself and tells why it could not.
+  // The service reads the body itself, tells why it could not, and sends.
   const auto messages = driver_.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Envío de Correo - zorva:FrmRSO");
   EXPECT_NE(messages[0].text.find("DOCTOS/Otro.txt"), std::string::npos) << messages[0].text;
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "DOCTOS" / "Otro.txt"));
+  const auto sent = outbox();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["to"], nlohmann::json::array({"contabilidad@cliente.example"}));
+  EXPECT_EQ(sent[0]["subject"], "Re. Consulta Asignacion 9");
   EXPECT_EQ(copy_address(), "mesa@soporte.example");
 }
 
