@@ -75,6 +75,19 @@ std::vector<std::string> ModuleLibrary::procedure_names() const {
   return names;
 }
 
+std::vector<std::string> ModuleLibrary::menu_names() const {
+  std::vector<std::string> names;
+  for (const std::string& name : procedure_names()) {
+    const std::string upper = rt::upper(name);
+    const std::string_view own = std::string_view{upper}.substr(upper.find(':') + 1);
+    if (own == "TREEAPP" || own.starts_with("BRW") || own.starts_with("SLC") ||
+        own.starts_with("WIN")) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 rt::Procedure ModuleLibrary::procedure(std::string_view name) const {
   const Export* e = find(name, ZORVA_EXPORT_PROCEDURE);
   if (e == nullptr) {

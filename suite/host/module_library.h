@@ -38,6 +38,11 @@ class ModuleLibrary {
   const std::vector<Export>& exports() const { return exports_; }
   // The names of the window procedures, in the table's order.
   std::vector<std::string> procedure_names() const;
+  // Those a user opens by themselves: the tree, browses, lookups and other
+  // windows (kinds Brw, Slc, Win, as the suite names them). Update forms and
+  // procedures such as the assignment e-mail work on what their caller left
+  // in the record buffers, so only other windows call them.
+  std::vector<std::string> menu_names() const;
   // The window procedure exported under `name` (compared ignoring case); an
   // empty procedure when there is none.
   rt::Procedure procedure(std::string_view name) const;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   session->Init();
   host::SetWindowOptions(services.WindowOptions());
 
-  host::FrameWindow frame{*session, module->procedure_names()};
+  host::FrameWindow frame{*session, module->menu_names()};
   host::FrameScreenshots screenshots{frame};
   // exit(), not quit(): quit() first asks every window to close, and runtime
   // windows refuse (their procedures decide), which would cancel the ending.

@@ -1,5 +1,7 @@
 #include "suite/host/desktop/screenshot.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdlib>
@@ -18,17 +20,21 @@ FrameScreenshots::FrameScreenshots(FrameWindow& frame) : frame_(frame) {
   connect(frame.statusBar(), &QStatusBar::messageChanged, this, [this](const QString& message) {
     if (!message.isEmpty()) {
       // Once the new text is painted.
-      QTimer::singleShot(0, this, [this] { Save(); });
+      QTimer::singleShot(0, this, [this] { Save(frame_); });
     }
   });
+  for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
+    connect(menu, &QMenu::aboutToShow, this,
+            [this, menu] { QTimer::singleShot(0, this, [this, menu] { Save(*menu); }); });
+  }
 }
 
-void FrameScreenshots::Save() {
-  if (!on_ || !frame_.isVisible()) {
+void FrameScreenshots::Save(QWidget& widget) {
+  if (!on_ || !widget.isVisible()) {
     return;
   }
   ++taken_;
-  frame_.grab().save(folder_.filePath(QStringLiteral("frame-%1.png").arg(taken_)));
+  widget.grab().save(folder_.filePath(QStringLiteral("frame-%1.png").arg(taken_)));
 }
 
 }  // namespace host

@@ -65,7 +65,12 @@ TEST(SessionTest, RunsTheModuleAndEndsEveryThreadBeforeKill) {
   ASSERT_TRUE(module) << error;
   const std::vector<std::string> names = module->procedure_names();
   EXPECT_EQ(std::find(names.begin(), names.end(), "ZORVA:INIT"), names.end())
-      << "the menus list window procedures only";
+      << "the lifecycle's entries are no procedures";
+  for (const std::string& name : module->menu_names()) {
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_EQ(name.find("FRM"), std::string::npos) << "a form needs its caller: " << name;
+    EXPECT_NE(name, "ZORVA:ENVIAREMAIL") << "the e-mail needs its caller's request";
+  }
   EXPECT_FALSE(module->procedure("zorva:nothing"));
 
   {
