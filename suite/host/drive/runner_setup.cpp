@@ -179,13 +179,14 @@ Runner::Outcome Runner::Call(const Command& c) {
   std::mutex mutex;
   std::condition_variable returned;
   bool done = false;
+  const rt::ThreadNumber script_thread = rt::current_thread();
   std::thread watchdog([&] {
     std::unique_lock lock{mutex};
     if (returned.wait_for(lock, driver_.timeout(), [&] { return done; })) {
       return;
     }
     std::string waiting = "input";
-    if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(rt::current_thread()))) {
+    if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(script_thread))) {
       waiting = "window \"" + w->state.caption + "\"";
     }
     for (const rt::ShownDialog& d : driver_.dialogs()) {

@@ -95,6 +95,16 @@ TEST_F(DriveToolTest, ATimeoutNamesTheWindowAwaitedAndStopsTheScript) {
   EXPECT_NE(out.out.find("stopped at line 6"), std::string::npos) << out.out;
 }
 
+TEST_F(DriveToolTest, ACalledWindowThatWaitsForInputIsNamedAndEndsTheSession) {
+  const rt::ProgramOutput out = Drive("call MIRT:BRWTSP\nexpect response 2\n", "300");
+  EXPECT_EQ(out.exit_status, 1) << out.out;
+  EXPECT_NE(out.out.find("session.zd:1: call MIRT:BRWTSP\n"
+                         "  timed out after 300 ms: the called procedure has not returned; it "
+                         "waits in window \"Tipos de Soporte\""),
+            std::string::npos)
+      << out.out;
+}
+
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
       "sql \"CREATE TABLE TOCADA (X INTEGER)\"\n"
