@@ -105,6 +105,28 @@ TEST_F(DriveToolTest, ACalledWindowThatWaitsForInputIsNamedAndEndsTheSession) {
       << out.out;
 }
 
+// The module's own entry window on the demo desk, and the host's side of
+// its conversation: the notifications to thread 1 and event 99999.
+TEST_F(DriveToolTest, TheTreeTalksToTheHostThread) {
+  std::optional<rt::ProgramOutput> demo =
+      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
+                        std::chrono::seconds(60));
+  ASSERT_TRUE(demo && demo->exit_status == 0);
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "start ZORVA:TREEAPP\n"
+      "wait \"Sistema de Soporte\"\n"
+      "expect notify 1 0\n"
+      "press ?Button4\n"
+      "expect notify 2 0\n"
+      "post \"Sistema de Soporte\" 99999\n"
+      "type ?loc:find \"soporte\"\n"
+      "expect ?loc:find text \"Tipos de Soporte\"\n"
+      "close\n"
+      "expect no-window \"Sistema de Soporte\"\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
       "sql \"CREATE TABLE TOCADA (X INTEGER)\"\n"
