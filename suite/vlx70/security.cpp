@@ -62,7 +62,10 @@ std::optional<std::string> active_user_group(std::string_view user) {
   return query.column_text(0);
 }
 
+thread_local ProcedureRights thread_rights;
+
 void publish(const Rights& rights) {
+  thread_rights = ProcedureRights{rights.add, rights.change, rights.remove, rights.view_only};
   kd70::VLX.A_ADI = rights.add;
   kd70::VLX.A_MOD = rights.change;
   kd70::VLX.A_BOR = rights.remove;
@@ -70,6 +73,14 @@ void publish(const Rights& rights) {
 }
 
 }  // namespace
+
+ProcedureRights ThreadRights() {
+  return thread_rights;
+}
+
+void RestoreThreadRights(const ProcedureRights& rights) {
+  thread_rights = rights;
+}
 
 int O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure) {
   const std::string who(rt::clip(user));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,23 @@ namespace vlx {
 // compare without regard to case. Sets VLX.A_ADI, VLX.A_MOD, VLX.A_BOR and
 // VLX.A_VERONLY to the rights found (all 0 when denied).
 int O_VERIFI(std::string_view user, std::string_view application, std::string_view procedure);
+
+// The rights the last O_VERIFI on the calling thread found (all 0 before any and
+// after a denial). The sign-in globals hold the last check made on any thread; a
+// window that checks its access and later reads its rights reads these, so a
+// check that another thread makes in between cannot change them.
+struct ProcedureRights {
+  uint8_t A_ADI = 0;
+  uint8_t A_MOD = 0;
+  uint8_t A_BOR = 0;
+  uint8_t A_VERONLY = 0;
+  int Sum() const { return A_ADI + A_MOD + A_BOR + A_VERONLY; }
+  friend bool operator==(const ProcedureRights&, const ProcedureRights&) = default;
+};
+ProcedureRights ThreadRights();
+// Puts back this thread's rights taken from ThreadRights, after a check whose
+// answer must not replace them (the globals are the caller's to put back).
+void RestoreThreadRights(const ProcedureRights& rights);
 
 // "1" when the procedure has control restrictions to read with LEERSCC, else "0".
 std::string LEERSPR(std::string_view application, std::string_view procedure);

@@ -215,7 +215,9 @@ class SecurityWindow {
 bool may_define_security() {
   const uint8_t add = kd70::VLX.A_ADI, change = kd70::VLX.A_MOD, remove = kd70::VLX.A_BOR,
                 view_only = kd70::VLX.A_VERONLY;
+  const ProcedureRights taken = ThreadRights();
   const bool allowed = O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), "VLX045") != 0;
+  RestoreThreadRights(taken);
   kd70::VLX.A_ADI = add;
   kd70::VLX.A_MOD = change;
   kd70::VLX.A_BOR = remove;

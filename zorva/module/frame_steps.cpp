@@ -40,16 +40,19 @@ bool FrameSteps::CheckAccess() {
   if (vlx::O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), spec_.procedure) == 0) {
     return false;
   }
-  rights_sum_ = kd70::VLX.A_ADI + kd70::VLX.A_MOD + kd70::VLX.A_BOR + kd70::VLX.A_VERONLY;
+  // This thread's own answer: another thread's check may have changed the
+  // sign-in globals since.
+  rights_sum_ = vlx::ThreadRights().Sum();
   return true;
 }
 
 void FrameSteps::ApplySecurity(appkit::WindowManager& manager) {
   manager.AddAlertKey(rt::key::kAltF12);
   if (spec_.rights_controls == RightsControls::kByRights && rights_sum_ > 0) {
-    ShowByRight(manager, spec_.insert_control, kd70::VLX.A_ADI);
-    ShowByRight(manager, spec_.change_control, kd70::VLX.A_MOD);
-    ShowByRight(manager, spec_.delete_control, kd70::VLX.A_BOR);
+    const vlx::ProcedureRights rights = vlx::ThreadRights();
+    ShowByRight(manager, spec_.insert_control, rights.A_ADI);
+    ShowByRight(manager, spec_.change_control, rights.A_MOD);
+    ShowByRight(manager, spec_.delete_control, rights.A_BOR);
   }
   controls_.clear();
   restricted_ = vlx::LEERSPR(kd70::VLX.APLICACION.str(), spec_.procedure);
@@ -63,13 +66,13 @@ void FrameSteps::ApplySecurity(appkit::WindowManager& manager) {
 }
 
 void FrameSteps::ShowByRight(appkit::WindowManager& manager, const std::string& control,
-                             const std::atomic<std::uint8_t>& right) {
+                             std::uint8_t right) {
   if (control.empty()) {
     return;
   }
   const rt::ControlId id = manager.control(control);
   manager.window().hide(id);
-  if (right.load() == kRightsGranted) {
+  if (right == kRightsGranted) {
     manager.window().unhide(id);
   }
 }

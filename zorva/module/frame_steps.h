@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,7 @@ class FrameSteps {
   void UnnameProcedure();
 
  private:
-  void ShowByRight(appkit::WindowManager& manager, const std::string& control,
-                   const std::atomic<std::uint8_t>& right);
+  void ShowByRight(appkit::WindowManager& manager, const std::string& control, std::uint8_t right);
   void Restrict(appkit::WindowManager& manager, const std::string& control);
   void ShowDocument();
   void DefineSecurity();

@@ -63,6 +63,7 @@ zorva::FrameSpec FormSpec() {
 std::atomic<int> TestViews::closes{0};
 std::atomic<int> TestViews::destroyed{0};
 std::atomic<int> TestWindow::update_request{-1};
+std::function<void()> TestWindow::during_opening;
 std::atomic<int> TestForm::primed{0};
 
 TestViews::TestViews() : requests(kd70::Access().RSO), responses(kd70::Access().RSOS) {}
@@ -88,6 +89,9 @@ TestWindow::TestWindow()
 }
 
 appkit::Level TestWindow::OpenWindow() {
+  if (during_opening) {
+    during_opening();
+  }
   return OpenRelation(kd70::Relate().RSO);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "platform/appkit/update_form.h"
@@ -52,6 +53,8 @@ class TestWindow : public zorva::Frame<> {
 
   // The request update window 1 was opened with; -1 before any.
   static std::atomic<int> update_request;
+  // Run inside the window's own opening when set (set it before starting).
+  static std::function<void()> during_opening;
 
  protected:
   appkit::Level OpenWindow() override;

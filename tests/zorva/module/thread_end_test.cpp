@@ -53,6 +53,28 @@ TEST_P(ThreadEnd, ViewsBoundOnceAreClosedAgainWhenTheThreadEnds) {
   EXPECT_EQ(closes_when_mail_released, 3) << "the e-mail file goes after the views";
 }
 
+TEST_P(ThreadEnd, AnotherThreadsAccessCheckLeavesThisWindowsRights) {
+  add_group_rights("zorva:Otro", "10000");
+  // Another procedure thread checks its access while this window opens.
+  TestWindow::during_opening = [] {
+    std::thread other(
+        [] { vlx::O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), "zorva:Otro"); });
+    other.join();
+  };
+  const rt::ThreadNumber thread = driver_.start(&PruebaMarco);
+  auto window = driver_.wait_window(thread);
+  TestWindow::during_opening = nullptr;
+  ASSERT_TRUE(window) << window.error();
+  for (const char* control : {kInsert, kChange, kDelete}) {
+    SCOPED_TRACE(control);
+    auto state = driver_.control(*window, control);
+    ASSERT_TRUE(state) << state.error();
+    EXPECT_FALSE(state->hidden);
+  }
+  ASSERT_TRUE(driver_.press(*window, kClose));
+  ASSERT_TRUE(driver_.wait_thread_end(thread));
+}
+
 TEST_P(ThreadEnd, EachThreadHasItsOwnStatusAndViews) {
   std::atomic<const appkit::ErrorStatusClass*> first{nullptr};
   std::atomic<const appkit::ErrorStatusClass*> second{nullptr};
