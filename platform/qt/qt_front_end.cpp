@@ -51,11 +51,15 @@ FrontEndSetup::FrontEndSetup() {
   // The runtime's halt ends the Qt loop; the program then closes down its threads.
   QObject::connect(screen_->dialogs(), &DialogPresenter::halt_requested, qApp,
                    [](int exit_code) { QCoreApplication::exit(exit_code); });
-  rt::set_front_end(std::make_shared<QtFrontEnd>(screen_.get()));
+  front_end_ = std::make_shared<QtFrontEnd>(screen_.get());
+  rt::set_front_end(front_end_);
 }
 
 FrontEndSetup::~FrontEndSetup() {
   rt::set_front_end(nullptr);
+  // A procedure thread may have taken the front end just before and deliver
+  // after the screen is gone: from here on its messages are dropped.
+  front_end_->detach();
 }
 
 }  // namespace qtfe

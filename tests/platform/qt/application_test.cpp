@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
@@ -48,6 +49,20 @@ TEST(Application, HaltFromAProcedureThreadEndsTheQtLoopWithItsCode) {
   ASSERT_NE(thread, 0);
   EXPECT_EQ(QApplication::exec(), 3);
   EXPECT_TRUE(rt::wait_thread_end(thread, std::chrono::seconds(5)));
+}
+
+TEST(Application, AFrontEndAThreadStillHoldsDropsWhatItIsGivenOnceTheSetupIsGone) {
+  std::shared_ptr<rt::FrontEnd> held;
+  {
+    qtfe::FrontEndSetup setup;
+    held = rt::front_end();
+  }
+  ASSERT_NE(held, nullptr);
+  // As a procedure thread that took the front end just before it went.
+  std::thread late([&] { held->deliver(rt::WindowClosed{1}); });
+  late.join();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rt::front_end(), nullptr);
 }
 
 }  // namespace
