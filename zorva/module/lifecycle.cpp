@@ -64,6 +64,13 @@ void Unload() {
   store.ini->Kill();
   SettingsManager = nullptr;
   ErrorHandler = nullptr;
+  // The data module is the host's too and outlives the module: none of its
+  // file managers may keep reporting to the handler about to go.
+  for (data::FileManager* file : kd70::AllFileManagers()) {
+    if (file->Errors() == store.errors) {
+      file->SetErrors(nullptr);
+    }
+  }
   delete store.ini;
   store.ini = nullptr;
   delete store.errors;

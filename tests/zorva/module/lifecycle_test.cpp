@@ -127,6 +127,12 @@ TEST_P(Lifecycle, InitWithNullsKeepsTheModulesOwnObjectsAndPassesTheNullsOn) {
     EXPECT_EQ(&besk::Life().Errors(), &siblings::OwnErrors());
     EXPECT_EQ(besk::Life().Settings(), nullptr);
     EXPECT_TRUE(besk::Life().Running());
+
+    // The data module stays with the host after unloading: no file manager
+    // keeps the module's handler once it is gone.
+    zorva::KILL();
+    zorva::Unload();
+    EXPECT_TRUE(AllFilesReportTo(nullptr));
   });
 }
 
