@@ -1,6 +1,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <iterator>
 #include <list>
 #include <map>
 #include <memory>
@@ -103,10 +104,12 @@ struct Session {
     return true;
   }
 
-  // Releases idle prepared statements beyond the limit, oldest first.
+  // Releases idle prepared statements beyond the limit, oldest first. The
+  // newest, at the front, is the one being prepared now: it is never released,
+  // even when every other one is in use.
   void trim() {
     auto it = recent.end();
-    while (prepared.size() > kPreparedStatements && it != recent.begin()) {
+    while (prepared.size() > kPreparedStatements && std::prev(it) != recent.begin()) {
       --it;
       auto found = prepared.find(*it);
       if (found->second.users > 0) {

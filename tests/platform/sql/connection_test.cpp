@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sql/connection.h"
 #include "platform/sql/thread_connection.h"
@@ -222,6 +224,21 @@ TEST_P(ConnectionTest, StatementOutlivingItsConnectionIsHarmless) {
   EXPECT_EQ(s->step(), StepResult::kRow);
   s.reset();
   EXPECT_NE(sqldb::thread_connection(), nullptr);
+}
+
+TEST_P(ConnectionTest, ManyStatementsHeldAtOnceEachRunTheirOwnText) {
+  // More than an engine keeps prepared, all in use when the last is prepared.
+  std::vector<std::unique_ptr<sqldb::Statement>> held;
+  for (int i = 0; i < 300; ++i) {
+    held.push_back(connection().prepare("SELECT ? + " + std::to_string(i)));
+    ASSERT_TRUE(held.back()) << i << ": " << connection().last_error().text;
+  }
+  for (int i = 0; i < 300; ++i) {
+    SCOPED_TRACE(i);
+    held[i]->bind_int(1, 1000);
+    ASSERT_EQ(held[i]->step(), StepResult::kRow) << held[i]->error().text;
+    EXPECT_EQ(held[i]->column_int(0), 1000 + i);
+  }
 }
 
 TEST_P(ConnectionTest, LostConnectionIsReportedAndReopened) {
