@@ -87,10 +87,12 @@ SignInOutcome SignInWindow(const std::string& application) {
           const std::string user{rt::clip(window.text(user_entry))};
           std::string password = window.text(password_entry);
           window.set_text(password_entry, "");
-          if (user.empty()) {
+          if (user.empty() || password.empty()) {
+            // Enter after typing the user name lands here too: ask for what
+            // is missing rather than refuse.
+            window.set_text(message, user.empty() ? sign_in::kNoUser : sign_in::kNoPassword);
+            window.select(user.empty() ? user_entry : password_entry);
             Forget(password);
-            window.set_text(message, sign_in::kNoUser);
-            window.select(user_entry);
             break;
           }
           const kd70::SignInResult result = kd70::SignIn(user, password, application);

@@ -17,6 +17,7 @@ inline constexpr const char* kCancel = "?Cancelar";
 inline constexpr const char* kMessage = "?Mensaje";
 inline constexpr const char* kWrongPassword = "Usuario o contraseña incorrectos. Intente de nuevo.";
 inline constexpr const char* kNoUser = "Escriba su usuario.";
+inline constexpr const char* kNoPassword = "Escriba su contraseña.";
 }  // namespace sign_in
 
 rt::WindowDescription SignInDescription();

@@ -85,7 +85,7 @@ TEST_P(SignInTest, WrongPasswordsAreRefusedThenTheRightOneSignsIn) {
   const Refused refused[] = {
       {"ana", "clave-incorrecta", si::kWrongPassword},
       {"nadie", "clave-correcta", si::kWrongPassword},  // no user tells no more than a bad password
-      {"ana", "", si::kWrongPassword},
+      {"ana", "", si::kNoPassword},
       {"inactiva", "clave-correcta", "El usuario inactiva está inactivo."},
       {"", "clave-correcta", si::kNoUser},
   };
