@@ -4,10 +4,10 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 
 #include "platform/runtime/headless_driver.h"
 #include "platform/sql/thread_connection.h"

@@ -1,9 +1,9 @@
 // The setup commands and the starting of procedures.
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <thread>
 
 #include "platform/runtime/clock.h"
