@@ -1,11 +1,13 @@
 #include "platform/runtime/ini_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
 
 #include "platform/runtime/file_lock.h"
 #include "platform/runtime/text.h"
@@ -129,6 +131,33 @@ bool report(std::string* error, std::string message) {
   return false;
 }
 
+// The whole file into `text`; false, with `why`, when it cannot be read. A
+// file gone since it was seen reads as empty, as a missing file does.
+bool read_whole(const std::filesystem::path& path, std::string& text, std::string* why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ENOENT || report(why, std::strerror(errno));
+  }
+  char chunk[8192];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) {
+      break;
+    }
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      const int err = errno;
+      ::close(fd);
+      return report(why, std::strerror(err));
+    }
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 bool IniFile::Stamp::operator==(const Stamp& other) const {
@@ -141,20 +170,23 @@ bool IniFile::Stamp::operator==(const Stamp& other) const {
 IniFile::IniFile(std::filesystem::path path, BeforeReplace before_replace)
     : path_(std::move(path)), before_replace_(std::move(before_replace)) {}
 
-const IniFile::Content& IniFile::current() const {
+const IniFile::Content* IniFile::current(std::string* why) const {
   Stamp stamp;
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0) {
     stamp = Stamp{true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
   }
   if (cache_valid_ && cache_settled_ && stamp == cache_stamp_) {
-    return cache_;
+    return &cache_;
+  }
+  std::string text;
+  if (stamp.exists && !read_whole(path_, text, why)) {
+    // Nothing is kept from a read that failed: a later save must not take it
+    // for an empty file and write the settings away.
+    cache_valid_ = false;
+    return nullptr;
   }
   Content content;
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream raw;
-  raw << in.rdbuf();
-  std::string text = raw.str();
   if (text.starts_with(kBom)) {
     content.bom = true;
     text.erase(0, kBom.size());
@@ -183,7 +215,7 @@ const IniFile::Content& IniFile::current() const {
   const auto modified = std::chrono::seconds{stamp.modified.tv_sec} +
                         std::chrono::nanoseconds{stamp.modified.tv_nsec};
   cache_settled_ = !stamp.exists || now - modified > std::chrono::seconds{2};
-  return cache_;
+  return &cache_;
 }
 
 std::optional<FileLock> IniFile::lock_writers(std::string* error) const {
@@ -219,7 +251,11 @@ bool IniFile::save(const Content& content, std::string* error) {
 std::string IniFile::get(std::string_view section, std::string_view key,
                          std::string_view fallback) const {
   std::lock_guard lock(mutex_);
-  const auto& content = current();
+  const Content* read = current();
+  if (read == nullptr) {
+    return std::string(fallback);
+  }
+  const Content& content = *read;
   const auto span = find_section(content.lines, section);
   if (!span) {
     return std::string(fallback);
@@ -233,7 +269,11 @@ std::string IniFile::get(std::string_view section, std::string_view key,
 
 bool IniFile::has_key(std::string_view section, std::string_view key) const {
   std::lock_guard lock(mutex_);
-  const auto& content = current();
+  const Content* read = current();
+  if (read == nullptr) {
+    return false;
+  }
+  const Content& content = *read;
   const auto span = find_section(content.lines, section);
   return span && find_key(content.lines, *span, key).has_value();
 }
@@ -241,7 +281,11 @@ bool IniFile::has_key(std::string_view section, std::string_view key) const {
 std::vector<std::string> IniFile::sections() const {
   std::lock_guard lock(mutex_);
   std::vector<std::string> names;
-  for (const auto& line : current().lines) {
+  const Content* read = current();
+  if (read == nullptr) {
+    return names;
+  }
+  for (const auto& line : read->lines) {
     const auto name = section_of(line);
     if (!name) {
       continue;
@@ -259,8 +303,12 @@ std::vector<std::string> IniFile::sections() const {
 
 std::vector<std::string> IniFile::keys(std::string_view section) const {
   std::lock_guard lock(mutex_);
-  const auto& content = current();
   std::vector<std::string> names;
+  const Content* read = current();
+  if (read == nullptr) {
+    return names;
+  }
+  const Content& content = *read;
   const auto span = find_section(content.lines, section);
   if (!span) {
     return names;
@@ -291,7 +339,12 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
   if (!writers) {
     return false;
   }
-  Content content = current();
+  std::string why;
+  const Content* read = current(&why);
+  if (read == nullptr) {
+    return report(error, "No se pudo leer " + path_.string() + ": " + why);
+  }
+  Content content = *read;
   auto& lines = content.lines;
   const auto span = find_section(lines, section);
   if (!span) {
@@ -331,7 +384,12 @@ bool IniFile::remove_key(std::string_view section, std::string_view key, std::st
   if (!writers) {
     return false;
   }
-  Content content = current();
+  std::string why;
+  const Content* read = current(&why);
+  if (read == nullptr) {
+    return report(error, "No se pudo leer " + path_.string() + ": " + why);
+  }
+  Content content = *read;
   const auto span = find_section(content.lines, section);
   if (!span) {
     return true;
@@ -353,7 +411,12 @@ bool IniFile::remove_section(std::string_view section, std::string* error) {
   if (!writers) {
     return false;
   }
-  Content content = current();
+  std::string why;
+  const Content* read = current(&why);
+  if (read == nullptr) {
+    return report(error, "No se pudo leer " + path_.string() + ": " + why);
+  }
+  Content content = *read;
   const auto span = find_section(content.lines, section);
   if (!span) {
     return true;

@@ -25,7 +25,8 @@ namespace rt {
 // - where a name appears twice, its first appearance counts; keys above the first
 //   section belong to no section and are never found;
 // - reading a missing file gives the defaults; the first write creates the file
-//   (its folder must exist);
+//   (its folder must exist); a file that exists but cannot be read also reads as
+//   the defaults, and changes to it are refused rather than written over it;
 // - every read sees what was last saved, by this object or anyone else, because
 //   the file is read again whenever it has changed on disk.
 // Every change is saved at once, atomically (see write_file_atomically): a crash
@@ -77,7 +78,8 @@ class IniFile {
   // All three expect mutex_ held. Writers read, change and save under a file lock
   // beside the file, so changes of other objects and processes are never lost.
   std::optional<FileLock> lock_writers(std::string* error) const;
-  const Content& current() const;
+  // The file as it stands; null (with `why`) when it exists but cannot be read.
+  const Content* current(std::string* why = nullptr) const;
   bool save(const Content& content, std::string* error);
 
   std::filesystem::path path_;

@@ -1,12 +1,15 @@
 #include "platform/runtime/ini_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -222,6 +225,35 @@ TEST_F(IniFileTest, ProcessesWritingAtOnceLoseNoChange) {
   const IniFile ini(path_);
   EXPECT_EQ(ini.keys("Comun").size(), static_cast<std::size_t>(kProcesses * kKeys));
   EXPECT_EQ(ini.sections(), std::vector<std::string>{"Comun"});
+}
+
+TEST_F(IniFileTest, AReadThatFailedNeverWritesTheSettingsAway) {
+  write_text(path_, "[A]\nx=1\n");
+  // Old enough for the file's stamp to be trusted from the cache.
+  std::filesystem::last_write_time(path_,
+                                   std::filesystem::last_write_time(path_) - std::chrono::hours(1));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    IniFile ini(path_);
+    // Every descriptor taken: the file cannot be opened for this one read.
+    rlimit few{64, 64};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) {
+      taken.push_back(fd);
+    }
+    const std::string seen = ini.get("A", "x", "none");
+    for (const int fd : taken) {
+      ::close(fd);
+    }
+    const bool saved = ini.set("B", "y", "2");
+    ::_exit(seen == "none" && saved ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_text(path_), "[A]\nx=1\n\n[B]\ny=2\n");
 }
 
 TEST_F(IniFileTest, MissingFolderIsAnErrorAndWritesNothing) {
