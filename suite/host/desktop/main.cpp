@@ -10,6 +10,7 @@
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
 #include "platform/runtime/threads.h"
+#include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
 #include "suite/host/desktop/password_echo.h"
 #include "suite/host/desktop/quit_on_signal.h"
@@ -20,26 +21,13 @@
 #include "suite/host/session.h"
 #include "suite/host/sign_in_window.h"
 
-namespace {
-
-bool HasDisplay() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // The tree notifies thread 1: the GUI thread, which runs the frame.
   rt::claim_thread_one();
-  if (!HasDisplay()) {
+  if (!host::DisplayReachable()) {
     std::fputs(
-        "zorva: no hay pantalla (DISPLAY no está definido); ejecútelo en una sesión de escritorio "
-        "o con: xvfb-run -a scripts/run\n",
+        "zorva: no hay pantalla disponible; ejecútelo en una sesión de escritorio o con: "
+        "xvfb-run -a scripts/run\n",
         stderr);
     return 1;
   }
