@@ -12,10 +12,9 @@ constexpr int kEntryX = 100;
 constexpr int kWidestEntry = 220;
 constexpr int kButtonWidth = 50;
 
-bool in_primary_key(const data::Table& table, std::size_t field) {
-  const auto& parts = table.primary().parts;
-  return std::any_of(parts.begin(), parts.end(),
-                     [field](const data::KeyPart& part) { return part.field == field; });
+bool named(const std::vector<std::string>& labels, const data::Field& field) {
+  return std::any_of(labels.begin(), labels.end(),
+                     [&field](const std::string& label) { return field.answers_to(label); });
 }
 
 // Dialog units a field's entry needs: four per character, plus a margin.
@@ -101,9 +100,16 @@ std::string RecordForm::PictureOf(const data::Field& field) {
     case data::FieldType::kClock:
       return "@t4";
     case data::FieldType::kText:
-      return "@s" + std::to_string(field.width());
+      // A picture holds at most 255 characters; a longer text is typed in that many.
+      return "@s" + std::to_string(std::min<std::size_t>(field.width(), 255));
   }
   return {};
+}
+
+bool RecordForm::InPrimaryKey(const data::Table& table, std::size_t field) {
+  const auto& parts = table.primary().parts;
+  return std::any_of(parts.begin(), parts.end(),
+                     [field](const data::KeyPart& part) { return part.field == field; });
 }
 
 std::string RecordForm::UseNameOf(const data::Field& field, bool time_part) {
@@ -111,8 +117,14 @@ std::string RecordForm::UseNameOf(const data::Field& field, bool time_part) {
 }
 
 rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string_view caption) {
+  return Describe(table,
+                  RecordFormOptions{.caption = std::string(caption), .titles = {}, .required = {}});
+}
+
+rt::WindowDescription RecordForm::Describe(const data::Table& table,
+                                           const RecordFormOptions& options) {
   rt::WindowDescription d;
-  d.caption = caption.empty() ? table.name() : std::string(caption);
+  d.caption = options.caption.empty() ? table.name() : options.caption;
   d.font = {"MS Sans Serif", 8};
   d.status_zones = {{120}, {0}};
   int y = 4;
@@ -122,7 +134,7 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string
     prompt.use_name = UseNameOf(field, time_part) + ":Prompt";
     prompt.kind = rt::ControlKind::kPrompt;
     const std::string& label = time_part ? field.time_label() : field.label();
-    prompt.text = label.substr(label.find(':') + 1) + " :";
+    prompt.text = options.titles.Of(label) + ":";
     prompt.at = {4, y + 2, kPromptWidth, 10};
     rt::ControlDescription entry;
     entry.use_name = UseNameOf(field, time_part);
@@ -130,7 +142,8 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string
     entry.picture = time_part ? "@t4" : PictureOf(field);
     entry.tip = label;
     entry.at = {kEntryX, y, time_part ? 48 : entry_width(field), 12};
-    entry.flags.required = !is_counter && in_primary_key(table, index);
+    entry.flags.required =
+        !is_counter && (InPrimaryKey(table, index) || named(options.required, field));
     d.controls.push_back(std::move(prompt));
     d.controls.push_back(std::move(entry));
     y += kRowHeight;
@@ -162,7 +175,13 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string
 }
 
 RecordForm::RecordForm(data::FileManager& file, std::string_view caption, RequestChannel& requests)
-    : UpdateForm(Describe(file.table(), caption), file, requests) {
+    : RecordForm(file,
+                 RecordFormOptions{.caption = std::string(caption), .titles = {}, .required = {}},
+                 requests) {}
+
+RecordForm::RecordForm(data::FileManager& file, const RecordFormOptions& options,
+                       RequestChannel& requests)
+    : UpdateForm(Describe(file.table(), options), file, requests) {
   SetOkControl(control(kOk));
   SetCancelControl(control(kCancel));
 }
