@@ -4,16 +4,6 @@
 
 namespace besk {
 
-siblings::ModuleLife& Life() {
-  static siblings::ModuleLife life{"BESK"};
-  return life;
-}
-
-void INIT(appkit::ErrorClass* errors, appkit::INIClass* settings) {
-  Life().Init(errors, settings);
-}
-void KILL() {
-  Life().Kill();
-}
+SIBLINGS_MODULE_LIFE("BESK")
 
 }  // namespace besk

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "platform/sql/thread_connection.h"
@@ -14,9 +15,9 @@
 namespace besk {
 namespace {
 
-using namespace siblings;
-
 constexpr std::string_view kCaption = "Requerimientos Clasificados";
+// The report's count of each group's requests, a column of its own.
+constexpr std::string_view kInGroup = "LOC:ENGRUPO";
 
 enum class Use { kReport, kQuery };
 
@@ -40,29 +41,25 @@ std::string RequestsInGroup() {
   return std::to_string(statement->column_int(0));
 }
 
-TableBrowse Classified(Use use) {
-  TableBrowse b;
-  b.procedure = use == Use::kReport ? "Besk:WinClaLI" : "Besk:WinClaLC";
-  b.caption = std::string(kCaption) + (use == Use::kReport ? " - Informe" : " - Consulta");
-  b.file = &kd70::Access().RSO;
-  b.relation = &kd70::Relate().RSO;
-  b.orders = {
-      LabelOrder("Por Tipo de Soporte y Estado", "RSO:COD_SOPORTE, RSO:ESTADO, RSO:CODACCIDENTE"),
-      LabelOrder("Por Estado y Tipo de Soporte", "RSO:ESTADO, RSO:COD_SOPORTE, RSO:CODACCIDENTE")};
-  b.columns = {Column("RSO:COD_SOPORTE", "Tipo Soporte", 45),
-               Column("TSP:DESCRIPCION", "Descripción del Tipo", 90),
-               Column("RSO:ESTADO", "Estado", 30, "@n3"),
-               Computed("LOC:ENGRUPO", "En el Grupo", 40, &RequestsInGroup),
-               Column("RSO:CODACCIDENTE", "Requerimiento", 50, "@n10"),
-               Column("RSO:FECHACCIDENTE", "Fecha", 45, "@d06"),
-               Column("RSO:IDTERCERO", "Cliente", 45),
-               Column("RSO:DESCRIPCION", "Descripción", 150)};
-  if (use == Use::kQuery) {
-    std::erase_if(b.columns, [](const BrowseColumn& column) { return bool(column.compute); });
+appkit::TableBrowseOptions Classified(Use use) {
+  appkit::TableBrowseOptions b = siblings::Listing(
+      std::string(kCaption) + (use == Use::kReport ? " - Informe" : " - Consulta"),
+      {{"RSO:COD_SOPORTE", "Tipo Soporte"},
+       {"TSP:DESCRIPCION", "Descripción del Tipo"},
+       {"RSO:ESTADO", "Estado"},
+       {kInGroup, "En el Grupo"},
+       {"RSO:CODACCIDENTE", "Requerimiento"},
+       {"RSO:FECHACCIDENTE", "Fecha"},
+       {"RSO:IDTERCERO", "Cliente"},
+       {"RSO:DESCRIPCION", "Descripción"}});
+  if (use == Use::kReport) {
+    b.computed = {{std::string(kInGroup), &RequestsInGroup, 40}};
+  } else {
+    std::erase(b.columns, kInGroup);
   }
+  b.orders = {{"Por Tipo de Soporte y Estado", "RSO:COD_SOPORTE, RSO:ESTADO, RSO:CODACCIDENTE"},
+              {"Por Estado y Tipo de Soporte", "RSO:ESTADO, RSO:COD_SOPORTE, RSO:CODACCIDENTE"}};
   b.joins = {{&kd70::Access().TSP, "TSP:TSPLLAVE", {{"TSP:COD_SOPORTE", "RSO:COD_SOPORTE"}}}};
-  b.kind = BrowseKind::kLookup;
-  b.width = 460;
   b.height = 240;
   return b;
 }
@@ -79,7 +76,9 @@ void WINCLAL(std::string_view kind) {
     kd70::GlobalResponse = kd70::kRequestCancelled;
     return;
   }
-  RunTableBrowse(Classified(letter == "I" ? Use::kReport : Use::kQuery), Life());
+  const Use use = letter == "I" ? Use::kReport : Use::kQuery;
+  siblings::RunTableBrowse(Life(), use == Use::kReport ? "Besk:WinClaLI" : "Besk:WinClaLC",
+                           kd70::Relate().RSO, Classified(use));
 }
 
 }  // namespace besk

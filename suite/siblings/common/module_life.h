@@ -51,3 +51,17 @@ void ForgetLifecycleCalls();
 appkit::ErrorClass& OwnErrors();
 
 }  // namespace siblings
+
+// Defines, inside a sibling module's namespace, its ModuleLife as Life() and
+// its INIT and KILL on it: every module links to the host the same way.
+#define SIBLINGS_MODULE_LIFE(module_name)                             \
+  siblings::ModuleLife& Life() {                                      \
+    static siblings::ModuleLife life{module_name};                    \
+    return life;                                                      \
+  }                                                                   \
+  void INIT(appkit::ErrorClass* errors, appkit::INIClass* settings) { \
+    Life().Init(errors, settings);                                    \
+  }                                                                   \
+  void KILL() {                                                       \
+    Life().Kill();                                                    \
+  }

@@ -1,103 +1,68 @@
 #include "suite/siblings/mirt/mirt.h"
 
+#include <string_view>
+
 #include "suite/kd70/files.h"
 #include "suite/siblings/common/module_life.h"
 #include "suite/siblings/common/table_browse.h"
 
 namespace mirt {
+
+SIBLINGS_MODULE_LIFE("MIRT")
+
 namespace {
 
-using namespace siblings;
-
-ModuleLife& Life() {
-  static ModuleLife life{"MIRT"};
-  return life;
-}
-
-JoinedTable ClientOf(const char* client_label) {
+// The client of a row whose field `client_label` holds its code.
+appkit::JoinedTable ClientOf(const char* client_label) {
   return {&kd70::Access().PRO, "PRO:PROLLAVE", {{"PRO:IDTERCERO", client_label}}};
 }
 
-TableBrowse SupportTypes(BrowseKind kind) {
-  TableBrowse b;
-  b.procedure = kind == BrowseKind::kRegister ? "Mirt:BrwTSP" : "Mirt:SlcTSP";
-  b.caption = "Tipos de Soporte";
-  b.file = &kd70::Access().TSP;
-  b.relation = &kd70::Relate().TSP;
-  b.orders = {KeyOrder("Por Código", "TSP:TSPLLAVE"), KeyOrder("Por Descripción", "TSP:TSPLLAVE2")};
-  b.columns = {Column("TSP:COD_SOPORTE", "Código", 50),
-               Column("TSP:DESCRIPCION", "Descripción", 150), Column("TSP:SUFIJO", "Sufijo", 40)};
-  b.kind = kind;
-  b.form_caption = "Actualización de Tipos de Soporte";
-  b.form = {Entry("TSP:COD_SOPORTE", "Código:", "@s12", true),
-            Entry("TSP:DESCRIPCION", "Descripción:", "@s60", true),
-            Entry("TSP:SUFIJO", "Sufijo del Documento:", "@s10")};
-  b.width = 270;
-  return b;
-}
-
-TableBrowse AllRequests() {
-  TableBrowse b;
-  b.procedure = "MiRT:SlcRSO";
-  b.caption = "Requerimientos General";
-  b.file = &kd70::Access().RSO;
-  b.relation = &kd70::Relate().RSO;
-  b.orders = {KeyOrder("Por Número", "RSO:RSOLLAVE"), KeyOrder("Por Revisor", "RSO:RSOLLAVE2"),
-              KeyOrder("Por Cliente", "RSO:RSOLLAVE3")};
-  b.columns = {Column("RSO:CODACCIDENTE", "Requerimiento", 50, "@n10"),
-               Column("RSO:FECHACCIDENTE", "Fecha", 45, "@d06"),
-               Column("RSO:IDTERCERO", "Cliente", 45),
-               Column("PRO:RAZONSOCIAL", "Razón Social", 90),
-               Column("RSO:COD_SOPORTE", "Tipo Soporte", 45),
-               Column("RSO:REVISOR", "Revisor", 45),
-               Column("RSO:ESTADO", "Estado", 30, "@n3"),
-               Column("RSO:DESCRIPCION", "Descripción", 150)};
-  b.joins = {ClientOf("RSO:IDTERCERO")};
-  b.kind = BrowseKind::kLookup;
-  b.width = 460;
-  b.height = 240;
-  return b;
-}
-
-TableBrowse Contacts() {
-  TableBrowse b;
-  b.procedure = "Mirt:SlcPROT";
-  b.caption = "Contactos de Clientes";
-  b.file = &kd70::Access().PROT;
-  b.relation = &kd70::Relate().PROT;
-  b.orders = {KeyOrder("Por Cliente y Contacto", "PROT:PROTLLAVE"),
-              KeyOrder("Por Nombre", "PROT:PROTLLAVE2")};
-  b.columns = {
-      Column("PROT:IDTERCERO", "Cliente", 45),   Column("PRO:RAZONSOCIAL", "Razón Social", 90),
-      Column("PROT:IDCONTACTO", "Contacto", 45), Column("PROT:NOMBRE", "Nombre", 90),
-      Column("PROT:EMAIL", "Correo", 80),        Column("PROT:TELEFONO", "Teléfono", 50)};
-  b.joins = {ClientOf("PROT:IDTERCERO")};
-  b.kind = BrowseKind::kLookup;
-  b.start = StartRow::kAtBuffer;
-  b.width = 420;
-  return b;
+void SupportTypes(std::string_view procedure, appkit::TableUpdates updates) {
+  appkit::TableBrowseOptions types =
+      siblings::Listing("Tipos de Soporte", {{"TSP:COD_SOPORTE", "Código"},
+                                             {"TSP:DESCRIPCION", "Descripción"},
+                                             {"TSP:SUFIJO", "Sufijo"}});
+  types.updates = updates;
+  types.form.required = {"TSP:DESCRIPCION"};
+  siblings::RunTableBrowse(Life(), procedure, kd70::Relate().TSP, std::move(types));
 }
 
 }  // namespace
 
-void INIT(appkit::ErrorClass* errors, appkit::INIClass* settings) {
-  Life().Init(errors, settings);
-}
-void KILL() {
-  Life().Kill();
-}
-
 void BRWTSP() {
-  RunTableBrowse(SupportTypes(BrowseKind::kRegister), Life());
+  SupportTypes("Mirt:BrwTSP", appkit::TableUpdates::kRecordForm);
 }
 void SLCTSP() {
-  RunTableBrowse(SupportTypes(BrowseKind::kLookup), Life());
+  SupportTypes("Mirt:SlcTSP", appkit::TableUpdates::kNone);
 }
+
 void SLCRSO() {
-  RunTableBrowse(AllRequests(), Life());
+  appkit::TableBrowseOptions requests =
+      siblings::Listing("Requerimientos General", {{"RSO:CODACCIDENTE", "Requerimiento"},
+                                                   {"RSO:FECHACCIDENTE", "Fecha"},
+                                                   {"RSO:IDTERCERO", "Cliente"},
+                                                   {"PRO:RAZONSOCIAL", "Razón Social"},
+                                                   {"RSO:COD_SOPORTE", "Tipo Soporte"},
+                                                   {"RSO:REVISOR", "Revisor"},
+                                                   {"RSO:ESTADO", "Estado"},
+                                                   {"RSO:DESCRIPCION", "Descripción"}});
+  requests.titles.Set("RSO:IDCONTACTO", "Contacto");
+  requests.joins = {ClientOf("RSO:IDTERCERO")};
+  requests.height = 240;
+  siblings::RunTableBrowse(Life(), "MiRT:SlcRSO", kd70::Relate().RSO, std::move(requests));
 }
+
 void SLCPROT() {
-  RunTableBrowse(Contacts(), Life());
+  appkit::TableBrowseOptions contacts =
+      siblings::Listing("Contactos de Clientes", {{"PROT:IDTERCERO", "Cliente"},
+                                                  {"PRO:RAZONSOCIAL", "Razón Social"},
+                                                  {"PROT:IDCONTACTO", "Contacto"},
+                                                  {"PROT:NOMBRE", "Nombre"},
+                                                  {"PROT:EMAIL", "Correo"},
+                                                  {"PROT:TELEFONO", "Teléfono"}});
+  contacts.joins = {ClientOf("PROT:IDTERCERO")};
+  contacts.start = appkit::StartRow::kAtBuffer;
+  siblings::RunTableBrowse(Life(), "Mirt:SlcPROT", kd70::Relate().PROT, std::move(contacts));
 }
 
 }  // namespace mirt
