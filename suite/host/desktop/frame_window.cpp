@@ -61,6 +61,8 @@ void FrameWindow::SignedIn(const std::string& user) {
     who += " · versión " + version;
   }
   user_label_->setText(Q(who));
+  // The tree may carry the same caption; the frame also names the user.
+  setWindowTitle(Q("Sistema de Soporte — " + user));
   show();
   if (session_.StartTree() == 0) {
     statusBar()->showMessage(QStringLiteral("Elija un procedimiento del menú Soporte"));
