@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
 #include <thread>
 
 #include "platform/qt/qt_front_end.h"
@@ -48,6 +52,41 @@ TEST(Application, HaltFromAProcedureThreadEndsTheQtLoopWithItsCode) {
   const rt::ThreadNumber thread = rt::start([] { rt::halt(3); }, 0);
   ASSERT_NE(thread, 0);
   EXPECT_EQ(QApplication::exec(), 3);
+  EXPECT_TRUE(rt::wait_thread_end(thread, std::chrono::seconds(5)));
+}
+
+TEST(Application, ClosingTheLastBoxLeavesTheApplicationRunningWhileAThreadWaits) {
+  QApplication::setQuitOnLastWindowClosed(true);  // Qt's own default
+  qtfe::FrontEndSetup setup;
+  std::atomic<int> answered{0};
+  const rt::ThreadNumber thread = rt::start(
+      [&] {
+        // Each box is the only window on screen when it closes.
+        for (const char* text : {"Primera", "Segunda"}) {
+          if (rt::message_box(text, "Cajas", rt::MessageIcon::kNone, rt::kButtonOk,
+                              rt::kButtonOk) == rt::kButtonOk) {
+            ++answered;
+          }
+        }
+      },
+      0);
+  ASSERT_NE(thread, 0);
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box != nullptr && box->isVisible()) {
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+    }
+    if (!rt::thread_running(thread)) {
+      QCoreApplication::exit(7);
+    }
+  });
+  user.start(20);
+  EXPECT_EQ(QApplication::exec(), 7);
+  EXPECT_EQ(answered, 2);
   EXPECT_TRUE(rt::wait_thread_end(thread, std::chrono::seconds(5)));
 }
 
