@@ -24,19 +24,6 @@ bool SamePrefix(const data::FileManager& file, std::string_view label) {
   return rt::upper(file.table().prefix()) == rt::upper(label.substr(0, label.find(':')));
 }
 
-// The labels of the columns: those chosen, or every field of the table (a
-// date-time pair shows its date).
-std::vector<std::string> ColumnLabels(const data::Table& table, const TableBrowseOptions& options) {
-  if (!options.columns.empty()) {
-    return options.columns;
-  }
-  std::vector<std::string> labels;
-  for (const data::Field& field : table.fields()) {
-    labels.push_back(field.label());
-  }
-  return labels;
-}
-
 const ComputedColumn* ComputedNamed(const TableBrowseOptions& options, std::string_view label) {
   for (const ComputedColumn& column : options.computed) {
     if (rt::upper(column.name) == rt::upper(label)) {
@@ -56,6 +43,27 @@ const data::FileManager& FileOf(const data::FileManager& file, const TableBrowse
     }
   }
   return file;
+}
+
+// The labels of the columns: those chosen that name a computed column or a
+// field (a label naming nothing would shift every later column under the
+// wrong header), or every field of the table, a date-time pair by its date.
+std::vector<std::string> ColumnLabels(const data::FileManager& file,
+                                      const TableBrowseOptions& options) {
+  std::vector<std::string> labels;
+  if (options.columns.empty()) {
+    for (const data::Field& field : file.table().fields()) {
+      labels.push_back(field.label());
+    }
+    return labels;
+  }
+  for (const std::string& label : options.columns) {
+    if (ComputedNamed(options, label) != nullptr ||
+        FileOf(file, options, label).table().find_field(label)) {
+      labels.push_back(label);
+    }
+  }
+  return labels;
 }
 
 std::string Caption(const data::FileManager& file, const TableBrowseOptions& options) {
@@ -84,9 +92,9 @@ std::size_t CharactersOf(const data::Field& field) {
   return 10;
 }
 
-// One column of the list: its width and its part of the list format
-// (header and, for all but texts, shown as they are, the picture of the
-// field's type).
+// One column of the list: its width and its part of the list format, the
+// header and the picture of the field's type (texts have none: they show as
+// they are).
 struct Column {
   int width = 0;
   std::string format;
@@ -101,13 +109,10 @@ Column ColumnOf(const data::FileManager& file, const TableBrowseOptions& options
     column.width = computed->width;
   } else {
     const data::FileManager& owner = FileOf(file, options, label);
-    std::size_t chars = Characters(header);
-    if (const auto index = owner.table().find_field(label)) {
-      const data::Field& field = owner.table().fields()[*index];
-      chars = std::max(chars, CharactersOf(field));
-      if (field.type() != data::FieldType::kText) {
-        picture = RecordForm::PictureOf(field);
-      }
+    const data::Field& field = owner.table().fields()[*owner.table().find_field(label)];
+    const std::size_t chars = std::max(Characters(header), CharactersOf(field));
+    if (field.type() != data::FieldType::kText) {
+      picture = RecordForm::PictureOf(field);
     }
     // Four dialog units are an average character.
     column.width = std::min(kWidestColumn, static_cast<int>(chars) * 4 + 8);
@@ -222,7 +227,7 @@ rt::WindowDescription TableBrowse::Describe(const data::FileManager& file,
                                             const TableBrowseOptions& options) {
   std::string format;
   int columns_width = kScrollBar;
-  for (const std::string& label : ColumnLabels(file.table(), options)) {
+  for (const std::string& label : ColumnLabels(file, options)) {
     const Column column = ColumnOf(file, options, label);
     format += column.format;
     columns_width += column.width;
@@ -294,7 +299,7 @@ TableBrowse::TableBrowse(data::FileManager& file, TableBrowseOptions options,
       file_(file),
       options_(std::move(options)),
       view_(file) {
-  rows_ = std::make_unique<Rows>(*this, ColumnLabels(file.table(), options_));
+  rows_ = std::make_unique<Rows>(*this, ColumnLabels(file, options_));
   const std::vector<std::string> names = OrderNames(file.table(), options_);
   if (options_.orders.empty()) {
     orders_.push_back({names[0], rows_->AddSortOrder(file.table().primary()), {}});

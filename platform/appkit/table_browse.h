@@ -57,7 +57,8 @@ enum class StartRow {
 struct TableBrowseOptions {
   std::string caption;  // empty: the table's name
   // The columns' labels in order: fields of the table or of a joined table,
-  // or computed columns' names. Empty: every field of the table.
+  // or computed columns' names (a label naming none of these is left out).
+  // Empty: every field of the table.
   std::vector<std::string> columns;
   FieldTitles titles;  // headers, form prompts and order names
   std::vector<JoinedTable> joins;

@@ -109,13 +109,13 @@ TEST_P(TableBrowseTest, ColumnsOrdersAndLocatorComeFromTheDictionary) {
 TEST_P(TableBrowseTest, ChosenColumnsAndTitlesAndNoSelectionUnasked) {
   TableBrowseOptions options;
   options.caption = "Padres";
-  options.columns = {"PAR:NOMBRE", "PAR:CODIGO"};
+  options.columns = {"PAR:NOMBRE", "PAR:NINGUNO", "PAR:CODIGO"};
   options.titles = {{"PAR:NOMBRE", "Nombre"}, {"PAR:PRIORIDAD", "Prioridad"}};
   const rt::WindowId window = Open(options, request::kNone);
   EXPECT_EQ(driver_.window(window)->state.caption, "Padres");
   EXPECT_EQ(Described(window, TableBrowse::kList).format, "120L(2)|M~Nombre~48L(2)|M~CODIGO~@n10@");
   EXPECT_EQ(Described(window, TableBrowse::kOrder).items, "Por CODIGO|Por Prioridad y CODIGO");
-  EXPECT_EQ(Rows(window).front(), "Nombre 2|2");
+  EXPECT_EQ(Rows(window).front(), "Nombre 2|2") << "a label naming no field shifts nothing";
   EXPECT_TRUE(driver_.control(window, TableBrowse::kSelect)->hidden);
   EXPECT_FALSE(driver_.control(window, TableBrowse::kInsert)) << "nothing registered unasked";
   ASSERT_TRUE(driver_.press(window, TableBrowse::kClose));
