@@ -663,70 +663,62 @@ std::size_t HeadlessDriver::unused_answers() const {
 }
 
 namespace {
-template <typename Request>
-std::optional<Request> first_pending(const std::deque<HeadlessDriver::Screen::Pending>& pending) {
-  for (const auto& p : pending) {
-    if (const auto* r = std::get_if<Request>(&p.dialog)) {
-      return *r;
-    }
-  }
-  return std::nullopt;
-}
-}  // namespace
 
-Driven<MessageBoxRequest> HeadlessDriver::wait_message_box() {
-  std::optional<MessageBoxRequest> found;
+// The first dialog of that kind waiting without an answer, waiting for one up
+// to `timeout`; `what` names the kind in the failure.
+template <typename Request>
+Driven<Request> wait_pending(HeadlessDriver::Screen& screen, std::chrono::milliseconds timeout,
+                             const char* what) {
+  std::optional<Request> found;
   detail::wait_until(
       [&](detail::Core&) {
-        std::lock_guard lock(screen_->mutex);
-        found = first_pending<MessageBoxRequest>(screen_->pending);
-        return found.has_value();
+        std::lock_guard lock(screen.mutex);
+        for (const auto& p : screen.pending) {
+          if (const auto* r = std::get_if<Request>(&p.dialog)) {
+            found = *r;
+            return true;
+          }
+        }
+        return false;
       },
-      timeout_);
+      timeout);
   if (!found) {
-    return DriveResult::failure("no message box came within " + std::to_string(timeout_.count()) +
-                                " ms");
+    return DriveResult::failure(std::string("no ") + what + " came within " +
+                                std::to_string(timeout.count()) + " ms");
   }
   return *found;
 }
 
-Driven<FileDialogRequest> HeadlessDriver::wait_file_dialog() {
-  std::optional<FileDialogRequest> found;
-  detail::wait_until(
-      [&](detail::Core&) {
-        std::lock_guard lock(screen_->mutex);
-        found = first_pending<FileDialogRequest>(screen_->pending);
-        return found.has_value();
-      },
-      timeout_);
-  if (!found) {
-    return DriveResult::failure("no file dialog came within " + std::to_string(timeout_.count()) +
-                                " ms");
-  }
-  return *found;
-}
-
-namespace {
+// Takes the first dialog of that kind waiting without an answer, to answer it.
 template <typename Request>
-std::optional<HeadlessDriver::Screen::Pending> take_pending(
-    std::deque<HeadlessDriver::Screen::Pending>& pending) {
-  for (auto it = pending.begin(); it != pending.end(); ++it) {
+std::optional<HeadlessDriver::Screen::Pending> take_pending(HeadlessDriver::Screen& screen) {
+  std::lock_guard lock(screen.mutex);
+  for (auto it = screen.pending.begin(); it != screen.pending.end(); ++it) {
     if (std::holds_alternative<Request>(it->dialog)) {
       HeadlessDriver::Screen::Pending p = std::move(*it);
-      pending.erase(it);
+      screen.pending.erase(it);
       return p;
     }
   }
   return std::nullopt;
 }
+
 }  // namespace
 
+Driven<MessageBoxRequest> HeadlessDriver::wait_message_box() {
+  return wait_pending<MessageBoxRequest>(*screen_, timeout_, "message box");
+}
+
+Driven<FileDialogRequest> HeadlessDriver::wait_file_dialog() {
+  return wait_pending<FileDialogRequest>(*screen_, timeout_, "file dialog");
+}
+
+Driven<PopupMenuRequest> HeadlessDriver::wait_popup_menu() {
+  return wait_pending<PopupMenuRequest>(*screen_, timeout_, "popup menu");
+}
+
 DriveResult HeadlessDriver::answer_message(Button button) {
-  std::optional<Screen::Pending> p;
-  {
-    std::lock_guard lock(screen_->mutex);
-    p = take_pending<MessageBoxRequest>(screen_->pending);
-  }
+  std::optional<Screen::Pending> p = take_pending<MessageBoxRequest>(*screen_);
   if (!p) {
     return DriveResult::failure("no message box is waiting for an answer");
   }
@@ -735,11 +727,7 @@ DriveResult HeadlessDriver::answer_message(Button button) {
 }
 
 DriveResult HeadlessDriver::answer_file(std::optional<std::string> path) {
-  std::optional<Screen::Pending> p;
-  {
-    std::lock_guard lock(screen_->mutex);
-    p = take_pending<FileDialogRequest>(screen_->pending);
-  }
+  std::optional<Screen::Pending> p = take_pending<FileDialogRequest>(*screen_);
   if (!p) {
     return DriveResult::failure("no file dialog is waiting for an answer");
   }
@@ -747,28 +735,8 @@ DriveResult HeadlessDriver::answer_file(std::optional<std::string> path) {
   return settle(p->thread, p->window);
 }
 
-Driven<PopupMenuRequest> HeadlessDriver::wait_popup_menu() {
-  std::optional<PopupMenuRequest> found;
-  detail::wait_until(
-      [&](detail::Core&) {
-        std::lock_guard lock(screen_->mutex);
-        found = first_pending<PopupMenuRequest>(screen_->pending);
-        return found.has_value();
-      },
-      timeout_);
-  if (!found) {
-    return DriveResult::failure("no popup menu came within " + std::to_string(timeout_.count()) +
-                                " ms");
-  }
-  return *found;
-}
-
 DriveResult HeadlessDriver::answer_menu(std::optional<std::string> item) {
-  std::optional<Screen::Pending> p;
-  {
-    std::lock_guard lock(screen_->mutex);
-    p = take_pending<PopupMenuRequest>(screen_->pending);
-  }
+  std::optional<Screen::Pending> p = take_pending<PopupMenuRequest>(*screen_);
   if (!p) {
     return DriveResult::failure("no popup menu is waiting for an answer");
   }
