@@ -15,6 +15,12 @@ void FieldTitles::Set(std::string_view label, std::string_view title) {
   titles_[rt::upper(label)] = std::string(title);
 }
 
+void FieldTitles::Add(const FieldTitles& other) {
+  for (const auto& [label, title] : other.titles_) {
+    titles_[label] = title;
+  }
+}
+
 std::string FieldTitles::Of(std::string_view label) const {
   if (const auto found = titles_.find(rt::upper(label)); found != titles_.end()) {
     return found->second;

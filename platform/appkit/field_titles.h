@@ -18,6 +18,8 @@ class FieldTitles {
   FieldTitles(std::initializer_list<std::pair<std::string_view, std::string_view>> titles);
 
   void Set(std::string_view label, std::string_view title);
+  // Takes every title `other` gives, over any this one had.
+  void Add(const FieldTitles& other);
   std::string Of(std::string_view label) const;
 
  private:

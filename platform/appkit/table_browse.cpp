@@ -415,6 +415,7 @@ void TableBrowse::RunForm() {
     form.caption = Caption(file_, options_);
   }
   form.titles = options_.titles;
+  form.titles.Add(options_.form.titles);
   RecordForm record(file_, form, requests());
   record.SetErrors(Errors());
   record.SetRelation(relation_);

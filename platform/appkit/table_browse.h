@@ -66,8 +66,8 @@ struct TableBrowseOptions {
   // Empty: one order per key of the table, the primary key first.
   std::vector<LabelOrder> orders;
   TableUpdates updates = TableUpdates::kNone;
-  // The record form's caption (the browse's when empty) and required
-  // fields; its prompts are `titles`.
+  // The record form's caption (the browse's when empty), its required
+  // fields, and the prompts it words otherwise than `titles`.
   RecordFormOptions form;
   StartRow start = StartRow::kFirst;
   int height = 200;  // dialog units; the width follows the columns

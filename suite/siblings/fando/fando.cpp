@@ -22,6 +22,7 @@ void Applications(std::string_view procedure, TableUpdates updates) {
                                          {"APL:AYUDA", "Ayuda"}});
   b.updates = updates;
   b.form.required = {"APL:NOMBRE"};
+  b.form.titles = {{"APL:AYUDA", "Documento de Ayuda"}};
   siblings::RunTableBrowse(Life(), procedure, kd70::Relate().APL, std::move(b));
 }
 
@@ -35,6 +36,7 @@ void Modifications(std::string_view procedure, TableUpdates updates) {
                                            {"MDF:DESCRIPCION", "Descripción"}});
   b.updates = updates;
   b.form.required = {"MDF:IDAPLICATIVO"};
+  b.form.titles = {{"MDF:ESTADO", "Estado (P/T)"}};
   siblings::RunTableBrowse(Life(), procedure, kd70::Relate().MDF, std::move(b));
 }
 

@@ -24,6 +24,7 @@ void SupportTypes(std::string_view procedure, appkit::TableUpdates updates) {
                                              {"TSP:SUFIJO", "Sufijo"}});
   types.updates = updates;
   types.form.required = {"TSP:DESCRIPCION"};
+  types.form.titles = {{"TSP:SUFIJO", "Sufijo del Documento"}};
   siblings::RunTableBrowse(Life(), procedure, kd70::Relate().TSP, std::move(types));
 }
 

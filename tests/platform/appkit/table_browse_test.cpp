@@ -129,13 +129,15 @@ TEST_P(TableBrowseTest, InsertThroughTheRecordForm) {
   options.updates = TableUpdates::kRecordForm;
   options.form.caption = "Un padre";
   options.form.required = {"PAR:NOMBRE"};
+  options.form.titles = {{"PAR:PRIORIDAD", "Prioridad (1 a 7)"}};
   const rt::WindowId browse = Open(options, request::kNone);
   ASSERT_TRUE(driver_.press(browse, TableBrowse::kInsert));
   const auto form = driver_.wait_window(thread_);
   ASSERT_TRUE(form) << form.error();
   ASSERT_NE(*form, browse);
   EXPECT_EQ(driver_.window(*form)->state.caption, "Un padre");
-  EXPECT_EQ(Described(*form, "?PAR:NOMBRE:Prompt").text, "Nombre:");
+  EXPECT_EQ(Described(*form, "?PAR:NOMBRE:Prompt").text, "Nombre:") << "the browse's title";
+  EXPECT_EQ(Described(*form, "?PAR:PRIORIDAD:Prompt").text, "Prioridad (1 a 7):");
   ASSERT_TRUE(driver_.type(*form, "?PAR:CODIGO", "7"));
   ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));
   EXPECT_TRUE(driver_.window(*form)->open) << "a required name left blank";
