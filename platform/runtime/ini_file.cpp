@@ -329,101 +329,93 @@ std::vector<std::string> IniFile::keys(std::string_view section) const {
   return names;
 }
 
+bool IniFile::change(IfMissing missing, const std::function<bool(Content&)>& edit,
+                     std::string* error) {
+  std::lock_guard lock(mutex_);
+  if (missing == IfMissing::kNothingToDo && !std::filesystem::exists(path_)) {
+    return true;
+  }
+  const auto writers = lock_writers(error);
+  if (!writers) {
+    return false;
+  }
+  std::string why;
+  const Content* read = current(&why);
+  if (read == nullptr) {
+    return report(error, "No se pudo leer " + path_.string() + ": " + why);
+  }
+  Content content = *read;
+  return !edit(content) || save(content, error);
+}
+
 bool IniFile::set(std::string_view section, std::string_view key, std::string_view value,
                   std::string* error) {
   if (auto bad = check_names(section, key, value); !bad.empty()) {
     return report(error, std::move(bad));
   }
-  std::lock_guard lock(mutex_);
-  const auto writers = lock_writers(error);
-  if (!writers) {
-    return false;
-  }
-  std::string why;
-  const Content* read = current(&why);
-  if (read == nullptr) {
-    return report(error, "No se pudo leer " + path_.string() + ": " + why);
-  }
-  Content content = *read;
-  auto& lines = content.lines;
-  const auto span = find_section(lines, section);
-  if (!span) {
-    if (!lines.empty() && !trim(lines.back()).empty()) {
-      lines.emplace_back();
-    }
-    lines.push_back("[" + std::string(trim(section)) + "]");
-    lines.push_back(std::string(trim(key)) + "=" + std::string(value));
-    content.final_newline = true;
-    return save(content, error);
-  }
-  if (const auto at = find_key(lines, *span, key)) {
-    // Keep the key as the file spells it; only the value changes.
-    lines[*at] = std::string(key_of(lines[*at])->key) + "=" + std::string(value);
-    return save(content, error);
-  }
-  // After the section's last non-blank line, so a blank line before the next
-  // section stays where it is.
-  std::size_t insert_at = span->end;
-  while (insert_at > span->begin && trim(lines[insert_at - 1]).empty()) {
-    --insert_at;
-  }
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
-               std::string(trim(key)) + "=" + std::string(value));
-  if (insert_at == lines.size() - 1) {
-    content.final_newline = true;
-  }
-  return save(content, error);
+  return change(
+      IfMissing::kCreate,
+      [&](Content& content) {
+        auto& lines = content.lines;
+        const auto span = find_section(lines, section);
+        if (!span) {
+          if (!lines.empty() && !trim(lines.back()).empty()) {
+            lines.emplace_back();
+          }
+          lines.push_back("[" + std::string(trim(section)) + "]");
+          lines.push_back(std::string(trim(key)) + "=" + std::string(value));
+          content.final_newline = true;
+          return true;
+        }
+        if (const auto at = find_key(lines, *span, key)) {
+          // Keep the key as the file spells it; only the value changes.
+          lines[*at] = std::string(key_of(lines[*at])->key) + "=" + std::string(value);
+          return true;
+        }
+        // After the section's last non-blank line, so a blank line before the
+        // next section stays where it is.
+        std::size_t insert_at = span->end;
+        while (insert_at > span->begin && trim(lines[insert_at - 1]).empty()) {
+          --insert_at;
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
+                     std::string(trim(key)) + "=" + std::string(value));
+        if (insert_at == lines.size() - 1) {
+          content.final_newline = true;
+        }
+        return true;
+      },
+      error);
 }
 
 bool IniFile::remove_key(std::string_view section, std::string_view key, std::string* error) {
-  std::lock_guard lock(mutex_);
-  if (!std::filesystem::exists(path_)) {
-    return true;
-  }
-  const auto writers = lock_writers(error);
-  if (!writers) {
-    return false;
-  }
-  std::string why;
-  const Content* read = current(&why);
-  if (read == nullptr) {
-    return report(error, "No se pudo leer " + path_.string() + ": " + why);
-  }
-  Content content = *read;
-  const auto span = find_section(content.lines, section);
-  if (!span) {
-    return true;
-  }
-  const auto at = find_key(content.lines, *span, key);
-  if (!at) {
-    return true;
-  }
-  content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(*at));
-  return save(content, error);
+  return change(
+      IfMissing::kNothingToDo,
+      [&](Content& content) {
+        const auto span = find_section(content.lines, section);
+        const auto at = span ? find_key(content.lines, *span, key) : std::nullopt;
+        if (!at) {
+          return false;
+        }
+        content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(*at));
+        return true;
+      },
+      error);
 }
 
 bool IniFile::remove_section(std::string_view section, std::string* error) {
-  std::lock_guard lock(mutex_);
-  if (!std::filesystem::exists(path_)) {
-    return true;
-  }
-  const auto writers = lock_writers(error);
-  if (!writers) {
-    return false;
-  }
-  std::string why;
-  const Content* read = current(&why);
-  if (read == nullptr) {
-    return report(error, "No se pudo leer " + path_.string() + ": " + why);
-  }
-  Content content = *read;
-  const auto span = find_section(content.lines, section);
-  if (!span) {
-    return true;
-  }
-  content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
-                      content.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
-  return save(content, error);
+  return change(
+      IfMissing::kNothingToDo,
+      [&](Content& content) {
+        const auto span = find_section(content.lines, section);
+        if (!span) {
+          return false;
+        }
+        content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(span->header),
+                            content.lines.begin() + static_cast<std::ptrdiff_t>(span->end));
+        return true;
+      },
+      error);
 }
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -74,6 +75,11 @@ class IniFile {
     timespec changed{};
     bool operator==(const Stamp& other) const;
   };
+
+  enum class IfMissing { kCreate, kNothingToDo };
+  // Reads, edits and saves the file under mutex_ and the writers' lock. `edit`
+  // answers false when it changed nothing: nothing is saved then.
+  bool change(IfMissing missing, const std::function<bool(Content&)>& edit, std::string* error);
 
   // All three expect mutex_ held. Writers read, change and save under a file lock
   // beside the file, so changes of other objects and processes are never lost.
