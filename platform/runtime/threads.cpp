@@ -68,8 +68,15 @@ std::vector<std::unique_ptr<OsThread>> take_ended_locked(detail::Core& c) {
   return ended;
 }
 
-void join_all(std::vector<std::unique_ptr<OsThread>> threads) {
-  for (auto& thread : threads) {
+// Joins the threads that have ended, outside the lock.
+void join_ended() {
+  detail::Core& c = detail::core();
+  std::vector<std::unique_ptr<OsThread>> ended;
+  {
+    std::lock_guard lock(c.mutex);
+    ended = take_ended_locked(c);
+  }
+  for (auto& thread : ended) {
     thread->join();
   }
 }
@@ -121,7 +128,6 @@ ThreadNumber start(Procedure procedure, std::size_t requested_stack_bytes) {
     core.changed.notify_all();
   };
   auto os = OsThread::start(stack_bytes_for(requested_stack_bytes), std::move(body));
-  std::vector<std::unique_ptr<OsThread>> ended;
   {
     std::lock_guard lock(c.mutex);
     if (!os) {
@@ -129,9 +135,8 @@ ThreadNumber start(Procedure procedure, std::size_t requested_stack_bytes) {
       return 0;
     }
     c.threads[number].os = std::move(os);
-    ended = take_ended_locked(c);
   }
-  join_all(std::move(ended));
+  join_ended();
   return number;
 }
 
@@ -171,13 +176,7 @@ bool wait_thread_end(ThreadNumber thread, std::chrono::milliseconds timeout) {
   bool ended = detail::wait_until(
       [thread](detail::Core& c) { return !detail::thread_running_locked(c, thread); }, timeout);
   if (ended) {
-    detail::Core& c = detail::core();
-    std::vector<std::unique_ptr<OsThread>> threads;
-    {
-      std::lock_guard lock(c.mutex);
-      threads = take_ended_locked(c);
-    }
-    join_all(std::move(threads));
+    join_ended();
   }
   return ended;
 }
@@ -235,13 +234,7 @@ bool close_down_all(std::chrono::milliseconds timeout) {
         return true;
       },
       timeout);
-  detail::Core& c = detail::core();
-  std::vector<std::unique_ptr<OsThread>> threads;
-  {
-    std::lock_guard lock(c.mutex);
-    threads = take_ended_locked(c);
-  }
-  join_all(std::move(threads));
+  join_ended();
   return ended;
 }
 
