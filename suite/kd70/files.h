@@ -8,24 +8,20 @@
 #include "platform/data/relation_manager.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/records.h"
-#include "suite/kd70/thread_record.h"
 
 namespace kd70 {
 
 namespace detail {
 const data::Table& TableOf(std::string_view prefix);
 std::vector<data::FileManager*> RelatedOf(std::string_view prefix);
-template <class Record>
-void* BufferOf() {
-  return &ThreadRecord<Record>();
-}
 }  // namespace detail
 
 // The file manager of each table, reading and writing this thread's buffer
 // (the same record as kd70::RSO): kd70::Access().RSO.Fetch("RSO:RSOLLAVE").
 struct FileManagers {
-#define KD70_DECLARE_FILE(PREFIX, RECORD) \
-  data::FileManager PREFIX{detail::TableOf(#PREFIX), &detail::BufferOf<RECORD>};
+#define KD70_DECLARE_FILE(PREFIX, RECORD)            \
+  data::FileManager PREFIX{detail::TableOf(#PREFIX), \
+                           [] { return static_cast<void*>(&kd70::PREFIX); }};
   KD70_TABLES(KD70_DECLARE_FILE)
 #undef KD70_DECLARE_FILE
 };

@@ -1,10 +1,8 @@
 #include "suite/kd70/records.h"
 
-#include "suite/kd70/thread_record.h"
-
 namespace kd70 {
 
-#define KD70_DEFINE_BUFFER(PREFIX, RECORD) thread_local RECORD& PREFIX = ThreadRecord<RECORD>();
+#define KD70_DEFINE_BUFFER(PREFIX, RECORD) thread_local RECORD PREFIX;
 KD70_TABLES(KD70_DEFINE_BUFFER)
 #undef KD70_DEFINE_BUFFER
 
