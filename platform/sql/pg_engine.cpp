@@ -348,9 +348,11 @@ std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& erro
     }
     return nullptr;
   }
-  // Dates travel as ISO texts, as the SQLite engine keeps them.
+  // Dates travel as ISO texts, as the SQLite engine keeps them. SQL literals
+  // double quotes and leave backslashes alone, which is safe only with standard
+  // strings: a database or role may have turned them off.
   if (!session->run("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
-                    "SET client_min_messages TO warning")) {
+                    "SET client_min_messages TO warning; SET standard_conforming_strings TO on")) {
     error = session->last_error;
     return nullptr;
   }

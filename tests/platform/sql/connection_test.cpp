@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -261,6 +262,23 @@ TEST_P(ConnectionTest, LostConnectionIsReportedAndReopened) {
   EXPECT_FALSE(cut.usable());
   // The next use opens a new connection.
   EXPECT_TRUE(connection().execute("SELECT 1")) << connection().last_error().text;
+}
+
+TEST(PostgresSession, KeepsStandardStringsWhateverTheServerSays) {
+  if (!testdb::postgres_configured()) {
+    GTEST_SKIP() << "ZORVA_TEST_PG is not set";
+  }
+  // A role or database may turn standard strings off; literals made for the
+  // desk double their quotes and leave backslashes alone.
+  const std::string setting =
+      std::string(std::getenv("ZORVA_TEST_PG")) + " options='-c standard_conforming_strings=off'";
+  sqldb::Error error;
+  auto connection = sqldb::open(setting, error);
+  ASSERT_TRUE(connection) << error.text;
+  auto select = connection->prepare("SELECT 'a\\'' OR ''1''=''1'");
+  ASSERT_TRUE(select) << connection->last_error().text;
+  ASSERT_EQ(select->step(), StepResult::kRow) << select->error().text;
+  EXPECT_EQ(select->column_text(0), "a\\' OR '1'='1");
 }
 
 TEST(OpenFailure, ReportsWhyTheDatabaseCannotBeOpened) {
