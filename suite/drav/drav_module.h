@@ -5,6 +5,10 @@ class ErrorClass;
 class INIClass;
 }  // namespace appkit
 
+namespace siblings {
+class ModuleLife;
+}
+
 namespace drav {
 
 // DRAV:INIT and DRAV:KILL: the host's error handler and settings manager (either
@@ -13,5 +17,8 @@ namespace drav {
 // managers, which the host's INIT has already given its handler.
 void INIT(appkit::ErrorClass* errors, appkit::INIClass* settings);
 void KILL();
+
+// What DRAV's INIT was given, as for the other sibling modules.
+siblings::ModuleLife& Life();
 
 }  // namespace drav
