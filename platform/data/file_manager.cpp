@@ -80,15 +80,6 @@ std::string key_condition(const Table& table, const Key& key, const std::vector<
   return where;
 }
 
-int bind_key(sqldb::Statement& statement, int index, const std::vector<Value>& values) {
-  for (const auto& value : values) {
-    if (!is_null(value)) {
-      detail::bind_value(statement, index++, value);
-    }
-  }
-  return index;
-}
-
 }  // namespace
 
 void detail::forget_lookups() {
@@ -228,31 +219,23 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     }
   }
   sql += " LIMIT 1";
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return Fail(detail::file_error(table_, connection->last_error(), sql), report);
+  std::optional<std::vector<Value>> row;
+  const bool ran =
+      detail::run(*connection, table_, sql, detail::marked(values), error,
+                  [&](const sqldb::Statement& s) { row = detail::read_row(s, table_); });
+  if (!ran) {
+    return Fail(std::move(error), report);
   }
-  bind_key(*statement, 1, values);
-  switch (statement->step()) {
-    case sqldb::StepResult::kRow:
-      break;
-    case sqldb::StepResult::kDone:
-      if (!remembered_as.empty()) {
-        lookups().answers.emplace(std::move(remembered_as), std::nullopt);
-      }
-      set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
-      return Level::kNotify;
-    case sqldb::StepResult::kError:
-      return Fail(detail::file_error(table_, statement->error(), sql), report);
+  if (!row) {
+    if (!remembered_as.empty()) {
+      lookups().answers.emplace(std::move(remembered_as), std::nullopt);
+    }
+    set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
+    return Level::kNotify;
   }
-  std::vector<Value> row;
-  row.reserve(table_.fields().size());
-  for (std::size_t i = 0; i < table_.fields().size(); ++i) {
-    row.push_back(detail::read_value(*statement, static_cast<int>(i), table_.fields()[i]));
-  }
-  detail::fill(table_, record, row);
+  detail::fill(table_, record, *row);
   if (!remembered_as.empty()) {
-    lookups().answers.emplace(std::move(remembered_as), std::move(row));
+    lookups().answers.emplace(std::move(remembered_as), std::move(*row));
   }
   state_of(this).remembered = primary_values(table_, record);
   return Level::kBenign;
@@ -291,16 +274,8 @@ Level FileManager::InsertImpl(bool report) {
   }
   const std::string sql = "INSERT INTO " + table_.name() + " (" + detail::column_list(table_, {}) +
                           ") VALUES (" + marks + ")";
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return Fail(detail::file_error(table_, connection->last_error(), sql), report);
-  }
-  const auto values = detail::values_of(table_, record);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    detail::bind_value(*statement, static_cast<int>(i) + 1, values[i]);
-  }
-  if (statement->step() == sqldb::StepResult::kError) {
-    return Fail(detail::file_error(table_, statement->error(), sql), report);
+  if (!detail::run(*connection, table_, sql, detail::values_of(table_, record), error)) {
+    return Fail(std::move(error), report);
   }
   state_of(this).remembered = primary_values(table_, record);
   return Level::kBenign;
@@ -323,19 +298,15 @@ Level FileManager::Update() {
     sql += (i ? ", " : "") + table_.fields()[i].column() + " = ?";
   }
   sql += key_condition(table_, table_.primary(), key);
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
+  std::vector<Value> values = detail::values_of(table_, record);
+  for (auto& value : detail::marked(key)) {
+    values.push_back(std::move(value));
   }
-  const auto values = detail::values_of(table_, record);
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    detail::bind_value(*statement, static_cast<int>(i) + 1, values[i]);
+  int64_t changed = 0;
+  if (!detail::run(*connection, table_, sql, values, error, {}, &changed)) {
+    return Fail(std::move(error), true);
   }
-  bind_key(*statement, static_cast<int>(values.size()) + 1, key);
-  if (statement->step() == sqldb::StepResult::kError) {
-    return Fail(detail::file_error(table_, statement->error(), sql), true);
-  }
-  if (statement->changes() == 0) {
+  if (changed == 0) {
     return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
   state.remembered = primary_values(table_, record);
@@ -353,15 +324,11 @@ Level FileManager::Delete() {
   const auto key = primary_values(table_, buffer());
   const std::string sql =
       "DELETE FROM " + table_.name() + key_condition(table_, table_.primary(), key);
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
+  int64_t changed = 0;
+  if (!detail::run(*connection, table_, sql, detail::marked(key), error, {}, &changed)) {
+    return Fail(std::move(error), true);
   }
-  bind_key(*statement, 1, key);
-  if (statement->step() == sqldb::StepResult::kError) {
-    return Fail(detail::file_error(table_, statement->error(), sql), true);
-  }
-  if (statement->changes() == 0) {
+  if (changed == 0) {
     return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
   state_of(this).remembered.reset();
@@ -403,24 +370,19 @@ Level FileManager::DrawCounter(int64_t& number) {
                               ? "SELECT nextval(?)"
                               : "UPDATE ZORVA_COUNTERS SET VALUE = VALUE + 1 WHERE NAME = ? "
                                 "RETURNING VALUE";
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return Fail(detail::file_error(table_, connection->last_error(), sql), true);
-  }
   const std::string name = connection->engine() == sqldb::Engine::kPostgres
                                ? table_.counter_name() + "_SEQ"
                                : table_.counter_name();
-  statement->bind_text(1, name);
-  switch (statement->step()) {
-    case sqldb::StepResult::kRow:
-      number = statement->column_int(0);
-      return Level::kBenign;
-    case sqldb::StepResult::kDone:
-      return Fail(detail::file_error(table_, ErrorCode::kUnknownField, sql), true);
-    case sqldb::StepResult::kError:
-      break;
+  std::optional<int64_t> drawn;
+  if (!detail::run(*connection, table_, sql, {name}, error,
+                   [&](const sqldb::Statement& s) { drawn = s.column_int(0); })) {
+    return Fail(std::move(error), true);
   }
-  return Fail(detail::file_error(table_, statement->error(), sql), true);
+  if (!drawn) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField, sql), true);
+  }
+  number = *drawn;
+  return Level::kBenign;
 }
 
 void FileManager::Remember() {

@@ -91,11 +91,7 @@ class Cascade {
             const std::string sql =
                 "SELECT " + detail::column_list(child, {}) + " FROM " + child.name() + where;
             if (!query(child, sql, values, [&](const sqldb::Statement& s) {
-                  std::vector<Value> row;
-                  for (std::size_t i = 0; i < child.fields().size(); ++i) {
-                    row.push_back(detail::read_value(s, static_cast<int>(i), child.fields()[i]));
-                  }
-                  rows.push_back(std::move(row));
+                  rows.push_back(detail::read_row(s, child));
                 })) {
               return false;
             }
@@ -130,27 +126,7 @@ class Cascade {
 
   bool query(const Table& table, const std::string& sql, const std::vector<Value>& values,
              const std::function<void(const sqldb::Statement&)>& row) {
-    auto statement = connection_.prepare(sql);
-    if (!statement) {
-      error_ = detail::file_error(table, connection_.last_error(), sql);
-      return false;
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      detail::bind_value(*statement, static_cast<int>(i) + 1, values[i]);
-    }
-    for (;;) {
-      const auto step = statement->step();
-      if (step == sqldb::StepResult::kDone) {
-        return true;
-      }
-      if (step == sqldb::StepResult::kError) {
-        error_ = detail::file_error(table, statement->error(), sql);
-        return false;
-      }
-      if (row) {
-        row(*statement);
-      }
-    }
+    return detail::run(connection_, table, sql, values, error_, row);
   }
 
  private:
@@ -258,11 +234,7 @@ Level RelationManager::Update() {
   std::vector<Value> old_row;
   if (!cascade.query(
           table, "SELECT " + detail::column_list(table, {}) + " FROM " + table.name() + where,
-          key_values, [&](const sqldb::Statement& s) {
-            for (std::size_t i = 0; i < table.fields().size(); ++i) {
-              old_row.push_back(detail::read_value(s, static_cast<int>(i), table.fields()[i]));
-            }
-          })) {
+          key_values, [&](const sqldb::Statement& s) { old_row = detail::read_row(s, table); })) {
     return file_.Report(std::move(error), Level::kFatal);
   }
   if (!old_row.empty()) {

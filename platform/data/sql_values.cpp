@@ -134,6 +134,15 @@ Value read_value(const sqldb::Statement& statement, int column, const Field& fie
   return std::monostate{};
 }
 
+std::vector<Value> read_row(const sqldb::Statement& statement, const Table& table) {
+  std::vector<Value> row;
+  row.reserve(table.fields().size());
+  for (std::size_t i = 0; i < table.fields().size(); ++i) {
+    row.push_back(read_value(statement, static_cast<int>(i), table.fields()[i]));
+  }
+  return row;
+}
+
 std::string column_list(const Table& table, std::string_view alias) {
   std::string out;
   for (const auto& field : table.fields()) {
@@ -191,6 +200,45 @@ FileError file_error(const Table& table, ErrorCode code, std::string_view sql) {
   out.code = code;
   out.message = std::string(message_of(code));
   out.sql = std::string(sql);
+  return out;
+}
+
+bool run(sqldb::Connection& connection, const Table& table, const std::string& sql,
+         const std::vector<Value>& values, FileError& error,
+         const std::function<void(const sqldb::Statement&)>& row, int64_t* changed) {
+  auto statement = connection.prepare(sql);
+  if (!statement) {
+    error = file_error(table, connection.last_error(), sql);
+    return false;
+  }
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    bind_value(*statement, static_cast<int>(i) + 1, values[i]);
+  }
+  for (;;) {
+    const auto step = statement->step();
+    if (step == sqldb::StepResult::kDone) {
+      if (changed != nullptr) {
+        *changed = statement->changes();
+      }
+      return true;
+    }
+    if (step == sqldb::StepResult::kError) {
+      error = file_error(table, statement->error(), sql);
+      return false;
+    }
+    if (row) {
+      row(*statement);
+    }
+  }
+}
+
+std::vector<Value> marked(const std::vector<Value>& values) {
+  std::vector<Value> out;
+  for (const auto& value : values) {
+    if (!is_null(value)) {
+      out.push_back(value);
+    }
+  }
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 // How field values travel to and from SQL; internal to the data layer.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/data/table.h"
 #include "platform/data/value.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/statement.h"
 
 namespace data::detail {
 
@@ -22,6 +25,10 @@ void bind_value(sqldb::Statement& statement, int index, const Value& value);
 // The column as the field's kind of value; NULL as no value (a date or pair),
 // zero or an empty text.
 Value read_value(const sqldb::Statement& statement, int column, const Field& field);
+
+// The current row of a statement that selected column_list(table): one value
+// per field.
+std::vector<Value> read_row(const sqldb::Statement& statement, const Table& table);
 
 // "A.C1, A.C2, …" (or without alias when `alias` is empty).
 std::string column_list(const Table& table, std::string_view alias);
@@ -36,6 +43,17 @@ FileError file_error(const Table& table, ErrorCode code, std::string_view sql = 
 
 // Forgets what fetches remembered in this thread's LookupScope (after a write).
 void forget_lookups();
+
+// Prepares `sql`, binds `values` to its marks in order and runs it, handing
+// each row to `row` when one is given. False, with `error` set, when the engine
+// refuses it; `changed` (when given) gets the rows the statement changed.
+bool run(sqldb::Connection& connection, const Table& table, const std::string& sql,
+         const std::vector<Value>& values, FileError& error,
+         const std::function<void(const sqldb::Statement&)>& row = {}, int64_t* changed = nullptr);
+
+// The values of a key condition's marks: those not null, which it tests with
+// IS NULL instead.
+std::vector<Value> marked(const std::vector<Value>& values);
 
 // This thread's connection, or null with `error` set to kNotOpen.
 sqldb::Connection* connection_for(const Table& table, FileError& error);

@@ -342,13 +342,6 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   if (!postgres) {
     read.emplace(*connection, sqldb::TxMode::kRead);
   }
-  auto statement = connection->prepare(sql);
-  if (!statement) {
-    return file_.Report(detail::file_error(table, connection->last_error(), sql), Level::kFatal);
-  }
-  for (std::size_t i = 0; i < parameters.size(); ++i) {
-    detail::bind_value(*statement, static_cast<int>(i) + 1, parameters[i]);
-  }
   void* record = file_.buffer();
   const auto visit_buffer = [&] {
     // An update after this row writes over this row, not over one fetched before.
@@ -363,30 +356,18 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   // Rows read forwards go straight to the buffer; rows read backwards are
   // kept until the last, to be handed over in view order.
   std::vector<std::vector<Value>> kept;
-  for (;;) {
-    const auto step = statement->step();
-    if (step == sqldb::StepResult::kDone) {
-      break;
-    }
-    if (step == sqldb::StepResult::kError) {
-      return file_.Report(detail::file_error(table, statement->error(), sql), Level::kFatal);
-    }
-    if (!backward) {
-      for (std::size_t i = 0; i < table.fields().size(); ++i) {
-        table.fields()[i].set(
-            record, detail::read_value(*statement, static_cast<int>(i), table.fields()[i]));
-      }
-      visit_buffer();
-      continue;
-    }
-    std::vector<Value> row;
-    row.reserve(table.fields().size());
-    for (std::size_t i = 0; i < table.fields().size(); ++i) {
-      row.push_back(detail::read_value(*statement, static_cast<int>(i), table.fields()[i]));
-    }
-    kept.push_back(std::move(row));
+  const bool ran = detail::run(*connection, table, sql, parameters, failure,
+                               [&](const sqldb::Statement& statement) {
+                                 if (backward) {
+                                   kept.push_back(detail::read_row(statement, table));
+                                   return;
+                                 }
+                                 detail::fill(table, record, detail::read_row(statement, table));
+                                 visit_buffer();
+                               });
+  if (!ran) {
+    return file_.Report(std::move(failure), Level::kFatal);
   }
-  statement.reset();
   for (auto row = kept.rbegin(); row != kept.rend(); ++row) {
     detail::fill(table, record, *row);
     visit_buffer();
