@@ -1,5 +1,8 @@
 #include "platform/data/relation_manager.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -43,97 +46,211 @@ Value cleared(const Field& field) {
   }
 }
 
-// Applies the delete rules below one parent row, whose link values are read
-// through `parent_value`. Works inside the caller's transaction.
+// The rows of a child that link to one parent row: " WHERE C1 = ? AND C2 IS
+// NULL …" and the values of its marks.
+struct ChildRows {
+  std::string where;
+  std::vector<Value> values;
+};
+
+ChildRows child_rows(const Table& parent, const std::vector<Link>& links,
+                     const std::vector<Value>& parent_row) {
+  ChildRows rows;
+  for (const auto& link : links) {
+    const Value& value = parent_row[static_cast<std::size_t>(link.parent - parent.fields().data())];
+    rows.where += (rows.where.empty() ? " WHERE " : " AND ") + link.child->column();
+    if (is_null(value)) {
+      rows.where += " IS NULL";
+    } else {
+      rows.where += " = ?";
+      rows.values.push_back(value);
+    }
+  }
+  return rows;
+}
+
+// Applies the relations' rules below one parent row, inside the caller's
+// transaction. Every step is false with `error_` set when a rule refuses or
+// the database fails.
 class Cascade {
  public:
   Cascade(const Dictionary& dictionary, sqldb::Connection& connection, FileError& error)
       : dictionary_(dictionary), connection_(connection), error_(error) {}
 
-  // False with `error_` set when a rule refuses or the database fails.
+  // The delete rules for a parent row about to be deleted.
   bool remove_children(const Table& parent, const std::vector<Value>& parent_row) {
     for (const Relation* relation : dictionary_.children_of(parent.prefix())) {
       const Table& child = *dictionary_.find_table(relation->child);
       const auto links = links_of(dictionary_, *relation);
-      std::vector<Value> values;
-      std::string where;
-      for (const auto& link : links) {
-        const Value value =
-            parent_row[static_cast<std::size_t>(link.parent - parent.fields().data())];
-        where += (where.empty() ? " WHERE " : " AND ") + link.child->column();
-        if (is_null(value)) {
-          where += " IS NULL";
-        } else {
-          where += " = ?";
-          values.push_back(value);
-        }
-      }
+      const ChildRows rows = child_rows(parent, links, parent_row);
       switch (relation->on_delete) {
         case Rule::kNone:
           break;
-        case Rule::kRestrict: {
-          bool any = false;
-          if (!query(child, "SELECT 1 FROM " + child.name() + where + " LIMIT 1", values,
-                     [&](const sqldb::Statement&) { any = true; })) {
-            return false;
-          }
-          if (any) {
-            error_ = detail::file_error(parent, ErrorCode::kRestricted);
-            error_.message += ": " + child.name();
+        case Rule::kRestrict:
+          if (!refuse_if_any(parent, child, rows)) {
             return false;
           }
           break;
-        }
         case Rule::kCascade: {
           // Grandchildren first, row by row, when the child has relations of its own.
           if (!dictionary_.children_of(child.prefix()).empty()) {
-            std::vector<std::vector<Value>> rows;
+            std::vector<std::vector<Value>> found;
             const std::string sql =
-                "SELECT " + detail::column_list(child, {}) + " FROM " + child.name() + where;
-            if (!query(child, sql, values, [&](const sqldb::Statement& s) {
-                  rows.push_back(detail::read_row(s, child));
+                "SELECT " + detail::column_list(child, {}) + " FROM " + child.name() + rows.where;
+            if (!query(child, sql, rows.values, [&](const sqldb::Statement& s) {
+                  found.push_back(detail::read_row(s, child));
                 })) {
               return false;
             }
-            for (const auto& row : rows) {
+            for (const auto& row : found) {
               if (!remove_children(child, row)) {
                 return false;
               }
             }
           }
-          if (!query(child, "DELETE FROM " + child.name() + where, values, {})) {
+          if (!query(child, "DELETE FROM " + child.name() + rows.where, rows.values, {})) {
             return false;
           }
           break;
         }
-        case Rule::kClear: {
-          std::string set;
-          std::vector<Value> all;
-          for (const auto& link : links) {
-            set += (set.empty() ? " SET " : ", ") + link.child->column() + " = ?";
-            all.push_back(cleared(*link.child));
-          }
-          all.insert(all.end(), values.begin(), values.end());
-          if (!query(child, "UPDATE " + child.name() + set + where, all, {})) {
+        case Rule::kClear:
+          if (!relink(child, links, rows, {})) {
             return false;
           }
           break;
-        }
       }
     }
     return true;
   }
 
+  // The update rules for the parent row stored under `key`, about to take
+  // the values of `new_row`: only relations whose linking values change.
+  bool update_children(const Table& parent, const std::vector<Value>& key,
+                       const std::vector<Value>& new_row) {
+    std::string where;
+    for (std::size_t i = 0; i < parent.primary().parts.size(); ++i) {
+      where +=
+          (i ? " AND " : " WHERE ") + parent.fields()[parent.primary().parts[i].field].column();
+      where += is_null(key[i]) ? " IS NULL" : " = ?";
+    }
+    std::vector<Value> old_row;
+    if (!query(parent,
+               "SELECT " + detail::column_list(parent, {}) + " FROM " + parent.name() + where,
+               detail::marked(key),
+               [&](const sqldb::Statement& s) { old_row = detail::read_row(s, parent); })) {
+      return false;
+    }
+    if (old_row.empty()) {
+      return true;
+    }
+    for (const Relation* relation : dictionary_.children_of(parent.prefix())) {
+      const auto links = links_of(dictionary_, *relation);
+      const bool changed = std::any_of(links.begin(), links.end(), [&](const Link& link) {
+        const auto index = static_cast<std::size_t>(link.parent - parent.fields().data());
+        return !(old_row[index] == new_row[index]);
+      });
+      if (!changed || relation->on_update == Rule::kNone) {
+        continue;
+      }
+      const Table& child = *dictionary_.find_table(relation->child);
+      const ChildRows rows = child_rows(parent, links, old_row);
+      if (relation->on_update == Rule::kRestrict) {
+        if (!refuse_if_any(parent, child, rows)) {
+          return false;
+        }
+        continue;
+      }
+      if (!relink(child, links, rows,
+                  relation->on_update == Rule::kCascade
+                      ? std::optional(parent_values(parent, links, new_row))
+                      : std::nullopt)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
   bool query(const Table& table, const std::string& sql, const std::vector<Value>& values,
              const std::function<void(const sqldb::Statement&)>& row) {
     return detail::run(connection_, table, sql, values, error_, row);
   }
 
- private:
+  // A restricting relation: refused when the parent row has child rows.
+  bool refuse_if_any(const Table& parent, const Table& child, const ChildRows& rows) {
+    bool any = false;
+    if (!query(child, "SELECT 1 FROM " + child.name() + rows.where + " LIMIT 1", rows.values,
+               [&](const sqldb::Statement&) { any = true; })) {
+      return false;
+    }
+    if (any) {
+      error_ = detail::file_error(parent, ErrorCode::kRestricted);
+      error_.message += ": " + child.name();
+    }
+    return !any;
+  }
+
+  // The parent's linking values, in the order of the links.
+  static std::vector<Value> parent_values(const Table& parent, const std::vector<Link>& links,
+                                          const std::vector<Value>& row) {
+    std::vector<Value> values;
+    for (const auto& link : links) {
+      values.push_back(row[static_cast<std::size_t>(link.parent - parent.fields().data())]);
+    }
+    return values;
+  }
+
+  // Sets the child rows' linking fields to `linked` (the parent's new values),
+  // or clears them when there are none.
+  bool relink(const Table& child, const std::vector<Link>& links, const ChildRows& rows,
+              const std::optional<std::vector<Value>>& linked) {
+    std::string set;
+    std::vector<Value> values;
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      set += (set.empty() ? " SET " : ", ") + links[i].child->column() + " = ?";
+      values.push_back(linked ? (*linked)[i] : cleared(*links[i].child));
+    }
+    values.insert(values.end(), rows.values.begin(), rows.values.end());
+    return query(child, "UPDATE " + child.name() + set + rows.where, values, {});
+  }
+
   const Dictionary& dictionary_;
   sqldb::Connection& connection_;
   FileError& error_;
 };
+
+// Applies `rules`, then the file's own `write`, in one write transaction (or
+// the caller's). A failure is reported through the file's handler; in a
+// transaction of its own nothing of it stays.
+Level in_write_transaction(FileManager& file, const Dictionary& dictionary,
+                           const std::function<bool(Cascade&)>& rules,
+                           const std::function<Level()>& write) {
+  clear_last_error();
+  detail::forget_lookups();
+  const Table& table = file.table();
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table, error);
+  if (!connection) {
+    return file.Report(std::move(error), Level::kFatal);
+  }
+  sqldb::Transaction tx(*connection, sqldb::TxMode::kWrite);
+  if (!tx.ok()) {
+    return file.Report(detail::file_error(table, connection->last_error(), "BEGIN"), Level::kFatal);
+  }
+  Cascade cascade(dictionary, *connection, error);
+  if (!rules(cascade)) {
+    return file.Report(std::move(error), Level::kFatal);
+  }
+  const Level level = write();
+  if (level != Level::kBenign) {
+    return level;
+  }
+  if (!tx.commit()) {
+    return file.Report(detail::file_error(table, connection->last_error(), "COMMIT"),
+                       Level::kFatal);
+  }
+  return Level::kBenign;
+}
 
 }  // namespace
 
@@ -170,131 +287,30 @@ bool RelationManager::IsOpen() const {
 }
 
 Level RelationManager::Delete() {
-  clear_last_error();
-  detail::forget_lookups();
   const Table& table = file_.table();
-  FileError error;
-  sqldb::Connection* connection = detail::connection_for(table, error);
-  if (!connection) {
-    return file_.Report(std::move(error), Level::kFatal);
-  }
-  sqldb::Transaction tx(*connection, sqldb::TxMode::kWrite);
-  if (!tx.ok()) {
-    return file_.Report(detail::file_error(table, connection->last_error(), "BEGIN"),
-                        Level::kFatal);
-  }
-  Cascade cascade(dictionary_, *connection, error);
-  if (!cascade.remove_children(table, detail::values_of(table, file_.buffer()))) {
-    return file_.Report(std::move(error), Level::kFatal);
-  }
-  const Level level = file_.Delete();
-  if (level != Level::kBenign) {
-    return level;
-  }
-  if (!tx.commit()) {
-    return file_.Report(detail::file_error(table, connection->last_error(), "COMMIT"),
-                        Level::kFatal);
-  }
-  return Level::kBenign;
+  return in_write_transaction(
+      file_, dictionary_,
+      [&](Cascade& cascade) {
+        return cascade.remove_children(table, detail::values_of(table, file_.buffer()));
+      },
+      [&] { return file_.Delete(); });
 }
 
 Level RelationManager::Update() {
-  clear_last_error();
-  detail::forget_lookups();
   const Table& table = file_.table();
-  FileError error;
-  sqldb::Connection* connection = detail::connection_for(table, error);
-  if (!connection) {
-    return file_.Report(std::move(error), Level::kFatal);
-  }
-  sqldb::Transaction tx(*connection, sqldb::TxMode::kWrite);
-  if (!tx.ok()) {
-    return file_.Report(detail::file_error(table, connection->last_error(), "BEGIN"),
-                        Level::kFatal);
-  }
-  // The row as stored, to see which linking values change.
-  std::vector<Value> key = file_.Remembered().value_or(std::vector<Value>{});
-  if (key.empty()) {
-    for (const auto& part : table.primary().parts) {
-      key.push_back(table.fields()[part.field].get(file_.buffer()));
-    }
-  }
-  std::string where;
-  std::vector<Value> key_values;
-  for (std::size_t i = 0; i < table.primary().parts.size(); ++i) {
-    where += (i ? " AND " : " WHERE ") + table.fields()[table.primary().parts[i].field].column();
-    if (is_null(key[i])) {
-      where += " IS NULL";
-    } else {
-      where += " = ?";
-      key_values.push_back(key[i]);
-    }
-  }
-  Cascade cascade(dictionary_, *connection, error);
-  std::vector<Value> old_row;
-  if (!cascade.query(
-          table, "SELECT " + detail::column_list(table, {}) + " FROM " + table.name() + where,
-          key_values, [&](const sqldb::Statement& s) { old_row = detail::read_row(s, table); })) {
-    return file_.Report(std::move(error), Level::kFatal);
-  }
-  if (!old_row.empty()) {
-    const auto new_row = detail::values_of(table, file_.buffer());
-    for (const Relation* relation : dictionary_.children_of(table.prefix())) {
-      const Table& child = *dictionary_.find_table(relation->child);
-      const auto links = links_of(dictionary_, *relation);
-      bool changed = false;
-      std::string child_where;
-      std::vector<Value> old_values;
-      for (const auto& link : links) {
-        const auto index = static_cast<std::size_t>(link.parent - table.fields().data());
-        changed = changed || !(old_row[index] == new_row[index]);
-        child_where += (child_where.empty() ? " WHERE " : " AND ") + link.child->column();
-        if (is_null(old_row[index])) {
-          child_where += " IS NULL";
-        } else {
-          child_where += " = ?";
-          old_values.push_back(old_row[index]);
+  return in_write_transaction(
+      file_, dictionary_,
+      [&](Cascade& cascade) {
+        // The row as stored, to see which linking values change.
+        std::vector<Value> key = file_.Remembered().value_or(std::vector<Value>{});
+        if (key.empty()) {
+          for (const auto& part : table.primary().parts) {
+            key.push_back(table.fields()[part.field].get(file_.buffer()));
+          }
         }
-      }
-      if (!changed || relation->on_update == Rule::kNone) {
-        continue;
-      }
-      if (relation->on_update == Rule::kRestrict) {
-        bool any = false;
-        if (!cascade.query(child, "SELECT 1 FROM " + child.name() + child_where + " LIMIT 1",
-                           old_values, [&](const sqldb::Statement&) { any = true; })) {
-          return file_.Report(std::move(error), Level::kFatal);
-        }
-        if (any) {
-          FileError refused = detail::file_error(table, ErrorCode::kRestricted);
-          refused.message += ": " + child.name();
-          return file_.Report(std::move(refused), Level::kFatal);
-        }
-        continue;
-      }
-      std::string set;
-      std::vector<Value> values;
-      for (const auto& link : links) {
-        set += (set.empty() ? " SET " : ", ") + link.child->column() + " = ?";
-        const auto index = static_cast<std::size_t>(link.parent - table.fields().data());
-        values.push_back(relation->on_update == Rule::kCascade ? new_row[index]
-                                                               : cleared(*link.child));
-      }
-      values.insert(values.end(), old_values.begin(), old_values.end());
-      if (!cascade.query(child, "UPDATE " + child.name() + set + child_where, values, {})) {
-        return file_.Report(std::move(error), Level::kFatal);
-      }
-    }
-  }
-  const Level level = file_.Update();
-  if (level != Level::kBenign) {
-    return level;
-  }
-  if (!tx.commit()) {
-    return file_.Report(detail::file_error(table, connection->last_error(), "COMMIT"),
-                        Level::kFatal);
-  }
-  return Level::kBenign;
+        return cascade.update_children(table, key, detail::values_of(table, file_.buffer()));
+      },
+      [&] { return file_.Update(); });
 }
 
 }  // namespace data
