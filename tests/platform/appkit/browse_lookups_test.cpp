@@ -2,22 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/appkit/browse_tables.h"
-#include "tests/support/db/engine_test.h"
+#include "tests/platform/appkit/tables_test.h"
 
 namespace browsetest {
 namespace {
 
-class BrowseLookupsTest : public testdb::EngineTest {
+class BrowseLookupsTest : public TablesTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
+    TablesTest::SetUp();
+    if (!Stopped()) {
+      fill(connection(), 3);
     }
-    std::string message;
-    ASSERT_TRUE(create_schema(connection(), message)) << message;
-    fill(connection(), 3);
   }
 };
 

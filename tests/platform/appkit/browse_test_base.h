@@ -8,23 +8,14 @@
 #include "platform/appkit/request.h"
 #include "platform/runtime/headless_driver.h"
 #include "tests/platform/appkit/browse_window.h"
-#include "tests/support/db/engine_test.h"
+#include "tests/platform/appkit/tables_test.h"
 
 namespace browsetest {
 
 // A scratch database with the two tables, and the browse window run on a
 // thread of its own through the headless driver.
-class BrowseTest : public testdb::EngineTest {
+class BrowseTest : public TablesTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(create_schema(connection(), message)) << message;
-  }
-
   rt::WindowId open(BrowseScript& script, int request = appkit::request::kNone) {
     thread_ = driver_.start([&script, request] {
       appkit::ThisThreadRequests().SetRequest(request);

@@ -7,8 +7,7 @@
 
 #include "platform/appkit/update_form.h"
 #include "platform/runtime/headless_driver.h"
-#include "tests/platform/appkit/browse_tables.h"
-#include "tests/support/db/engine_test.h"
+#include "tests/platform/appkit/tables_test.h"
 
 namespace browsetest {
 namespace {
@@ -56,15 +55,10 @@ class ParentForm : public appkit::UpdateForm {
   appkit::FieldHistory history_;
 };
 
-class FieldHistoryTest : public testdb::EngineTest {
+class FieldHistoryTest : public TablesTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(create_schema(connection(), message)) << message;
+    TablesTest::SetUp();
     appkit::FieldHistory::ForgetAll();
   }
 
