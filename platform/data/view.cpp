@@ -5,25 +5,16 @@
 
 #include "platform/data/names.h"
 #include "platform/data/sql_values.h"
+#include "platform/runtime/text.h"
 #include "platform/sql/statement.h"
 
 namespace data {
 
 namespace {
 
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 // A condition text in parentheses, so an OR inside keeps to itself.
 void add_condition(std::string& where, std::string_view condition) {
-  condition = trim(condition);
+  condition = rt::trim(condition);
   if (condition.empty()) {
     return;
   }
@@ -154,7 +145,7 @@ Level View::SetOrder(std::string_view labels) {
   std::vector<OrderPart> order;
   while (!labels.empty()) {
     const auto comma = labels.find(',');
-    std::string_view label = trim(labels.substr(0, comma));
+    std::string_view label = rt::trim(labels.substr(0, comma));
     labels = comma == std::string_view::npos ? std::string_view{} : labels.substr(comma + 1);
     if (label.empty()) {
       continue;
@@ -162,7 +153,7 @@ Level View::SetOrder(std::string_view labels) {
     bool descending = false;
     if (label.front() == '-' || label.front() == '+') {
       descending = label.front() == '-';
-      label = trim(label.substr(1));
+      label = rt::trim(label.substr(1));
     }
     const auto field = table.find_field(label);
     if (!field) {
@@ -194,7 +185,7 @@ void View::SetCondition(std::string_view condition) {
 
 std::string View::Where() const {
   std::string where;
-  const std::string_view condition = trim(condition_);
+  const std::string_view condition = rt::trim(condition_);
   if (condition.starts_with('+')) {
     add_condition(where, own_condition_);
     add_condition(where, condition.substr(1));

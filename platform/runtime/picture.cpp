@@ -35,15 +35,6 @@ int to_int(std::string_view digits) {
   return value;
 }
 
-std::string_view trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  const auto last = s.find_last_not_of(" \t");
-  return s.substr(first, last - first + 1);
-}
-
 // Splits "a<sep>b<sep>c" on whichever one of `separators` the text uses first;
 // a second kind of separator in the same text makes it unreadable.
 std::optional<std::vector<std::string_view>> split_parts(std::string_view s,

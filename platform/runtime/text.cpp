@@ -43,6 +43,15 @@ bool is_blank(std::string_view text) {
   return clip(text).empty();
 }
 
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
 std::string upper(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

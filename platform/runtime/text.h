@@ -21,6 +21,8 @@ std::string upper(std::string_view utf8);
 std::size_t utf8_sequence_length(std::string_view utf8, std::size_t at);
 // True when `text` is empty or only blanks.
 bool is_blank(std::string_view text);
+// Without spaces and tabs at either end.
+std::string_view trim(std::string_view text);
 
 // A text field of at most N characters, kept without trailing blanks, as a
 // blank-padded field of N behaves when compared or clipped.
