@@ -110,6 +110,23 @@ class HeadlessDriver::Screen final : public FrontEnd {
     return nullptr;
   }
 
+  // With `mutex` held: a window ever opened and its control with that
+  // use-name; a null window, with `why`, when there is none.
+  std::pair<const MirroredWindow*, ControlId> find_control(WindowId id, std::string_view use_name,
+                                                           std::string& why) const {
+    auto found = windows.find(id);
+    if (found == windows.end()) {
+      why = "window " + std::to_string(id) + " was never opened";
+      return {nullptr, 0};
+    }
+    const ControlId control = found->second.control(use_name);
+    if (control == 0) {
+      why = name_of(id) + " has no control " + quoted(use_name);
+      return {nullptr, 0};
+    }
+    return {&found->second, control};
+  }
+
   std::string unexpected(const Pending& p) const {
     return "unexpected " + describe(p.dialog) + " on " + name_of(p.window) + ": " + p.why;
   }
@@ -371,28 +388,22 @@ Driven<MirroredWindow> HeadlessDriver::window(WindowId window) const {
 
 Driven<ControlState> HeadlessDriver::control(WindowId window, std::string_view use_name) const {
   std::lock_guard lock(screen_->mutex);
-  auto found = screen_->windows.find(window);
-  if (found == screen_->windows.end()) {
-    return DriveResult::failure("window " + std::to_string(window) + " was never opened");
+  std::string why;
+  const auto [w, id] = screen_->find_control(window, use_name, why);
+  if (w == nullptr) {
+    return DriveResult::failure(why);
   }
-  ControlId id = found->second.control(use_name);
-  if (id == 0) {
-    return DriveResult::failure(screen_->name_of(window) + " has no control " + quoted(use_name));
-  }
-  return found->second.controls[id - 1];
+  return w->controls[id - 1];
 }
 
 Driven<std::vector<ListRow>> HeadlessDriver::rows(WindowId window, std::string_view list) const {
   std::lock_guard lock(screen_->mutex);
-  auto found = screen_->windows.find(window);
-  if (found == screen_->windows.end()) {
-    return DriveResult::failure("window " + std::to_string(window) + " was never opened");
+  std::string why;
+  const auto [w, id] = screen_->find_control(window, list, why);
+  if (w == nullptr) {
+    return DriveResult::failure(why);
   }
-  ControlId id = found->second.control(list);
-  if (id == 0) {
-    return DriveResult::failure(screen_->name_of(window) + " has no control " + quoted(list));
-  }
-  return found->second.rows[id - 1];
+  return w->rows[id - 1];
 }
 
 std::vector<WindowId> HeadlessDriver::open_windows() const {
