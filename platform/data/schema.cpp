@@ -1,6 +1,8 @@
 #include "platform/data/schema.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "platform/data/names.h"
 
@@ -11,6 +13,8 @@ namespace {
 using sqldb::Engine;
 
 constexpr const char* kVersionTable = "ZORVA_SCHEMA";
+// The advisory lock that makes schema changes take turns on PostgreSQL.
+constexpr std::int64_t kSchemaLock = 0x5A4F525641;
 constexpr const char* kCountersTable = "ZORVA_COUNTERS";
 
 std::string column_type(const Field& field, Engine engine) {
@@ -314,6 +318,15 @@ bool ensure_schema(sqldb::Connection& connection, const Dictionary& dictionary,
   if (!tx.ok()) {
     error = connection.last_error();
     message = "BEGIN";
+    return false;
+  }
+  // Programs starting together on one database take turns: the first creates
+  // or upgrades the schema, the others then find it. SQLite's write
+  // transaction already takes turns; PostgreSQL's plain BEGIN locks nothing.
+  if (connection.engine() == Engine::kPostgres &&
+      !connection.execute("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")")) {
+    error = connection.last_error();
+    message = "pg_advisory_xact_lock";
     return false;
   }
   int version = 0;

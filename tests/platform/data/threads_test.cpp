@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/data/schema.h"
 #include "platform/sql/thread_connection.h"
 #include "tests/platform/data/desk_tables.h"
 
@@ -74,6 +78,39 @@ TEST_P(DataThreads, TwoThreadsInsertingResponsesLoseNothing) {
   EXPECT_EQ(count("SELECT MAX(CNS) FROM RSOS"), 2 * kEach);
 }
 
+// An empty scratch database, the schema not yet made.
+class SchemaThreads : public testdb::EngineTest {};
+
+TEST_P(SchemaThreads, ProgramsStartingTogetherOnAnEmptyDatabaseAllFindTheSchema) {
+  constexpr int kPrograms = 3;
+  std::latch start(kPrograms);
+  std::vector<std::string> failures(kPrograms);
+  std::vector<std::thread> programs;
+  for (int i = 0; i < kPrograms; ++i) {
+    programs.emplace_back([&, i] {
+      sqldb::Error error;
+      std::string message;
+      sqldb::Connection* own = sqldb::thread_connection(&error);
+      start.arrive_and_wait();
+      if (own == nullptr || !data::ensure_schema(*own, desk::dictionary(), {}, error, message)) {
+        failures[i] = message + ": " + error.text;
+      }
+      sqldb::close_thread_connection();
+    });
+  }
+  for (auto& program : programs) {
+    program.join();
+  }
+  for (int i = 0; i < kPrograms; ++i) {
+    EXPECT_EQ(failures[i], "") << "program " << i;
+  }
+  int version = -1;
+  sqldb::Error error;
+  EXPECT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, desk::dictionary().version());
+}
+
 ZORVA_ON_BOTH_ENGINES(DataThreads);
+ZORVA_ON_BOTH_ENGINES(SchemaThreads);
 
 }  // namespace
