@@ -263,13 +263,15 @@ DriveResult HeadlessDriver::settle(ThreadNumber thread, WindowId acted_on) {
     return DriveResult::failure(failure);
   }
   if (!done) {
-    WindowId top = top_window(thread);
+    // Read before the screen's lock: waits take the runtime's lock first.
+    const WindowId top = top_window(thread);
+    const Activity reached = activity(top);
     std::lock_guard lock(screen_->mutex);
     return DriveResult::failure(
         "timed out after " + std::to_string(timeout_.count()) + " ms waiting for thread " +
         std::to_string(thread) + " to settle after input to " + screen_->name_of(acted_on) +
         "; its latest window is " + (top == 0 ? std::string("none") : screen_->name_of(top)) +
-        ", " + describe(activity(top)));
+        ", " + describe(reached));
   }
   return {};
 }
