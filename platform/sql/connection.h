@@ -33,6 +33,8 @@ class Connection {
   virtual bool execute(std::string_view sql) = 0;
 
   virtual bool begin(TxMode mode) = 0;
+  // False when the database refuses it; the transaction is then over, undone,
+  // on every engine.
   virtual bool commit() = 0;
   virtual bool rollback() = 0;
   virtual bool in_transaction() const = 0;

@@ -244,7 +244,20 @@ class SqliteConnection final : public Connection {
   bool begin(TxMode mode) override {
     return execute(mode == TxMode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
   }
-  bool commit() override { return execute("COMMIT"); }
+  bool commit() override {
+    if (execute("COMMIT")) {
+      return true;
+    }
+    // A refused COMMIT (a deferred constraint, a busy database) leaves the
+    // transaction open, and later statements would join it and never be
+    // written. It is undone, as PostgreSQL does, keeping the refusal's error.
+    if (in_transaction()) {
+      const Error refused = session_->last_error;
+      execute("ROLLBACK");
+      session_->last_error = refused;
+    }
+    return false;
+  }
   bool rollback() override {
     if (!in_transaction()) {
       return true;

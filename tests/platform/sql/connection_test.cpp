@@ -202,6 +202,34 @@ TEST_P(ConnectionTest, TransactionsRollBackUnlessCommitted) {
   EXPECT_EQ(count->column_int(1), 2);
 }
 
+TEST_P(ConnectionTest, ARefusedCommitLeavesNoTransactionOpen) {
+  // A constraint checked only at COMMIT refuses it.
+  if (!on_postgres()) {
+    exec("PRAGMA foreign_keys = ON");
+  }
+  exec("CREATE TABLE P (ID INTEGER PRIMARY KEY)");
+  exec(
+      "CREATE TABLE C (ID INTEGER PRIMARY KEY, P_ID INTEGER REFERENCES P (ID) "
+      "DEFERRABLE INITIALLY DEFERRED)");
+  {
+    sqldb::Transaction tx(connection(), sqldb::TxMode::kWrite);
+    ASSERT_TRUE(tx.ok());
+    exec("INSERT INTO C (ID, P_ID) VALUES (1, 99)");
+    EXPECT_FALSE(tx.commit());
+    EXPECT_EQ(connection().last_error().kind, ErrorKind::kConstraint)
+        << connection().last_error().text;
+  }
+  EXPECT_FALSE(connection().in_transaction());
+  // What follows is written at once, not held in a transaction nobody ends.
+  round_trip(1, "after the refusal");
+  sqldb::Error error;
+  auto other = sqldb::open(setting(), error);
+  ASSERT_TRUE(other) << error.text;
+  auto seen = other->prepare("SELECT COUNT(*) FROM T");
+  ASSERT_EQ(seen->step(), StepResult::kRow);
+  EXPECT_EQ(seen->column_int(0), 1);
+}
+
 TEST_P(ConnectionTest, EachThreadHasItsOwnConnection) {
   sqldb::Connection* mine = sqldb::thread_connection();
   sqldb::Connection* other = nullptr;
