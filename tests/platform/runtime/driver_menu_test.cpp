@@ -7,15 +7,10 @@
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/headless_driver.h"
 #include "platform/runtime/window.h"
+#include "tests/platform/runtime/assert_driven.h"
 
 namespace rt {
 namespace {
-
-#define ASSERT_DRIVEN(step)                       \
-  do {                                            \
-    auto driven_ = (step);                        \
-    ASSERT_TRUE(driven_.ok()) << driven_.error(); \
-  } while (false)
 
 // A list of three rows whose right-click shows a menu: "&Cambiar" only on a
 // row, "&Borrar" never enabled. ?Shown tells the row clicked and the item

@@ -15,15 +15,10 @@
 #include "platform/runtime/platform_thread.h"
 #include "platform/runtime/threads.h"
 #include "platform/runtime/window.h"
+#include "tests/platform/runtime/assert_driven.h"
 
 namespace rt {
 namespace {
-
-#define ASSERT_DRIVEN(step)                       \
-  do {                                            \
-    auto driven_ = (step);                        \
-    ASSERT_TRUE(driven_.ok()) << driven_.error(); \
-  } while (false)
 
 // What happened, in order, across threads.
 class Log {
