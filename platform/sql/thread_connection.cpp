@@ -16,6 +16,9 @@ std::atomic<uint64_t> generation{1};
 
 struct ThreadConnection {
   std::unique_ptr<Connection> connection;
+  // The one replaced last, kept until the next replacement: a transaction
+  // guard of the operation under way may still refer to it.
+  std::unique_ptr<Connection> replaced;
   uint64_t generation = 0;
 };
 
@@ -41,10 +44,12 @@ std::string database() {
 Connection* thread_connection(Error* error) {
   auto& current = this_thread();
   const uint64_t now = generation.load();
-  if (current.connection && current.generation == now && current.connection->usable()) {
+  // A new setting waits for the transaction under way to end: its work stays in it.
+  if (current.connection && current.connection->usable() &&
+      (current.generation == now || current.connection->in_transaction())) {
     return current.connection.get();
   }
-  current.connection.reset();
+  current.replaced = std::move(current.connection);
   Error failure;
   current.connection = open(database(), failure);
   current.generation = now;
@@ -56,6 +61,7 @@ Connection* thread_connection(Error* error) {
 
 void close_thread_connection() {
   this_thread().connection.reset();
+  this_thread().replaced.reset();
 }
 
 }  // namespace sqldb

@@ -9,7 +9,7 @@ namespace sqldb {
 
 // The process-wide database setting: a SQLite file path or a PostgreSQL
 // connection string (see engine_of()). Changing it makes every thread open a
-// new connection at its next use.
+// new connection at its next use outside a transaction.
 void set_database(std::string_view setting);
 std::string database();
 

@@ -247,6 +247,21 @@ TEST_P(ConnectionTest, EachThreadHasItsOwnConnection) {
   EXPECT_EQ(sqldb::thread_connection(), mine);
 }
 
+TEST_P(ConnectionTest, ANewSettingWaitsForTheTransactionUnderWay) {
+  sqldb::Connection* first = sqldb::thread_connection();
+  {
+    sqldb::Transaction tx(*first, sqldb::TxMode::kWrite);
+    ASSERT_TRUE(tx.ok());
+    sqldb::set_database(setting());
+    // Work done during the transaction stays in it, and goes with it.
+    EXPECT_EQ(sqldb::thread_connection(), first);
+    round_trip(1, "undone with the transaction");
+  }
+  auto count = sqldb::thread_connection()->prepare("SELECT COUNT(*) FROM T");
+  ASSERT_EQ(count->step(), StepResult::kRow);
+  EXPECT_EQ(count->column_int(0), 0);
+}
+
 TEST_P(ConnectionTest, StatementOutlivingItsConnectionIsHarmless) {
   auto s = connection().prepare("SELECT 1");
   sqldb::close_thread_connection();
