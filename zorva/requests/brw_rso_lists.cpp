@@ -1,0 +1,105 @@
+#include "zorva/requests/brw_rso_lists.h"
+
+#include "platform/runtime/clock.h"
+#include "zorva/module/suite_services.h"
+#include "zorva/requests/brw_rso_filter.h"
+#include "zorva/requests/response_state.h"
+
+namespace zorva {
+namespace {
+
+constexpr std::size_t kNameWidth = 45;
+
+constexpr const char* kRequestColumns[] = {
+    "RSO:CODACCIDENTE",
+    "RSO:PRIORIDAD",
+    "RSO:ESTADO",
+    "RSO:FECHA_REQUERIMIENTO_DATE",
+    "RSO:FECHA_REQUERIMIENTO_TIME",
+    "RSO:IDAPLICATIVO",
+    "RSO:RECEPTOR",
+    "RSO:COD_SOPORTE",
+    "RSO:CODDOCTO",
+    "RSO:REVISOR",
+    "RSO:IDTERCERO",
+    "RSO:IDCONTACTO",
+    "RSO:DESCRIPCION",
+    "RSO:FECHACCIDENTE",
+    "RSO:HORA",
+    "RSO:FECHA_CIERRE_DATE",
+    "RSO:FECHA_CIERRE_TIME",
+};
+
+constexpr const char* kResponseColumns[] = {
+    "RSOS:CNS",           "RSOS:FECHA_RTA_DATE", "RSOS:FECHA_RTA_TIME",
+    "RSOS:IDFUNCIONARIO", "RSOS:TPSOLUCION",     "RSOS:INDDEFINTIVA",
+};
+
+constexpr const char* kResponseColumnsAfterState[] = {
+    "RSOS:CODDOCTO", "RSOS:CONCLUSION",   "RSOS:TIEMPO",  "RSOS:USUARIO",       "RSOS:PRIVADO",
+    "RSOS:CODMDF",   "RSOS:CODACCIDENTE", "RSOS:FEC_SOL", "RSOS:HORA_SOLUCION",
+};
+
+// The row fill's read of a related row: the row or, when there is none, a
+// cleared record (the row is still listed, with blank fields).
+void ReadOrClear(appkit::BrowseLookups& lookups, data::FileManager& file, const char* key) {
+  if (lookups.Fetch(file, key) != data::Level::kBenign) {
+    file.Clear();
+  }
+}
+
+}  // namespace
+
+RequestList::RequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
+                         const BrwRsoSettings& settings)
+    : BrowseManager(manager, view, list), settings_(settings) {}
+
+void RequestList::AddRowFields() {
+  kd70::FileManagers& files = kd70::Access();
+  for (const char* label : kRequestColumns) {
+    AddField(files.RSO, label);
+  }
+  AddVariable("LOC:REVISOR", reviewer);
+  AddField(files.PRO, "PRO:RAZONSOCIAL");
+  AddField(files.PROT, "PROT:NOMBRE");
+  AddField(files.PROT, "PROT:EMAIL");
+}
+
+void RequestList::ApplyFilter() {
+  SetFilter(RequestFilter(settings_.years.str(), settings_.solved.str(), rt::today().year()));
+}
+
+void RequestList::FillRow() {
+  reviewer = StaffDisplayName(settings_.table, kd70::RSO.REVISOR.str(), kNameWidth);
+  kd70::FileManagers& files = kd70::Access();
+  files.PRO.Clear();
+  kd70::PRO.IDTERCERO = kd70::RSO.IDTERCERO.str();
+  ReadOrClear(Lookups(), files.PRO, "PRO:PROLLAVE");
+  files.PROT.Clear();
+  kd70::PROT.IDTERCERO = kd70::RSO.IDTERCERO.str();
+  kd70::PROT.IDCONTACTO = kd70::RSO.IDCONTACTO.str();
+  ReadOrClear(Lookups(), files.PROT, "PROT:PROTLLAVE");
+}
+
+ResponseList::ResponseList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
+                           const BrwRsoSettings& settings)
+    : BrowseManager(manager, view, list), settings_(settings) {}
+
+void ResponseList::AddRowFields() {
+  kd70::FileManagers& files = kd70::Access();
+  for (const char* label : kResponseColumns) {
+    AddField(files.RSOS, label);
+  }
+  AddVariable("LOC:ESTADO", state);
+  for (const char* label : kResponseColumnsAfterState) {
+    AddField(files.RSOS, label);
+  }
+  AddVariable("LOC:SOLUCIONADOR", solver);
+}
+
+void ResponseList::FillRow() {
+  solver = StaffDisplayName(settings_.table, kd70::RSOS.IDFUNCIONARIO.str(), kNameWidth);
+  state = std::string(ResponseStateDescription(kd70::RSOS.INDDEFINTIVA.str()));
+}
+
+}  // namespace zorva

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/appkit/browse_manager.h"
+#include "platform/runtime/text.h"
+#include "zorva/requests/staff_name.h"
+
+namespace zorva {
+
+// The request browse's settings, read once as the window opens.
+struct BrwRsoSettings {
+  rt::Text<4> solved;  // LOC:FILTRORSO: "S" hides the requests with a final response
+  rt::Text<4> years;   // LOC:FILTRORSOANO: "S" this year, "A" this year and the one before
+  rt::Text<40> staff;  // LOC:TPEMPLEADOS
+  StaffTable table = StaffTable::kEmployees;
+};
+
+// The requests: the filter from the settings at every fill; each row with its
+// reviewer's name, its client and its contact.
+class RequestList : public appkit::BrowseManager {
+ public:
+  RequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
+              const BrwRsoSettings& settings);
+
+  // The 21 row fields, the first 17 the list's columns.
+  void AddRowFields();
+  void ApplyFilter() override;
+  void FillRow() override;
+
+  rt::Text<45> reviewer;  // LOC:REVISOR
+
+ private:
+  const BrwRsoSettings& settings_;
+};
+
+// The responses of the highlighted request: each row with its solver's name
+// and its state's description.
+class ResponseList : public appkit::BrowseManager {
+ public:
+  ResponseList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
+               const BrwRsoSettings& settings);
+
+  // The 17 row fields, the first 16 the list's columns.
+  void AddRowFields();
+  void FillRow() override;
+
+  rt::Text<45> solver;  // LOC:SOLUCIONADOR
+  rt::Text<10> state;   // LOC:ESTADO
+
+ private:
+  const BrwRsoSettings& settings_;
+};
+
+}  // namespace zorva
