@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/appkit/edit_in_place.h"
+#include "tests/zorva/requests/frm_rsos_fixture.h"
+#include "zorva/requests/frm_rsos_numbering.h"
+
+namespace frm_rsos_test {
+namespace {
+
+struct NumberingCase {
+  std::vector<int> present;  // responses of request 125 already stored
+  std::string expected;
+};
+
+class FrmRsosNumbering : public FrmRsosTest {};
+
+// The next number is one more than the highest present, whatever the gaps;
+// another request's responses do not count.
+TEST_P(FrmRsosNumbering, NewResponseTakesOneMoreThanTheHighestOfItsRequest) {
+  add_response(126, 9);
+  const std::vector<NumberingCase> cases = {{{}, "1"}, {{1, 2, 5}, "6"}};
+  for (const NumberingCase& numbering : cases) {
+    SCOPED_TRACE("expected " + numbering.expected);
+    run("DELETE FROM RSOS WHERE CODACCIDENTE = 125", {});
+    for (int number : numbering.present) {
+      add_response(kRequest, number);
+    }
+    const rt::WindowId window = Open(appkit::request::kInsert);
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(Text(window, ui::kCns), numbering.expected);
+    Accept(window);
+    EXPECT_EQ(Query("SELECT MAX(CNS) FROM RSOS WHERE CODACCIDENTE = 125"),
+              std::vector<std::string>{numbering.expected});
+  }
+}
+
+TEST_P(FrmRsosNumbering, RefusedStatementGoesToTheClipboardAndTheStopBox) {
+  exec("ALTER TABLE RSOS RENAME COLUMN CNS TO CNS_ANTES");
+  driver_.answer_next_stop(rt::StopChoice::kGoOn);
+  const zorva_export_function form = FormExport();
+  ASSERT_NE(form, nullptr);
+  const kd70::RsoRecord rso = request_;
+  thread_ = driver_.start([form, rso] {
+    kd70::RSO = rso;
+    zorva::GlobalRequests().SetRequest(appkit::request::kInsert);
+    form();
+  });
+  ASSERT_TRUE(driver_.wait_thread_end(thread_));
+  thread_ = 0;
+  const std::string statement =
+      "SELECT * FROM RSOS  WHERE  RSOS.CODACCIDENTE = 125 ORDER BY RSOS.CNS";
+  EXPECT_EQ(driver_.clipboard(), std::vector<std::string>{statement});
+  std::vector<std::string> stops;
+  for (const rt::ShownDialog& shown : driver_.dialogs()) {
+    if (const auto* stop = std::get_if<rt::StopBoxRequest>(&shown.dialog)) {
+      stops.push_back(stop->text);
+    }
+  }
+  ASSERT_EQ(stops.size(), 1u);
+  EXPECT_NE(stops[0].find(" RSOS "), std::string::npos) << stops[0];
+  EXPECT_TRUE(stops[0].ends_with(" " + statement)) << stops[0];
+  EXPECT_TRUE(driver_.open_windows().empty());  // the form does not open
+}
+
+ZORVA_ON_BOTH_ENGINES(FrmRsosNumbering);
+
+class FrmRsosNewResponse : public FrmRsosTest {};
+
+TEST_P(FrmRsosNewResponse, StartsWaitingForTheDeskDirectTodayWithTheReviewerAsSolver) {
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored) << mirrored.error();
+  EXPECT_EQ(mirrored->state.caption, "Registro de  Respuestas");
+  EXPECT_EQ(mirrored->state.status_texts.at(1), "Record Will Be Added");
+  EXPECT_EQ(State(window, ui::kIndDefintiva).choice, 3);  // "3-Korvex"
+  EXPECT_EQ(State(window, ui::kTpSolucion).choice, 1);    // "Directa"
+  EXPECT_EQ(Text(window, ui::kFecSol), "22.12.2026");
+  EXPECT_EQ(Text(window, ui::kHoraSolucion), "9:45:30");
+  EXPECT_EQ(Text(window, ui::kIdFuncionario), "E07");
+  EXPECT_EQ(Text(window, ui::kNmbSol), "Rojas Marta");
+  EXPECT_EQ(Text(window, ui::kCodDocto), ".\\125E071.doc");
+  for (const char* control : {ui::kCodMdfPrompt, ui::kCodMdf, ui::kButton7}) {
+    EXPECT_TRUE(State(window, control).hidden) << control;
+  }
+  Accept(window);
+  EXPECT_EQ(Query("SELECT IDFUNCIONARIO || '|' || TPSOLUCION || '|' || INDDEFINTIVA || '|' || "
+                  "CODDOCTO FROM RSOS WHERE CODACCIDENTE = 125 AND CNS = 1"),
+            std::vector<std::string>{"E07|Directa|3|.\\125E071.doc"});
+}
+
+TEST_P(FrmRsosNewResponse, BlankReviewerLeavesTheDocumentUnnamed) {
+  request_.REVISOR.clear();
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(Text(window, ui::kIdFuncionario), "");
+  EXPECT_EQ(Text(window, ui::kCodDocto), "");
+}
+
+// Modifications and proposals need their code; a direct solution hides it
+// but keeps what was typed.
+TEST_P(FrmRsosNewResponse, SolutionTypeShowsAndRequiresTheCode) {
+  run("INSERT INTO MDF (CODMDF, IDAPLICATIVO, DESCRIPCION) VALUES ('M1', 'NR', 'Cambio')", {});
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  for (const char* type : {"Modificacion", "Propuesta"}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(driver_.choose_item(window, ui::kTpSolucion, type));
+    for (const char* control : {ui::kCodMdfPrompt, ui::kCodMdf, ui::kButton7}) {
+      EXPECT_FALSE(State(window, control).hidden) << control;
+    }
+    EXPECT_TRUE(State(window, ui::kCodMdf).required);
+  }
+  ASSERT_TRUE(driver_.choose_item(window, ui::kTpSolucion, "Modificacion"));
+  ASSERT_TRUE(driver_.type(window, ui::kCodMdf, "M1"));
+  EXPECT_EQ(driver_.open_windows().size(), 1u);  // found: no lookup
+  ASSERT_TRUE(driver_.choose_item(window, ui::kTpSolucion, "Directa"));
+  for (const char* control : {ui::kCodMdfPrompt, ui::kCodMdf, ui::kButton7}) {
+    EXPECT_TRUE(State(window, control).hidden) << control;
+  }
+  EXPECT_FALSE(State(window, ui::kCodMdf).required);
+  Accept(window);
+  EXPECT_EQ(Query("SELECT TPSOLUCION || '|' || CODMDF FROM RSOS WHERE CODACCIDENTE = 125"),
+            std::vector<std::string>{"Directa|M1"});
+}
+
+TEST_P(FrmRsosNewResponse, ProposalCodeIsLookedUpOnlyWhenUnknown) {
+  run("INSERT INTO PPT (CODPPT, IDTERCERO, DESCRIPCION) VALUES ('P1', 'C1', 'Propuesta uno')", {});
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.choose_item(window, ui::kTpSolucion, "Propuesta"));
+  ASSERT_TRUE(driver_.type(window, ui::kCodMdf, "P1"));
+  EXPECT_EQ(driver_.open_windows().size(), 1u);
+  EXPECT_EQ(Text(window, ui::kCodMdf), "P1");
+
+  ASSERT_TRUE(driver_.type(window, ui::kCodMdf, "P9"));
+  const std::vector<rt::WindowId> open = driver_.open_windows();
+  ASSERT_EQ(open.size(), 2u);  // the proposals lookup
+  ASSERT_TRUE(driver_.close_window(open.back()));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  EXPECT_EQ(Text(window, ui::kCodMdf), "P9");  // kept as typed
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.focus, mirrored->control(ui::kCodMdf));
+}
+
+ZORVA_ON_BOTH_ENGINES(FrmRsosNewResponse);
+
+class FrmRsosExisting : public FrmRsosTest {};
+
+TEST_P(FrmRsosExisting, ViewOnlyClosesWithoutSavingOrAddingAttachments) {
+  add_response(kRequest, 1);
+  const rt::WindowId window = Open(appkit::request::kView, 1);
+  ASSERT_NE(window, 0);
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.status_texts.at(1), "View Record");
+  EXPECT_EQ(Text(window, ui::kCns), "1");
+  ASSERT_TRUE(driver_.press(window, ui::kInsert));
+  EXPECT_TRUE(Column(window, 1).empty());
+  ASSERT_TRUE(driver_.type(window, ui::kTiempo, "99"));
+  Accept(window);
+  EXPECT_EQ(Query("SELECT CAST(TIEMPO AS VARCHAR(10)) FROM RSOS"), std::vector<std::string>{"15"});
+  EXPECT_EQ(Query("SELECT ARCHIVO FROM RSOA"), std::vector<std::string>{});
+}
+
+TEST_P(FrmRsosExisting, AttachmentsBelongToTheirOwnResponse) {
+  add_response(kRequest, 1);
+  add_response(kRequest, 2);
+  add_attachment(kRequest, 1, "uno.txt");
+  add_attachment(kRequest, 2, "dos.txt");
+  add_attachment(126, 2, "otro.txt");
+  const rt::WindowId window = Open(appkit::request::kChange, 2);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(Column(window, 1), std::vector<std::string>{"dos.txt"});
+
+  ASSERT_TRUE(driver_.press(window, ui::kInsert));
+  const std::string file_editor = appkit::EditInPlace::EditorName(ui::kList, 1);
+  const std::string original_editor = appkit::EditInPlace::EditorName(ui::kList, 2);
+  ASSERT_TRUE(driver_.type(window, file_editor, "nuevo.txt"));
+  ASSERT_TRUE(driver_.type(window, original_editor, "Nuevo"));
+  ASSERT_TRUE(driver_.press_key(window, rt::key::kEnter, original_editor));
+  EXPECT_EQ(Query("SELECT ARCHIVO FROM RSOA WHERE CODACCIDENTE = 125 AND CNS = 2 ORDER BY "
+                  "ARCHIVO"),
+            (std::vector<std::string>{"dos.txt", "nuevo.txt"}));
+  EXPECT_EQ(Query("SELECT ARCHIVO FROM RSOA WHERE CODACCIDENTE = 125 AND CNS = 1"),
+            std::vector<std::string>{"uno.txt"});
+}
+
+ZORVA_ON_BOTH_ENGINES(FrmRsosExisting);
+
+}  // namespace
+}  // namespace frm_rsos_test
