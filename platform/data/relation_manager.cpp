@@ -219,9 +219,13 @@ class Cascade {
   FileError& error_;
 };
 
-// Applies `rules`, then the file's own `write`, in one write transaction (or
-// the caller's). A failure is reported through the file's handler; in a
-// transaction of its own nothing of it stays.
+// Inside a caller's transaction a savepoint stands for a transaction of our
+// own, so a refusal undoes what the rules did before it and nothing else.
+constexpr const char* kSavepoint = "ZORVA_RELATION_RULES";
+
+// Applies `rules`, then the file's own `write`, in one write transaction, or
+// under a savepoint in the caller's. A failure is reported through the file's
+// handler, and nothing of what was done before it stays.
 Level in_write_transaction(FileManager& file, const Dictionary& dictionary,
                            const std::function<bool(Cascade&)>& rules,
                            const std::function<Level()>& write) {
@@ -233,19 +237,30 @@ Level in_write_transaction(FileManager& file, const Dictionary& dictionary,
   if (!connection) {
     return file.Report(std::move(error), Level::kFatal);
   }
+  const bool joined = connection->in_transaction();
   sqldb::Transaction tx(*connection, sqldb::TxMode::kWrite);
-  if (!tx.ok()) {
+  if (!tx.ok() || (joined && !connection->execute(std::string("SAVEPOINT ") + kSavepoint))) {
     return file.Report(detail::file_error(table, connection->last_error(), "BEGIN"), Level::kFatal);
   }
+  const auto undo = [&] {
+    if (joined) {
+      connection->execute(std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint);
+      connection->execute(std::string("RELEASE SAVEPOINT ") + kSavepoint);
+    }
+  };
   Cascade cascade(dictionary, *connection, error);
   if (!rules(cascade)) {
+    undo();
     return file.Report(std::move(error), Level::kFatal);
   }
   const Level level = write();
   if (level != Level::kBenign) {
+    undo();
     return level;
   }
-  if (!tx.commit()) {
+  const bool kept =
+      joined ? connection->execute(std::string("RELEASE SAVEPOINT ") + kSavepoint) : tx.commit();
+  if (!kept) {
     return file.Report(detail::file_error(table, connection->last_error(), "COMMIT"),
                        Level::kFatal);
   }

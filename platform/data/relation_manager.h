@@ -25,9 +25,10 @@ class RelationManager {
   Level Close();
   bool IsOpen() const;
 
-  // Deletes the buffer's row in one transaction, first applying every
-  // relation's delete rule to its child rows (cascading further down). A
-  // restricting relation with rows refuses it: kRestricted, nothing deleted.
+  // Deletes the buffer's row in one transaction (under a savepoint inside the
+  // caller's), first applying every relation's delete rule to its child rows
+  // (cascading further down). A restricting relation with rows refuses it:
+  // kRestricted, nothing deleted.
   Level Delete();
   // Updates the buffer's row (FileManager::Update) in one transaction; when
   // its key fields changed, each relation's update rule is applied first.

@@ -61,6 +61,30 @@ TEST_P(Relations, ARequestWithResponsesIsNotDeleted) {
   EXPECT_FALSE(connection().in_transaction());
 }
 
+TEST_P(Relations, InsideACallersTransactionARefusalUndoesOnlyItsOwnWork) {
+  {
+    sqldb::Transaction caller(connection(), sqldb::TxMode::kWrite);
+    ASSERT_TRUE(caller.ok());
+    exec("UPDATE RSO SET REVISOR = 'F09' WHERE CODACCIDENTE = 1");
+    select_request(2);
+    EXPECT_EQ(request_relations().Delete(), Level::kFatal);
+    EXPECT_TRUE(connection().in_transaction());
+    ASSERT_TRUE(caller.commit()) << connection().last_error().text;
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSOA WHERE CODACCIDENTE = 2"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSO WHERE CODACCIDENTE = 2"), 1);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSO WHERE REVISOR = 'F09'"), 1);
+  // Done inside the caller's transaction, it stays once the caller commits.
+  {
+    sqldb::Transaction caller(connection(), sqldb::TxMode::kWrite);
+    select_request(1);
+    ASSERT_EQ(request_relations().Delete(), Level::kBenign) << data::last_error().message;
+    ASSERT_TRUE(caller.commit());
+  }
+  EXPECT_EQ(count("SELECT COUNT(*) FROM RSOA WHERE CODACCIDENTE = 1"), 0);
+  EXPECT_FALSE(connection().in_transaction());
+}
+
 TEST_P(Relations, ANewRequestNumberReachesItsChildren) {
   select_request(2);
   RSO().CODACCIDENTE = 20;
