@@ -4,6 +4,7 @@
 
 #include "platform/runtime/text.h"
 #include "zorva/module/suite_services.h"
+#include "zorva/requests/brw_rso.h"
 
 namespace zorva {
 namespace {
@@ -16,7 +17,7 @@ struct Launch {
 // In the order names are compared. The request browse and the two reviewer
 // windows of this module join by their entry point in place of the null.
 constexpr std::array<Launch, 20> kLaunches = {{
-    {"zorva:BrwRSO", nullptr},
+    {"zorva:BrwRSO", &zorva::BrwRSO},
     {"Fando:BrwMTZ", &fando::BRWMTZ},
     {"Fando:BrwMDF", &fando::BRWMDF},
     {"Fando:BrwAPL", &fando::BRWAPL},

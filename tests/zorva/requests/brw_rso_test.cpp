@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/zorva/requests/brw_rso_fixture.h"
+#include "zorva/tree/procedure_launch.h"
 
 namespace brw_rso_test {
 namespace {
@@ -204,7 +205,7 @@ TEST_P(BrwRso, VerDocumentoHandsTheRequestsDocumentToTheOpener) {
   Close(window);
 }
 
-TEST_P(BrwRso, OpensThroughTheExportTable) {
+TEST_P(BrwRso, OpensThroughTheExportTableAndFromTheTree) {
   Allow("11111");
   add_request(1, kYear);
   const zorva_export_table* table = zorva_exports();
@@ -215,12 +216,16 @@ TEST_P(BrwRso, OpensThroughTheExportTable) {
     }
   }
   ASSERT_NE(browse, nullptr);
-  thread_ = driver_.start(browse);
-  auto window = driver_.wait_window(thread_);
-  ASSERT_TRUE(window) << window.error();
-  EXPECT_EQ(Numbers(*window, ui::kRequestList), (Strings{"1"}));
-  EXPECT_EQ(kd70::VLX.PROCESO.str(), zorva::kBrwRsoProcedure);
-  Close(*window);
+  for (const bool from_tree : {false, true}) {
+    SCOPED_TRACE(from_tree ? "from the tree" : "from the export table");
+    thread_ = from_tree ? zorva::LaunchProcedure("zorva:BrwRSO") : driver_.start(browse);
+    ASSERT_NE(thread_, 0);
+    auto window = driver_.wait_window(thread_);
+    ASSERT_TRUE(window) << window.error();
+    EXPECT_EQ(Numbers(*window, ui::kRequestList), (Strings{"1"}));
+    EXPECT_EQ(kd70::VLX.PROCESO.str(), zorva::kBrwRsoProcedure);
+    Close(*window);
+  }
 }
 
 ZORVA_ON_BOTH_ENGINES(BrwRsoYears);

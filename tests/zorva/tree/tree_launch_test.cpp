@@ -11,8 +11,8 @@
 namespace zorva_test {
 namespace {
 
-constexpr int kEmpleados = 13;      // Pex:SlcEMP, once the tree is expanded
-constexpr int kRequerimientos = 3;  // zorva:BrwRSO, not in the library yet
+constexpr int kEmpleados = 13;            // Pex:SlcEMP, once the tree is expanded
+constexpr int kRespuestasPorRevisor = 4;  // zorva:BrwRSOrpta, not in the library yet
 
 class TreeLaunch : public TreeWindowTest {
  protected:
@@ -96,7 +96,7 @@ TEST_P(TreeLaunch, WithoutTheHideFlagTheTreeStaysAndRemembersTheLaunch) {
 
 TEST_P(TreeLaunch, FoldersAndProceduresNotInTheLibraryStartNothing) {
   const rt::WindowId window = OpenExpanded("1");
-  for (int row : {1, 2, kRequerimientos}) {
+  for (int row : {1, 2, kRespuestasPorRevisor}) {
     SCOPED_TRACE(row);
     ASSERT_TRUE(driver_.open_row(window, tree::kList1, row));
     EXPECT_FALSE(SentNotification());
