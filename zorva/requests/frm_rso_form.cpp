@@ -1,5 +1,7 @@
 #include "zorva/requests/frm_rso_form.h"
 
+#include <utility>
+
 #include "platform/runtime/current_dir.h"
 #include "zorva/requests/assignment_email.h"
 #include "zorva/requests/document_opener.h"
@@ -109,11 +111,20 @@ Level FrmRsoWindow::OpenWindow() {
   }
   SetOkControl(control(ui::kOk));
   SetCancelControl(control(ui::kCancel));
+  // DCM, EMP and RSO with their related tables, the others alone.
   kd70::RelationManagers& relate = kd70::Relate();
-  for (data::RelationManager* relation : {&relate.CIA, &relate.DCM, &relate.EMP, &relate.FUN,
-                                          &relate.RSO, &relate.RSOA, &relate.RSOH, &relate.TSP}) {
-    if (const Level level = OpenRelation(*relation); level != Level::kBenign) {
+  kd70::FileManagers& files = kd70::Access();
+  const std::pair<data::FileManager*, data::RelationManager*> tables[] = {
+      {&files.CIA, nullptr},  {nullptr, &relate.DCM}, {nullptr, &relate.EMP},
+      {&files.FUN, nullptr},  {nullptr, &relate.RSO}, {&files.RSOA, nullptr},
+      {&files.RSOH, nullptr}, {&files.TSP, nullptr}};
+  for (const auto& [file, relation] : tables) {
+    const Level level = relation != nullptr ? OpenRelation(*relation) : file->Open();
+    if (level != Level::kBenign) {
       return level;
+    }
+    if (file != nullptr) {
+      opened_files_.push_back(file);
     }
   }
   SetRelation(&relate.RSO);
@@ -127,6 +138,13 @@ Level FrmRsoWindow::OpenWindow() {
   ReadRelatedRecords();
   LockForReviewer();
   return Level::kBenign;
+}
+
+void FrmRsoWindow::CloseWindow() {
+  for (data::FileManager* file : opened_files_) {
+    file->Close();
+  }
+  opened_files_.clear();
 }
 
 void FrmRsoWindow::PrimeFields() {

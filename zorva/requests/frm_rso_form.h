@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/appkit/browse_manager.h"
 #include "platform/appkit/edit_in_place.h"
@@ -53,6 +54,7 @@ class FrmRsoWindow : public Frame<appkit::UpdateForm> {
  protected:
   appkit::Level OpenWindow() override;
   void FinishOpening() override;
+  void CloseWindow() override;
   void PrimeFields() override;
 
  private:
@@ -97,6 +99,7 @@ class FrmRsoWindow : public Frame<appkit::UpdateForm> {
   rt::Text<30> reviewer_name_;    // LOC:NMBRVS
   rt::Text<2000> document_base_;  // LOC:DOCTOBASE
   int opening_request_ = 0;
+  std::vector<data::FileManager*> opened_files_;  // closed again with the window
 };
 
 }  // namespace zorva

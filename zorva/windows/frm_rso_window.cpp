@@ -44,7 +44,7 @@ const std::vector<appkit::CellEditor>& AttachmentEditors() {
 }
 
 // The sheet fills the window above the row of buttons. On "General" the
-// prompts stand in one column at the left, the fields at x 64; lookup buttons
+// prompts stand in one column at the left, the fields at x 78; lookup buttons
 // follow their field, names follow the buttons.
 rt::WindowDescription Layout() {
   rt::WindowDescription window;
@@ -57,52 +57,52 @@ rt::WindowDescription Layout() {
   window.controls = {
       rt::control(ControlKind::kSheet, kSheet).at(4, 2, 377, 168),
       rt::control(ControlKind::kTab, kTabGeneral).text("General").parent(kSheet),
-      Prompt("?RSO:FECHACCIDENTE:Prompt", "Fecha :", 10, 22, 52).parent(kTabGeneral),
-      Entry(kDate, "@d6.", "Fecha Accidente").parent(kTabGeneral).at(64, 22, 60, 10),
-      Lookup(kCalendar, "C", 126, 22).parent(kTabGeneral),
-      Prompt("?RSO:HORA:Prompt", "Hora :", 10, 36, 52).parent(kTabGeneral),
-      Entry(kTime, "@t4", "Hora del Accidente").parent(kTabGeneral).at(64, 36, 60, 10),
-      Prompt("?RSO:RSO:IDTERCERO:Prompt", "Cliente :", 10, 50, 52).parent(kTabGeneral),
-      Entry(kClient, "@s20", "Código del Proveedor").parent(kTabGeneral).at(64, 50, 60, 10),
-      Entry(kContact, "@s20", "Código del usuario").parent(kTabGeneral).at(126, 50, 60, 10),
-      Lookup(kContactLookup, "...", 188, 50).parent(kTabGeneral),
+      Prompt("?RSO:FECHACCIDENTE:Prompt", "Fecha :", 8, 22, 69).parent(kTabGeneral),
+      Entry(kDate, "@d6.", "Fecha Accidente").parent(kTabGeneral).at(78, 22, 60, 10),
+      Lookup(kCalendar, "C", 140, 22).parent(kTabGeneral),
+      Prompt("?RSO:HORA:Prompt", "Hora :", 8, 36, 69).parent(kTabGeneral),
+      Entry(kTime, "@t4", "Hora del Accidente").parent(kTabGeneral).at(78, 36, 60, 10),
+      Prompt("?RSO:RSO:IDTERCERO:Prompt", "Cliente :", 8, 50, 69).parent(kTabGeneral),
+      Entry(kClient, "@s20", "Código del Proveedor").parent(kTabGeneral).at(78, 50, 60, 10),
+      Entry(kContact, "@s20", "Código del usuario").parent(kTabGeneral).at(140, 50, 60, 10),
+      Lookup(kContactLookup, "...", 202, 50).parent(kTabGeneral),
       rt::control(ControlKind::kString, kClientName)
           .picture("@s60")
           .parent(kTabGeneral)
-          .at(206, 50, 168, 10),
-      Prompt("?RSO:IDAPLICATIVO:Prompt", "Aplicativo :", 10, 64, 52).parent(kTabGeneral),
+          .at(220, 50, 154, 10),
+      Prompt("?RSO:IDAPLICATIVO:Prompt", "Aplicativo :", 8, 64, 69).parent(kTabGeneral),
       rt::control(ControlKind::kDropList, kApplication)
           .items(kApplicationItems)
           .tip("Aplicativo :")
           .message("Aplicativo :")
           .parent(kTabGeneral)
-          .at(64, 64, 130, 12),
-      Prompt("?RSO:CODACCIDENTE:Prompt", "Requerimiento :", 206, 65, 60).parent(kTabGeneral),
-      Entry(kRequest, "@s40", "Código Accidente").parent(kTabGeneral).at(268, 65, 60, 10),
-      Prompt("?RSO:COD_SOPORTE:Prompt", "Tipo de Recepción :", 10, 80, 52).parent(kTabGeneral),
-      Entry(kSupportType, "@s6", "Código del soporte").parent(kTabGeneral).at(64, 80, 60, 10),
-      Lookup(kSupportTypeLookup, "...", 126, 80).parent(kTabGeneral),
-      Prompt("?RSO:RECEPTOR:Prompt", "Recepcionista :", 10, 94, 52).parent(kTabGeneral),
-      Entry(kReceiver, "@s20", "Revisor del Accidente").parent(kTabGeneral).at(64, 94, 60, 10),
-      Lookup(kReceiverLookup, "...", 126, 94).parent(kTabGeneral),
+          .at(78, 64, 130, 12),
+      Prompt("?RSO:CODACCIDENTE:Prompt", "Requerimiento :", 214, 65, 60).parent(kTabGeneral),
+      Entry(kRequest, "@s40", "Código Accidente").parent(kTabGeneral).at(282, 65, 60, 10),
+      Prompt("?RSO:COD_SOPORTE:Prompt", "Tipo de Recepción :", 8, 80, 69).parent(kTabGeneral),
+      Entry(kSupportType, "@s6", "Código del soporte").parent(kTabGeneral).at(78, 80, 60, 10),
+      Lookup(kSupportTypeLookup, "...", 140, 80).parent(kTabGeneral),
+      Prompt("?RSO:RECEPTOR:Prompt", "Recepcionista :", 8, 94, 69).parent(kTabGeneral),
+      Entry(kReceiver, "@s20", "Revisor del Accidente").parent(kTabGeneral).at(78, 94, 60, 10),
+      Lookup(kReceiverLookup, "...", 140, 94).parent(kTabGeneral),
       rt::control(ControlKind::kString, kReceiverName)
           .picture("@s30")
           .parent(kTabGeneral)
-          .at(144, 94, 150, 10),
+          .at(158, 94, 150, 10),
       rt::control(ControlKind::kString, kReviewerName)
           .picture("@s35")
           .parent(kTabGeneral)
-          .at(144, 122, 170, 10),
-      Prompt("?RSO:CODDOCTO:Prompt", "Documento :", 10, 136, 52).parent(kTabGeneral),
+          .at(158, 122, 170, 10),
+      Prompt("?RSO:CODDOCTO:Prompt", "Documento :", 8, 136, 69).parent(kTabGeneral),
       Lookup(kDocumentChooser, "...", 360, 136).parent(kTabGeneral),
-      Entry(kDocument, "@s255", "Descripción del Suceso").parent(kTabGeneral).at(64, 136, 294, 10),
-      Prompt("?RSO:DESCRIPCION:Prompt", "Suceso :", 10, 108, 52).parent(kTabGeneral),
+      Entry(kDocument, "@s255", "Descripción del Suceso").parent(kTabGeneral).at(78, 136, 280, 10),
+      Prompt("?RSO:DESCRIPCION:Prompt", "Suceso :", 8, 108, 69).parent(kTabGeneral),
       Entry(kDescription, "@s255", "Descripción del Suceso")
           .parent(kTabGeneral)
-          .at(64, 108, 310, 10),
-      Prompt("?RSO:REVISOR:Prompt", "Entregado a :", 10, 122, 52).parent(kTabGeneral),
-      Entry(kReviewer, "@s20", "Revisor del Accidente").parent(kTabGeneral).at(64, 122, 60, 10),
-      Lookup(kReviewerLookup, "... ", 126, 122).parent(kTabGeneral),
+          .at(78, 108, 296, 10),
+      Prompt("?RSO:REVISOR:Prompt", "Entregado a :", 8, 122, 69).parent(kTabGeneral),
+      Entry(kReviewer, "@s20", "Revisor del Accidente").parent(kTabGeneral).at(78, 122, 60, 10),
+      Lookup(kReviewerLookup, "... ", 140, 122).parent(kTabGeneral),
 
       rt::control(ControlKind::kTab, kTabAttachments).text("AdJuntos").parent(kSheet),
       rt::control(ControlKind::kList, kAttachments)

@@ -28,13 +28,11 @@ inline rt::Date ymd(int year, unsigned month, unsigned day) {
   return *rt::Date::from_ymd(year, month, day);
 }
 
-// The request form on a thread of its own, opened through the module's export
-// table as a caller would (the request in GlobalRequest, the request to change
-// in the RSO buffer), over a scratch database holding one client with its
-// contact, a support type with the suffix "doc", two employees and the
-// signed-in user's company. The clock stands at 5 March 2024, 09:30:05; the
-// documents' folder is D:\Doctos\ and the current folder a scratch one.
-class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
+// A scratch database for the request form holding one client with its
+// contact, a support type with the suffix "doc", two employees, the signed-in
+// user's company and request 500. The clock stands at 5 March 2024, 09:30:05;
+// the documents' folder is D:\Doctos\ and the current folder a scratch one.
+class FrmRsoDatabaseTest : public zorva_test::ModuleDatabaseTest {
  protected:
   static constexpr std::int32_t kExisting = 500;
 
@@ -55,12 +53,6 @@ class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
   }
 
   void TearDown() override {
-    for (rt::WindowId window : driver_.open_windows()) {
-      (void)driver_.close_window(window);
-    }
-    if (thread_ != 0) {
-      EXPECT_TRUE(driver_.wait_thread_end(thread_));
-    }
     rt::set_clock_source({});
     zorva::DocumentPath = "";
     zorva::OpenedFromReviewer = 0;
@@ -112,9 +104,10 @@ class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
     ASSERT_EQ(kd70::Access().RSO.Insert(), data::Level::kBenign);
   }
 
-  // The form opened for `request`; for any request but insert on request 500.
-  rt::WindowId Open(int request) {
-    thread_ = driver_.start([request] {
+  // The form as a caller opens it through the export table, for `request`;
+  // for any request but insert on request 500.
+  static rt::Procedure FormFor(int request) {
+    return [request] {
       if (request != appkit::request::kInsert) {
         kd70::RSO.CODACCIDENTE = kExisting;
         if (kd70::Access().RSO.Fetch("RSO:RSOLLAVE") != data::Level::kBenign) {
@@ -123,10 +116,7 @@ class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
       }
       zorva::GlobalRequests().SetRequest(request);
       FormExport()();
-    });
-    auto window = driver_.wait_window(thread_);
-    EXPECT_TRUE(window) << window.error();
-    return window ? *window : 0;
+    };
   }
 
   static zorva_export_function FormExport() {
@@ -138,6 +128,44 @@ class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
     }
     ADD_FAILURE() << "ZORVA:FRMRSO is not exported";
     return [] {};
+  }
+
+  // One text column of the database, in the order the query gives.
+  std::vector<std::string> Column(const std::string& sql) {
+    std::vector<std::string> values;
+    auto statement = connection().prepare(sql);
+    EXPECT_TRUE(statement) << sql << ": " << connection().last_error().text;
+    if (!statement) {
+      return values;
+    }
+    while (statement->step() == sqldb::StepResult::kRow) {
+      values.emplace_back(statement->column_text(0));
+    }
+    return values;
+  }
+
+  vlx_test::TempDir dir_;
+  std::string previous_dir_;
+};
+
+// The request form on a thread of its own, driven headlessly.
+class FrmRsoTest : public FrmRsoDatabaseTest {
+ protected:
+  void TearDown() override {
+    for (rt::WindowId window : driver_.open_windows()) {
+      (void)driver_.close_window(window);
+    }
+    if (thread_ != 0) {
+      EXPECT_TRUE(driver_.wait_thread_end(thread_));
+    }
+    FrmRsoDatabaseTest::TearDown();
+  }
+
+  rt::WindowId Open(int request) {
+    thread_ = driver_.start(FormFor(request));
+    auto window = driver_.wait_window(thread_);
+    EXPECT_TRUE(window) << window.error();
+    return window ? *window : 0;
   }
 
   rt::ControlState State(rt::WindowId window, std::string_view control) {
@@ -160,22 +188,6 @@ class FrmRsoTest : public zorva_test::ModuleDatabaseTest {
     thread_ = 0;
   }
 
-  // One text column of the database, in the order the query gives.
-  std::vector<std::string> Column(const std::string& sql) {
-    std::vector<std::string> values;
-    auto statement = connection().prepare(sql);
-    EXPECT_TRUE(statement) << sql << ": " << connection().last_error().text;
-    if (!statement) {
-      return values;
-    }
-    while (statement->step() == sqldb::StepResult::kRow) {
-      values.emplace_back(statement->column_text(0));
-    }
-    return values;
-  }
-
-  vlx_test::TempDir dir_;
-  std::string previous_dir_;
   rt::HeadlessDriver driver_;
   rt::ThreadNumber thread_ = 0;
 };
