@@ -5,7 +5,11 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "platform/appkit/edit_in_place.h"
+#include "platform/appkit/field_history.h"
 
 #include "tests/zorva/requests/frm_rso_fixture.h"
 
@@ -175,6 +179,95 @@ TEST_P(FrmRsoForm, ViewModeOkClosesWithoutSaving) {
   ExpectClosed();
   EXPECT_EQ(Column("SELECT DESCRIPCION FROM RSO WHERE CODACCIDENTE = 500"),
             std::vector<std::string>{"Informe que no cuadra"});
+}
+
+TEST_P(FrmRsoForm, StaffLookupsRecordTheReviewerOnlyWhenTheyShould) {
+  struct LookupCase {
+    const char* name;
+    const char* control;  // typed into or pressed
+    const char* typed;
+    std::size_t history_rows;
+  };
+  // An unknown code opens the employees' lookup; closing it chooses nothing.
+  const LookupCase cases[] = {
+      {"unknown code, lookup cancelled", ui::kReviewer, "ZZ", 0},
+      {"lookup button, nothing chosen", ui::kReviewerLookup, nullptr, 1},
+  };
+  for (const LookupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    run("DELETE FROM RSOH", {});
+    const rt::WindowId window = Open(request::kChange);
+    if (c.typed != nullptr) {
+      ASSERT_TRUE(driver_.type(window, c.control, c.typed));
+    } else {
+      ASSERT_TRUE(driver_.press(window, c.control));
+    }
+    const std::vector<rt::WindowId> open = driver_.open_windows();
+    ASSERT_EQ(open.size(), 2u) << "the lookup is open over the form";
+    ASSERT_TRUE(driver_.close_window(open.back()));
+    ASSERT_TRUE(driver_.wait_idle(window));
+    EXPECT_EQ(Rows(window, ui::kHistory).size(), c.history_rows);
+    if (c.typed != nullptr) {
+      auto mirrored = driver_.window(window);
+      ASSERT_TRUE(mirrored);
+      EXPECT_EQ(mirrored->state.focus, mirrored->control(ui::kReviewer));
+      EXPECT_EQ(Text(window, ui::kReviewer), c.typed) << "the typed code stays";
+    }
+    ASSERT_TRUE(driver_.press(window, ui::kCancel));
+    ExpectClosed();
+    EXPECT_EQ(Column("SELECT IDCONTACTO FROM RSOH").size(), c.history_rows);
+  }
+}
+
+TEST_P(FrmRsoForm, AttachmentRowBelongsToTheRequestAndTakesItsFileFromTheChooser) {
+  const rt::WindowId window = Open(request::kChange);
+  ASSERT_TRUE(driver_.press(window, ui::kInsert));
+  const std::string consecutive = appkit::EditInPlace::EditorName(ui::kAttachments, 1);
+  ASSERT_TRUE(driver_.type(window, consecutive, "1"));
+  const std::string path = (dir_.path() / "captura de pantalla.png").string();
+  driver_.answer_next_file(path);
+  ASSERT_TRUE(driver_.press(window, appkit::EditInPlace::ButtonName(ui::kAttachments, 2)));
+  const std::string original = appkit::EditInPlace::EditorName(ui::kAttachments, 3);
+  ASSERT_TRUE(driver_.type(window, original, "pantalla.png"));
+  ASSERT_TRUE(driver_.press_key(window, rt::key::kEnter, original));
+  bool asked = false;
+  for (const rt::ShownDialog& shown : driver_.dialogs()) {
+    if (const auto* file = std::get_if<rt::FileDialogRequest>(&shown.dialog)) {
+      asked = true;
+      EXPECT_EQ(file->title, "Adjunto");
+    }
+  }
+  EXPECT_TRUE(asked);
+  ASSERT_TRUE(driver_.press(window, ui::kCancel));
+  ExpectClosed();
+  EXPECT_EQ(Column("SELECT CAST(CODACCIDENTE AS VARCHAR(10)) || '|' || ARCHIVO || '|' || ORIGINAL "
+                   "FROM RSOA"),
+            std::vector<std::string>{"500|" + path + "|pantalla.png"});
+}
+
+TEST_P(FrmRsoForm, ShowDocumentTellsWhenTheDocumentIsMissing) {
+  const rt::WindowId window = Open(request::kChange);
+  const std::string missing = (dir_.path() / "no existe.doc").string();
+  ASSERT_TRUE(driver_.type(window, ui::kDocument, missing));
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, ui::kShowDocument));
+  const std::vector<rt::MessageBoxRequest> messages = driver_.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "File not found\r\n" + missing);
+}
+
+TEST_P(FrmRsoForm, HistoryKeyBringsBackTheLastSavedRequestsField) {
+  appkit::FieldHistory::ForgetAll();
+  {
+    const rt::WindowId window = Open(request::kChange);
+    ASSERT_TRUE(driver_.type(window, ui::kDescription, "Lo guardado antes"));
+    ASSERT_TRUE(driver_.press(window, ui::kOk));
+    ExpectClosed();
+  }
+  const rt::WindowId window = Open(request::kInsert);
+  EXPECT_EQ(Text(window, ui::kDescription), "");
+  ASSERT_TRUE(driver_.press_key(window, rt::key::kFieldHistory, ui::kDescription));
+  EXPECT_EQ(Text(window, ui::kDescription), "Lo guardado antes");
 }
 
 ZORVA_ON_BOTH_ENGINES(FrmRsoForm);
