@@ -774,26 +774,27 @@ std::vector<ShownDialog> HeadlessDriver::dialogs() const {
   return screen_->shown;
 }
 
-std::vector<MessageBoxRequest> HeadlessDriver::messages() const {
-  std::lock_guard lock(screen_->mutex);
-  std::vector<MessageBoxRequest> boxes;
-  for (const ShownDialog& d : screen_->shown) {
-    if (const auto* box = std::get_if<MessageBoxRequest>(&d.dialog)) {
-      boxes.push_back(*box);
+namespace {
+// The dialogs of one kind shown so far, in order.
+template <typename Request>
+std::vector<Request> shown_of(const HeadlessDriver::Screen& screen) {
+  std::lock_guard lock(screen.mutex);
+  std::vector<Request> found;
+  for (const ShownDialog& d : screen.shown) {
+    if (const auto* request = std::get_if<Request>(&d.dialog)) {
+      found.push_back(*request);
     }
   }
-  return boxes;
+  return found;
+}
+}  // namespace
+
+std::vector<MessageBoxRequest> HeadlessDriver::messages() const {
+  return shown_of<MessageBoxRequest>(*screen_);
 }
 
 std::vector<PopupMenuRequest> HeadlessDriver::menus() const {
-  std::lock_guard lock(screen_->mutex);
-  std::vector<PopupMenuRequest> shown;
-  for (const ShownDialog& d : screen_->shown) {
-    if (const auto* menu = std::get_if<PopupMenuRequest>(&d.dialog)) {
-      shown.push_back(*menu);
-    }
-  }
-  return shown;
+  return shown_of<PopupMenuRequest>(*screen_);
 }
 
 std::vector<std::string> HeadlessDriver::clipboard() const {
