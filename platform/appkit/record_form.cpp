@@ -7,8 +7,9 @@ namespace appkit {
 namespace {
 
 constexpr int kRowHeight = 14;
-constexpr int kPromptWidth = 90;
-constexpr int kEntryX = 100;
+// Prompts take what the longest needs, within these bounds.
+constexpr int kNarrowestPrompt = 40;
+constexpr int kWidestPrompt = 90;
 constexpr int kWidestEntry = 220;
 constexpr int kButtonWidth = 50;
 
@@ -127,6 +128,21 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
   d.caption = options.caption.empty() ? table.name() : options.caption;
   d.font = {"MS Sans Serif", 8};
   d.status_zones = {{120}, {0}};
+  // The entries line up just past the longest prompt (four dialog units to an
+  // average character), so short prompts do not stand far from their entries.
+  int prompt_width = kNarrowestPrompt;
+  for (const data::Field& field : table.fields()) {
+    for (const std::string* label : {&field.label(), &field.time_label()}) {
+      if (label == &field.label() || field.type() == data::FieldType::kDateTime) {
+        const std::string text = options.titles.Of(*label) + ":";
+        const auto chars =
+            std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        prompt_width = std::max(prompt_width, static_cast<int>(chars) * 4 + 4);
+      }
+    }
+  }
+  prompt_width = std::min(prompt_width, kWidestPrompt);
+  const int entry_x = 4 + prompt_width + 6;
   int y = 4;
   const auto add_row = [&](const data::Field& field, std::size_t index, bool time_part) {
     const bool is_counter = table.counter() == index;
@@ -135,13 +151,13 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
     prompt.kind = rt::ControlKind::kPrompt;
     const std::string& label = time_part ? field.time_label() : field.label();
     prompt.text = options.titles.Of(label) + ":";
-    prompt.at = {4, y + 2, kPromptWidth, 10};
+    prompt.at = {4, y + 2, prompt_width, 10};
     rt::ControlDescription entry;
     entry.use_name = UseNameOf(field, time_part);
     entry.kind = is_counter ? rt::ControlKind::kString : rt::ControlKind::kEntry;
     entry.picture = time_part ? "@t4" : PictureOf(field);
     entry.tip = label;
-    entry.at = {kEntryX, y, time_part ? 48 : entry_width(field), 12};
+    entry.at = {entry_x, y, time_part ? 48 : entry_width(field), 12};
     entry.flags.required =
         !is_counter && (InPrimaryKey(table, index) || named(options.required, field));
     d.controls.push_back(std::move(prompt));
@@ -155,7 +171,7 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
       add_row(field, i, true);
     }
   }
-  d.width = kEntryX + kWidestEntry + 8;
+  d.width = entry_x + kWidestEntry + 8;
   const int buttons_y = y + 6;
   rt::ControlDescription ok;
   ok.use_name = kOk;

@@ -14,10 +14,14 @@ constexpr int kMargin = 4;
 constexpr int kLineHeight = 12;
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
-constexpr int kPromptWidth = 70;
+constexpr int kPromptWidth = 36;
 constexpr int kScrollBar = 12;
 constexpr int kWidestColumn = 120;
-constexpr int kWidestWindow = 480;
+// A column shrunk to fit the window keeps room for its header or this much.
+constexpr int kNarrowestColumn = 40;
+// Codes up to this many characters are mostly capitals, wider than average.
+constexpr std::size_t kShortCode = 12;
+constexpr int kWidestWindow = 600;
 constexpr int kFormWindow = 1;
 
 bool SamePrefix(const data::FileManager& file, std::string_view label) {
@@ -92,32 +96,66 @@ std::size_t CharactersOf(const data::Field& field) {
   return 10;
 }
 
-// One column of the list: its width and its part of the list format, the
-// header and the picture of the field's type (texts have none: they show as
-// they are).
+// One column of the list: its width, and its alignment, header and picture
+// (texts have none: they show as they are) for the list format.
 struct Column {
   int width = 0;
-  std::string format;
+  int narrowest = 0;   // what its header needs
+  std::string format;  // the part after the width
 };
+
+// Dialog units a header's text takes: four to an average character.
+int HeaderWidth(std::string_view header) {
+  return std::max(kNarrowestColumn, static_cast<int>(Characters(header)) * 4 + 8);
+}
+
+// Narrows the widest columns, never below what their headers need, until
+// all fit in `room` (or none can give more).
+void FitColumns(std::vector<Column>& columns, int room) {
+  int total = 0;
+  for (const Column& column : columns) {
+    total += column.width;
+  }
+  while (total > room) {
+    Column* widest = nullptr;
+    for (Column& column : columns) {
+      if (column.width > column.narrowest && (widest == nullptr || column.width > widest->width)) {
+        widest = &column;
+      }
+    }
+    if (widest == nullptr) {
+      return;
+    }
+    const int step = std::min({total - room, widest->width - widest->narrowest, 4});
+    widest->width -= step;
+    total -= step;
+  }
+}
 
 Column ColumnOf(const data::FileManager& file, const TableBrowseOptions& options,
                 const std::string& label) {
   const std::string header = options.titles.Of(label);
   Column column;
+  column.narrowest = std::min(kWidestColumn, HeaderWidth(header));
   std::string picture;
+  char align = 'L';
   if (const ComputedColumn* computed = ComputedNamed(options, label)) {
-    column.width = computed->width;
+    column.width = std::max(computed->width, column.narrowest);
   } else {
     const data::FileManager& owner = FileOf(file, options, label);
     const data::Field& field = owner.table().fields()[*owner.table().find_field(label)];
-    const std::size_t chars = std::max(Characters(header), CharactersOf(field));
+    const std::size_t chars = CharactersOf(field);
     if (field.type() != data::FieldType::kText) {
       picture = RecordForm::PictureOf(field);
     }
-    // Four dialog units are an average character.
-    column.width = std::min(kWidestColumn, static_cast<int>(chars) * 4 + 8);
+    if (field.type() == data::FieldType::kInteger || field.type() == data::FieldType::kByte) {
+      align = 'R';  // numbers line up by their units
+    }
+    const int per_char = field.type() == data::FieldType::kText && chars <= kShortCode ? 5 : 4;
+    column.width =
+        std::min(kWidestColumn, std::max(column.narrowest, static_cast<int>(chars) * per_char + 8));
   }
-  column.format = std::to_string(column.width) + "L(2)|M~" + header + "~";
+  column.format = std::string(1, align) + "(2)|M~" + header + "~";
   if (!picture.empty()) {
     column.format += picture + "@";
   }
@@ -225,11 +263,16 @@ std::vector<std::string> TableBrowse::OrderNames(const data::Table& table,
 
 rt::WindowDescription TableBrowse::Describe(const data::FileManager& file,
                                             const TableBrowseOptions& options) {
+  std::vector<Column> columns;
+  for (const std::string& label : ColumnLabels(file, options)) {
+    columns.push_back(ColumnOf(file, options, label));
+  }
+  // Shown whole without scrolling sideways where the widest window allows.
+  FitColumns(columns, kWidestWindow - 2 * kMargin - kScrollBar);
   std::string format;
   int columns_width = kScrollBar;
-  for (const std::string& label : ColumnLabels(file, options)) {
-    const Column column = ColumnOf(file, options, label);
-    format += column.format;
+  for (const Column& column : columns) {
+    format += std::to_string(column.width) + column.format;
     columns_width += column.width;
   }
   std::vector<std::pair<std::string_view, std::string>> buttons = {{kSelect, "&Seleccionar"}};

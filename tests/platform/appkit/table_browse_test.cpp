@@ -88,7 +88,7 @@ TEST_P(TableBrowseTest, ColumnsOrdersAndLocatorComeFromTheDictionary) {
   const rt::WindowId window = Open({}, request::kSelect);
   EXPECT_EQ(driver_.window(window)->state.caption, "PAR");
   EXPECT_EQ(Described(window, TableBrowse::kList).format,
-            "48L(2)|M~CODIGO~@n10@120L(2)|M~NOMBRE~48L(2)|M~PRIORIDAD~@n10@");
+            "48R(2)|M~CODIGO~@n10@120L(2)|M~NOMBRE~48R(2)|M~PRIORIDAD~@n10@");
   EXPECT_EQ(Described(window, TableBrowse::kOrder).items, "Por CODIGO|Por PRIORIDAD y CODIGO");
   EXPECT_EQ(Rows(window), (std::vector<std::string>{"2|Nombre 2|2", "4|Nombre 4|4", "6|Nombre 6|6",
                                                     "8|Nombre 8|1", "10|Nombre 10|3"}));
@@ -113,7 +113,7 @@ TEST_P(TableBrowseTest, ChosenColumnsAndTitlesAndNoSelectionUnasked) {
   options.titles = {{"PAR:NOMBRE", "Nombre"}, {"PAR:PRIORIDAD", "Prioridad"}};
   const rt::WindowId window = Open(options, request::kNone);
   EXPECT_EQ(driver_.window(window)->state.caption, "Padres");
-  EXPECT_EQ(Described(window, TableBrowse::kList).format, "120L(2)|M~Nombre~48L(2)|M~CODIGO~@n10@");
+  EXPECT_EQ(Described(window, TableBrowse::kList).format, "120L(2)|M~Nombre~48R(2)|M~CODIGO~@n10@");
   EXPECT_EQ(Described(window, TableBrowse::kOrder).items, "Por CODIGO|Por Prioridad y CODIGO");
   EXPECT_EQ(Rows(window).front(), "Nombre 2|2") << "a label naming no field shifts nothing";
   EXPECT_TRUE(driver_.control(window, TableBrowse::kSelect)->hidden);
