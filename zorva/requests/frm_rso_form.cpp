@@ -301,6 +301,9 @@ Reply FrmRsoWindow::TakeAccepted(const rt::Event& event) {
   if (Frame::TakeAccepted(event) == Reply::kConsumed) {
     return Reply::kConsumed;
   }
+  if (event.control == 0) {
+    return Reply::kPass;
+  }
   const std::string_view name = window().control_description(event.control).use_name;
   kd70::RsoRecord& rso = kd70::RSO;
   if (name == ui::kDate || name == ui::kTime || name == ui::kApplication) {

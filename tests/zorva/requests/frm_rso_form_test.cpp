@@ -66,6 +66,20 @@ TEST_P(FrmRsoForm, DocumentNameFollowsTheFieldsUntilADocumentIsChosen) {
   EXPECT_EQ(Text(window, ui::kDocument), chosen);
 }
 
+TEST_P(FrmRsoForm, CalendarDateRenamesTheNewDocument) {
+  const rt::WindowId window = Open(request::kInsert);
+  ASSERT_TRUE(driver_.type(window, ui::kClient, "C15"));
+  ASSERT_TRUE(driver_.type(window, ui::kSupportType, "SOP"));
+  ASSERT_TRUE(driver_.press(window, ui::kCalendar));
+  const std::vector<rt::WindowId> open = driver_.open_windows();
+  ASSERT_EQ(open.size(), 2u) << "the calendar is open over the form";
+  ASSERT_TRUE(driver_.press(open.back(), vlx::calendar_controls::kNextMonth));
+  ASSERT_TRUE(driver_.press(open.back(), vlx::calendar_controls::kAccept));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  EXPECT_EQ(Text(window, ui::kDate), "5.4.2024");
+  EXPECT_EQ(Text(window, ui::kDocument), "D:\\Doctos\\20240405093005C15NR.doc");
+}
+
 TEST_P(FrmRsoForm, NoDocumentNameWithoutAFolderOrOutsideInsert) {
   {
     SCOPED_TRACE("folder and document both blank");
