@@ -147,6 +147,28 @@ TEST_P(FrmRsosNewResponse, ProposalCodeIsLookedUpOnlyWhenUnknown) {
   EXPECT_EQ(mirrored->state.focus, mirrored->control(ui::kCodMdf));
 }
 
+// The name built at priming stays with a later solver; an unknown code asks
+// the employees' lookup and, cancelled, leaves the cursor in the field.
+TEST_P(FrmRsosNewResponse, SolverIsCheckedAndKeepsThePrimedDocument) {
+  run("INSERT INTO EMP (IDEMPLEADO, APELLIDO, NOMBRE) VALUES ('E08', 'Vega', 'Luis')", {});
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kIdFuncionario, "E08"));
+  EXPECT_EQ(driver_.open_windows().size(), 1u);
+  EXPECT_EQ(Text(window, ui::kNmbSol), "Vega Luis");
+  EXPECT_EQ(Text(window, ui::kCodDocto), ".\\125E071.doc");
+
+  ASSERT_TRUE(driver_.type(window, ui::kIdFuncionario, "X99"));
+  const std::vector<rt::WindowId> open = driver_.open_windows();
+  ASSERT_EQ(open.size(), 2u);  // the employees' lookup
+  ASSERT_TRUE(driver_.close_window(open.back()));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.focus, mirrored->control(ui::kIdFuncionario));
+  EXPECT_EQ(Text(window, ui::kNmbSol), "Vega Luis");
+}
+
 ZORVA_ON_BOTH_ENGINES(FrmRsosNewResponse);
 
 class FrmRsosExisting : public FrmRsosTest {};
@@ -188,6 +210,24 @@ TEST_P(FrmRsosExisting, AttachmentsBelongToTheirOwnResponse) {
             (std::vector<std::string>{"dos.txt", "nuevo.txt"}));
   EXPECT_EQ(Query("SELECT ARCHIVO FROM RSOA WHERE CODACCIDENTE = 125 AND CNS = 1"),
             std::vector<std::string>{"uno.txt"});
+}
+
+// A user who may only add keeps the insert of attachments and loses the
+// other actions and the list's context menu.
+TEST_P(FrmRsosExisting, MissingRightsWithdrawAttachmentActionsAndTheMenu) {
+  run("DELETE FROM SPR", {});
+  add_group_rights("zorva:FrmRSOS", "11000");
+  add_response(kRequest, 1);
+  add_attachment(kRequest, 1, "uno.txt");
+  const rt::WindowId window = Open(appkit::request::kChange, 1);
+  ASSERT_NE(window, 0);
+  EXPECT_FALSE(State(window, ui::kInsert).hidden);
+  EXPECT_TRUE(State(window, ui::kChange).hidden);
+  EXPECT_TRUE(State(window, ui::kDelete).hidden);
+  ASSERT_TRUE(driver_.right_click(window, ui::kList, 1));
+  EXPECT_TRUE(driver_.menus().empty());
+  ASSERT_TRUE(driver_.press_key(window, rt::key::kEnter, ui::kList));
+  EXPECT_TRUE(State(window, appkit::EditInPlace::EditorName(ui::kList, 1)).hidden);
 }
 
 ZORVA_ON_BOTH_ENGINES(FrmRsosExisting);
