@@ -1,6 +1,7 @@
 #include "zorva/requests/brw_rso.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "platform/runtime/text.h"
 #include "zorva/module/exports.h"

@@ -127,6 +127,13 @@ class BrwRsoTest : public zorva_test::ModuleDatabaseTest {
     kd70::Access().RSO.Clear();
     kd70::RSO.CODACCIDENTE = number;
     kd70::RSO.FECHACCIDENTE = *rt::Date::from_ymd(year, 3, 2);
+    kd70::RSO.HORA = *rt::ClockTime::from_hms(9, number % 60, 0);
+    kd70::RSO.FECHA_REQUERIMIENTO_DATE = kd70::RSO.FECHACCIDENTE;
+    kd70::RSO.FECHA_REQUERIMIENTO_TIME = kd70::RSO.HORA;
+    kd70::RSO.IDAPLICATIVO = "ZORVA";
+    kd70::RSO.RECEPTOR = "E1";
+    kd70::RSO.COD_SOPORTE = "SOFT";
+    kd70::RSO.ESTADO = 1;
     kd70::RSO.REVISOR = "E1";
     kd70::RSO.IDTERCERO = "C1";
     kd70::RSO.IDCONTACTO = "K1";
@@ -141,6 +148,12 @@ class BrwRsoTest : public zorva_test::ModuleDatabaseTest {
       kd70::RSOS.IDFUNCIONARIO = "E1";
       kd70::RSOS.INDDEFINTIVA = response.state;
       kd70::RSOS.CODDOCTO = response.document;
+      kd70::RSOS.FECHA_RTA_DATE = *rt::Date::from_ymd(year, 3, 3);
+      kd70::RSOS.FECHA_RTA_TIME = *rt::ClockTime::from_hms(11, 30, 0);
+      kd70::RSOS.TPSOLUCION = "Directa";
+      kd70::RSOS.CONCLUSION = "Atendido por teléfono";
+      kd70::RSOS.TIEMPO = 30;
+      kd70::RSOS.USUARIO = "ana";
       ASSERT_EQ(kd70::Access().RSOS.Insert(), data::Level::kBenign) << data::last_error().message;
     }
   }

@@ -51,6 +51,8 @@ class BrwRsoOnScreen : public BrwRsoTest {
     add_request(1042, kYear, 1);
     add_request(1043, kYear, 3, "\\\\soporte\\doctos\\REQ1043.doc", {{1, "0", ""}});
     add_request(1044, kYear, 2);
+    run("UPDATE RSO SET REVISOR = ?, DESCRIPCION = ? WHERE CODACCIDENTE = 1042",
+        {"E2", "No genera el informe mensual de cartera"});
   }
 };
 
