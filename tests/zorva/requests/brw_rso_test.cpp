@@ -4,6 +4,7 @@
 // rights the forms open with and the documents.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,46 @@ TEST_P(BrwRso, MissingRightsHideTheirButtonsInBothListsAndTakeTheMenus) {
   ASSERT_TRUE(driver_.right_click(window, ui::kResponseList, 1));
   EXPECT_TRUE(FormsOpened().empty()) << "no change by double-click";
   EXPECT_TRUE(driver_.menus().empty()) << "no context menu";
+  Close(window);
+}
+
+TEST_P(BrwRso, AHiddenButtonOfEitherListWithdrawsItsActionFromBoth) {
+  Allow("11111");
+  add_request(1, kYear, 0, "", {{1, "3", ""}});
+  {
+    const rt::WindowId window = Open();
+    driver_.answer_next_menu(std::nullopt);
+    ASSERT_TRUE(driver_.right_click(window, ui::kRequestList, 1));
+    const std::vector<rt::PopupMenuRequest> menus = driver_.menus();
+    ASSERT_EQ(menus.size(), 1u) << "all rights, no button hidden: the lists keep their menus";
+    Close(window);
+  }
+  add_restriction(zorva::kBrwRsoProcedure, ui::kInsertResponse, "1", "");
+  const rt::WindowId window = Open();
+  EXPECT_TRUE(State(window, ui::kInsertResponse).hidden);
+  EXPECT_FALSE(State(window, ui::kInsertRequest).hidden);
+  ASSERT_TRUE(driver_.press(window, ui::kInsertRequest));
+  EXPECT_TRUE(FormsOpened().empty()) << "no insert in the request list either";
+  ASSERT_TRUE(driver_.press(window, ui::kChangeRequest));
+  EXPECT_EQ(FormsOpened(), (Strings{"1:2:0"}));
+  ASSERT_TRUE(driver_.right_click(window, ui::kRequestList, 1));
+  EXPECT_EQ(driver_.menus().size(), 1u) << "no further menu";
+  Close(window);
+}
+
+TEST_P(BrwRso, StaffMembersNameTheReviewerAndSolverWhenTheSettingSaysSo) {
+  Allow("11111");
+  set_variable("VSO:TPEMPLEADOS", "funcionario ");
+  kd70::Access().FUN.Clear();
+  kd70::FUN.IDFUNCIONARIO = "E1";
+  kd70::FUN.IDDEPENDENCIA = "SOPORTE";
+  kd70::FUN.APELLIDOS = "Soto Díaz";
+  kd70::FUN.NOMBRES = "Eva";
+  ASSERT_EQ(kd70::Access().FUN.Insert(), data::Level::kBenign) << data::last_error().message;
+  add_request(1, kYear, 0, "", {{1, "3", ""}});
+  const rt::WindowId window = Open();
+  EXPECT_EQ(State(window, ui::kReviewerName).text, "Soto Díaz Eva");
+  EXPECT_EQ(State(window, ui::kSolverName).text, "Soto Díaz Eva");
   Close(window);
 }
 
