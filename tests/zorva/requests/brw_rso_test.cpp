@@ -145,6 +145,13 @@ TEST_P(BrwRso, ShiftClickOnTheTopRowOrdersByTheClickedColumn) {
   EXPECT_TRUE(State(window, ui::kRequestList).sort.descending);
   ASSERT_TRUE(driver_.click_header(window, ui::kRequestList, kNumber));
   EXPECT_EQ(State(window, ui::kRequestList).sort.column, 0);
+
+  // A Shift-click ordering makes the header forget its sort.
+  ASSERT_TRUE(driver_.click_header(window, ui::kRequestList, kNumber));
+  ASSERT_EQ(State(window, ui::kRequestList).sort.column, kNumber);
+  ASSERT_TRUE(driver_.press_key(window, rt::key::kShiftMouseLeft, ui::kRequestList, 1, kPriority));
+  EXPECT_EQ(State(window, ui::kRequestList).sort.column, 0);
+  EXPECT_EQ(Numbers(window, ui::kRequestList), (Strings{"2", "3", "1"}));
   Close(window);
 }
 
