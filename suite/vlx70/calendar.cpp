@@ -61,30 +61,33 @@ rt::WindowDescription describe() {
   using rt::ControlKind;
   rt::WindowDescription window;
   window.caption = "Calendario";
-  window.width = 170;
+  window.width = 168;
   window.height = 166;
   window.font = {"MS Sans Serif", 8};
   window.resizable = false;
   auto& c = window.controls;
-  c.push_back(control(kPreviousYear, ControlKind::kButton, "<<", {4, 4, 18, 12}));
-  c.push_back(control(kPreviousMonth, ControlKind::kButton, "<", {24, 4, 18, 12}));
-  c.push_back(control(kTitle, ControlKind::kString, "", {44, 6, 82, 10}));
-  c.push_back(control(kNextMonth, ControlKind::kButton, ">", {128, 4, 18, 12}));
-  c.push_back(control(kNextYear, ControlKind::kButton, ">>", {148, 4, 18, 12}));
+  // The month's name stands at the left over the grid; the four steps through
+  // months and years at the right, ending where the grid ends.
+  c.push_back(control(kTitle, ControlKind::kString, "", {8, 6, 80, 10}));
+  c.push_back(control(kPreviousYear, ControlKind::kButton, "<<", {90, 4, 16, 12}));
+  c.push_back(control(kPreviousMonth, ControlKind::kButton, "<", {108, 4, 16, 12}));
+  c.push_back(control(kNextMonth, ControlKind::kButton, ">", {126, 4, 16, 12}));
+  c.push_back(control(kNextYear, ControlKind::kButton, ">>", {144, 4, 16, 12}));
+  // Each weekday's initials stand over the middle of its column of days.
   for (int i = 0; i < 7; ++i) {
     c.push_back(control("?Semana" + std::to_string(i + 1), ControlKind::kPrompt, kWeekdays[i],
-                        {8 + i * 22, 20, 20, 10}));
+                        {8 + i * 22 + 5, 20, 14, 10}));
   }
   for (int cell = 0; cell < CalendarMonth::kCells; ++cell) {
     c.push_back(control(day_name(cell), ControlKind::kButton, "",
                         {8 + cell % 7 * 22, 30 + cell / 7 * 16, 20, 14}));
   }
-  c.push_back(control(kChosen, ControlKind::kString, "", {8, 128, 154, 10}));
+  c.push_back(control(kChosen, ControlKind::kString, "", {8, 128, 152, 10}));
   c.push_back(control(kToday, ControlKind::kButton, "&Hoy", {8, 146, 40, 14}));
-  auto accept = control(kAccept, ControlKind::kButton, "&Aceptar", {70, 146, 45, 14});
+  auto accept = control(kAccept, ControlKind::kButton, "&Aceptar", {66, 146, 45, 14});
   accept.flags.default_button = true;
   c.push_back(accept);
-  c.push_back(control(kCancel, ControlKind::kButton, "&Cancelar", {120, 146, 45, 14}));
+  c.push_back(control(kCancel, ControlKind::kButton, "&Cancelar", {115, 146, 45, 14}));
   return window;
 }
 

@@ -61,11 +61,12 @@ rt::WindowDescription describe(const std::string& procedure, const std::string& 
   window.width = 300;
   window.height = 222;
   window.font = {"MS Sans Serif", 8};
-  auto group = control(kGroup, ControlKind::kDropList, "", {50, 6, 150, 12});
+  // The three drop lists line up under one another, after their prompts.
+  auto group = control(kGroup, ControlKind::kDropList, "", {70, 6, 150, 12});
   group.items = groups;
   group.flags.immediate = true;
   auto list = control(kList, ControlKind::kList, "", {6, 24, 288, 138});
-  list.format = "140L(2)|M~Control~70L(2)|M~Ejecución~70L(2)|M~Al restringir~";
+  list.format = "136L(2)|M~Control~70L(2)|M~Ejecución~70L(2)|M~Al restringir~";
   list.flags.immediate = true;
   auto not_executable = control(kNotExecutable, ControlKind::kDropList, "", {70, 168, 120, 12});
   not_executable.items = kNotExecutableItems;
@@ -75,7 +76,7 @@ rt::WindowDescription describe(const std::string& procedure, const std::string& 
   view.flags.immediate = true;
   auto close = control(kClose, ControlKind::kButton, "&Cerrar", {240, 202, 54, 14});
   window.controls = {
-      control("?PromptGrupo", ControlKind::kPrompt, "&Grupo:", {6, 8, 40, 10}),
+      control("?PromptGrupo", ControlKind::kPrompt, "&Grupo:", {6, 8, 60, 10}),
       group,
       list,
       control("?PromptNoEjecutable", ControlKind::kPrompt, "&Ejecución:", {6, 170, 60, 10}),
