@@ -47,8 +47,10 @@ class FrmRsosTest : public zorva_test::ModuleDatabaseTest {
   }
 
   void TearDown() override {
-    for (rt::WindowId window : driver_.open_windows()) {
-      (void)driver_.close_window(window);
+    // The newest first: a window below a nested one takes no input.
+    const std::vector<rt::WindowId> open = driver_.open_windows();
+    for (auto window = open.rbegin(); window != open.rend(); ++window) {
+      (void)driver_.close_window(*window);
     }
     if (thread_ != 0) {
       EXPECT_TRUE(driver_.wait_thread_end(thread_));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/appkit/edit_in_place.h"
+#include "suite/drav/user_variable.h"
 #include "tests/zorva/requests/frm_rsos_fixture.h"
 #include "zorva/requests/frm_rsos_numbering.h"
 
@@ -86,10 +87,13 @@ TEST_P(FrmRsosNewResponse, StartsWaitingForTheDeskDirectTodayWithTheReviewerAsSo
   for (const char* control : {ui::kCodMdfPrompt, ui::kCodMdf, ui::kButton7}) {
     EXPECT_TRUE(State(window, control).hidden) << control;
   }
+  ASSERT_TRUE(driver_.type(window, ui::kTiempo, "30"));
+  ASSERT_TRUE(driver_.check(window, ui::kPrivado, true));
   Accept(window);
   EXPECT_EQ(Query("SELECT IDFUNCIONARIO || '|' || TPSOLUCION || '|' || INDDEFINTIVA || '|' || "
-                  "CODDOCTO FROM RSOS WHERE CODACCIDENTE = 125 AND CNS = 1"),
-            std::vector<std::string>{"E07|Directa|3|.\\125E071.doc"});
+                  "CODDOCTO || '|' || CAST(TIEMPO AS VARCHAR(10)) || '|' || "
+                  "CAST(PRIVADO AS VARCHAR(3)) FROM RSOS WHERE CODACCIDENTE = 125 AND CNS = 1"),
+            std::vector<std::string>{"E07|Directa|3|.\\125E071.doc|30|1"});
 }
 
 TEST_P(FrmRsosNewResponse, BlankReviewerLeavesTheDocumentUnnamed) {
@@ -167,6 +171,20 @@ TEST_P(FrmRsosNewResponse, SolverIsCheckedAndKeepsThePrimedDocument) {
   ASSERT_TRUE(mirrored);
   EXPECT_EQ(mirrored->state.focus, mirrored->control(ui::kIdFuncionario));
   EXPECT_EQ(Text(window, ui::kNmbSol), "Vega Luis");
+}
+
+// With staff members as the desk's staff, the solver is one of them and an
+// unknown code asks their lookup.
+TEST_P(FrmRsosNewResponse, StaffMembersSolveWhenTheSettingSaysSo) {
+  drav::LEERVSV("VSO:TPEMPLEADOS", 0, "prueba", "Alfanumerica", "funcionario");
+  run("INSERT INTO FUN (IDFUNCIONARIO, IDDEPENDENCIA, APELLIDOS, NOMBRES) VALUES (?, ?, ?, ?)",
+      {"F01", "SOPORTE", "Duarte", "Ana"});
+  request_.REVISOR = "F01";
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(Text(window, ui::kNmbSol), "Duarte Ana");
+  ASSERT_TRUE(driver_.type(window, ui::kIdFuncionario, "E07"));  // an employee, not staff
+  EXPECT_EQ(driver_.open_windows().size(), 2u);
 }
 
 ZORVA_ON_BOTH_ENGINES(FrmRsosNewResponse);
