@@ -75,8 +75,6 @@ appkit::Level FrmRSOSWindow::OpenWindow() {
     if (PrepareRecord() != appkit::Level::kBenign) {
       return appkit::Level::kFatal;
     }
-  }
-  if (!view_only) {
     attachments_.MakeEditable(id(ui::kInsert), id(ui::kChange), id(ui::kDelete));
   }
   request_number_ = std::to_string(kd70::RSO.CODACCIDENTE);

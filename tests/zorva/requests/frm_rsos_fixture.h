@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/appkit/field_history.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/headless_driver.h"
 #include "tests/zorva/module/module_database.h"
@@ -34,6 +35,7 @@ class FrmRsosTest : public zorva_test::ModuleDatabaseTest {
     if (IsSkipped() || HasFatalFailure()) {
       return;
     }
+    appkit::FieldHistory::ForgetAll();  // each test starts without a response saved before
     add_group_rights("zorva:FrmRSOS", "11111");
     rt::set_fixed_clock(*rt::Date::from_ymd(2026, 12, 22), *rt::ClockTime::from_hms(9, 45, 30, 0));
     zorva::DocumentPath = ".\\";

@@ -187,6 +187,23 @@ TEST_P(FrmRsosNewResponse, StaffMembersSolveWhenTheSettingSaysSo) {
   EXPECT_EQ(driver_.open_windows().size(), 2u);
 }
 
+// The history key puts back a field of the last response this form saved.
+TEST_P(FrmRsosNewResponse, HistoryKeyRepeatsTheLastSavedResponsesField) {
+  rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kTiempo, "45"));
+  ASSERT_TRUE(driver_.type(window, ui::kConclusion, "Reinstalado"));
+  Accept(window);
+  window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(Text(window, ui::kCns), "2");
+  ASSERT_TRUE(driver_.press_key(window, 734, ui::kTiempo));
+  ASSERT_TRUE(driver_.press_key(window, 734, ui::kConclusion));
+  EXPECT_EQ(Text(window, ui::kTiempo), "45");
+  EXPECT_EQ(Text(window, ui::kConclusion), "Reinstalado");
+  EXPECT_EQ(Text(window, ui::kCns), "2");  // only the fields asked for
+}
+
 ZORVA_ON_BOTH_ENGINES(FrmRsosNewResponse);
 
 class FrmRsosExisting : public FrmRsosTest {};
