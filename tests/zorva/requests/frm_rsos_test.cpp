@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/appkit/edit_in_place.h"
+#include "platform/runtime/current_dir.h"
 #include "suite/drav/user_variable.h"
 #include "tests/zorva/requests/frm_rsos_fixture.h"
 #include "zorva/requests/frm_rsos_numbering.h"
@@ -204,6 +205,33 @@ TEST_P(FrmRsosNewResponse, HistoryKeyRepeatsTheLastSavedResponsesField) {
   EXPECT_EQ(Text(window, ui::kCns), "2");  // only the fields asked for
 }
 
+// A typed document gives way to the automatic name at the next solver
+// choice; one chosen in the dialog stays, and the current folder comes back.
+TEST_P(FrmRsosNewResponse, ChosenDocumentSurvivesASolverChoiceATypedOneDoesNot) {
+  run("INSERT INTO EMP (IDEMPLEADO, APELLIDO, NOMBRE) VALUES ('E08', 'Vega', 'Luis')", {});
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kCodDocto, "a mano.doc"));
+  ASSERT_TRUE(driver_.type(window, ui::kIdFuncionario, "E08"));
+  EXPECT_EQ(Text(window, ui::kCodDocto), ".\\125E081.doc");
+
+  const std::string folder = rt::current_directory();
+  driver_.answer_next_file(std::string("/srv/soporte/informe.odt"));
+  ASSERT_TRUE(driver_.press(window, ui::kLookupFile));
+  EXPECT_EQ(rt::current_directory(), folder);
+  ASSERT_TRUE(driver_.type(window, ui::kIdFuncionario, "E07"));
+  EXPECT_EQ(Text(window, ui::kCodDocto), "/srv/soporte/informe.odt");
+  std::vector<rt::FileDialogRequest> asked;
+  for (const rt::ShownDialog& shown : driver_.dialogs()) {
+    if (const auto* file = std::get_if<rt::FileDialogRequest>(&shown.dialog)) {
+      asked.push_back(*file);
+    }
+  }
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "Buscar Archivo");
+  EXPECT_EQ(asked[0].filters, (std::vector<rt::FileFilter>{{"All Files", "*.*"}}));
+}
+
 ZORVA_ON_BOTH_ENGINES(FrmRsosNewResponse);
 
 class FrmRsosExisting : public FrmRsosTest {};
@@ -263,6 +291,20 @@ TEST_P(FrmRsosExisting, MissingRightsWithdrawAttachmentActionsAndTheMenu) {
   EXPECT_TRUE(driver_.menus().empty());
   ASSERT_TRUE(driver_.press_key(window, rt::key::kEnter, ui::kList));
   EXPECT_TRUE(State(window, appkit::EditInPlace::EditorName(ui::kList, 1)).hidden);
+}
+
+TEST_P(FrmRsosExisting, DeleteRemovesTheResponseOnlyOnceConfirmed) {
+  add_response(kRequest, 1);
+  add_response(kRequest, 2);
+  const rt::WindowId window = Open(appkit::request::kDelete, 2);
+  ASSERT_NE(window, 0);
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.status_texts.at(1), "");
+  driver_.answer_next_message(rt::kButtonYes);
+  Accept(window);
+  EXPECT_EQ(driver_.unused_answers(), 0u);  // the question was asked
+  EXPECT_EQ(Query("SELECT CAST(CNS AS VARCHAR(3)) FROM RSOS"), std::vector<std::string>{"1"});
 }
 
 ZORVA_ON_BOTH_ENGINES(FrmRsosExisting);
