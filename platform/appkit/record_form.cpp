@@ -200,6 +200,10 @@ RecordForm::RecordForm(data::FileManager& file, const RecordFormOptions& options
     : UpdateForm(Describe(file.table(), options), file, requests) {
   SetOkControl(control(kOk));
   SetCancelControl(control(kCancel));
+  // The tables' own forms speak as the rest of their windows do.
+  SetActionMessage(request::kInsert, "Registro nuevo");
+  SetActionMessage(request::kChange, "Cambio del registro");
+  SetActionMessage(request::kView, "Consulta del registro");
 }
 
 Level RecordForm::Init() {

@@ -141,6 +141,9 @@ Column ColumnOf(const data::FileManager& file, const TableBrowseOptions& options
   char align = 'L';
   if (const ComputedColumn* computed = ComputedNamed(options, label)) {
     column.width = std::max(computed->width, column.narrowest);
+    if (computed->count) {
+      align = 'R';
+    }
   } else {
     const data::FileManager& owner = FileOf(file, options, label);
     const data::Field& field = owner.table().fields()[*owner.table().find_field(label)];

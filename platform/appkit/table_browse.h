@@ -33,7 +33,8 @@ struct JoinedTable {
 struct ComputedColumn {
   std::string name;  // "LOC:ENGRUPO"
   std::function<std::string()> value;
-  int width = 40;  // dialog units
+  int width = 40;      // dialog units
+  bool count = false;  // a number: aligned right, as the number fields are
 };
 
 // An order given as field labels ("RSO:COD_SOPORTE, RSO:ESTADO"), in place

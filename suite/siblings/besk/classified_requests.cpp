@@ -53,7 +53,7 @@ appkit::TableBrowseOptions Classified(Use use) {
        {"RSO:IDTERCERO", "Cliente"},
        {"RSO:DESCRIPCION", "Descripción"}});
   if (use == Use::kReport) {
-    b.computed = {{std::string(kInGroup), &RequestsInGroup, 40}};
+    b.computed = {{std::string(kInGroup), &RequestsInGroup, 40, true}};
   } else {
     std::erase(b.columns, kInGroup);
   }

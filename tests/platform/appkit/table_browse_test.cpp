@@ -138,6 +138,7 @@ TEST_P(TableBrowseTest, InsertThroughTheRecordForm) {
   EXPECT_EQ(driver_.window(*form)->state.caption, "Un padre");
   EXPECT_EQ(Described(*form, "?PAR:NOMBRE:Prompt").text, "Nombre:") << "the browse's title";
   EXPECT_EQ(Described(*form, "?PAR:PRIORIDAD:Prompt").text, "Prioridad (1 a 7):");
+  EXPECT_EQ(driver_.window(*form)->state.status_texts.at(1), "Registro nuevo");
   ASSERT_TRUE(driver_.type(*form, "?PAR:CODIGO", "7"));
   ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));
   EXPECT_TRUE(driver_.window(*form)->open) << "a required name left blank";
