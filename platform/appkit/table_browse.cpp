@@ -147,7 +147,12 @@ Column ColumnOf(const data::FileManager& file, const TableBrowseOptions& options
   } else {
     const data::FileManager& owner = FileOf(file, options, label);
     const data::Field& field = owner.table().fields()[*owner.table().find_field(label)];
-    const std::size_t chars = CharactersOf(field);
+    std::size_t chars = CharactersOf(field);
+    for (const auto& [named, shown] : options.characters) {
+      if (field.answers_to(named)) {
+        chars = std::min(chars, shown);
+      }
+    }
     if (field.type() != data::FieldType::kText) {
       picture = RecordForm::PictureOf(field);
     }

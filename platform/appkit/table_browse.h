@@ -62,6 +62,9 @@ struct TableBrowseOptions {
   // Empty: every field of the table.
   std::vector<std::string> columns;
   FieldTitles titles;  // headers, form prompts and order names
+  // Characters a column shows where its field's width says too much (short
+  // codes kept in wide fields), by label.
+  std::vector<std::pair<std::string, std::size_t>> characters;
   std::vector<JoinedTable> joins;
   std::vector<ComputedColumn> computed;
   // Empty: one order per key of the table, the primary key first.

@@ -7,6 +7,11 @@
 #include "suite/siblings/common/module_life.h"
 
 namespace siblings {
+namespace {
+
+constexpr std::size_t kCodeCharacters = 12;
+
+}  // namespace
 
 appkit::TableBrowseOptions Listing(
     std::string_view caption,
@@ -16,6 +21,12 @@ appkit::TableBrowseOptions Listing(
   for (const auto& [label, header] : columns) {
     browse.columns.emplace_back(label);
     browse.titles.Set(label, header);
+    // The suite's codes ("PRO:IDTERCERO", "TSP:COD_SOPORTE") are short words
+    // kept in wide fields; their columns leave the room to names and mails.
+    const std::string_view name = label.substr(label.find(':') + 1);
+    if (name.starts_with("ID") || name.starts_with("COD")) {
+      browse.characters.emplace_back(label, kCodeCharacters);
+    }
   }
   return browse;
 }

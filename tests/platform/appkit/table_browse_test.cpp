@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -121,6 +122,18 @@ TEST_P(TableBrowseTest, ChosenColumnsAndTitlesAndNoSelectionUnasked) {
   ASSERT_TRUE(driver_.press(window, TableBrowse::kClose));
   ASSERT_TRUE(driver_.wait_thread_end(thread_));
   EXPECT_EQ(response_, response::kCancelled);
+}
+
+TEST_P(TableBrowseTest, ShortCodesInWideFieldsTakeTheRoomTheirHeadersNeed) {
+  TableBrowseOptions options;
+  options.columns = {"PAR:NOMBRE", "PAR:CODIGO"};
+  options.titles = {{"PAR:NOMBRE", "Nombre del padre"}};
+  options.characters = {{"PAR:NOMBRE", 4}};
+  const rt::WindowDescription d = TableBrowse::Describe(parents(), options);
+  const auto list = std::find_if(d.controls.begin(), d.controls.end(),
+                                 [](const auto& c) { return c.use_name == TableBrowse::kList; });
+  ASSERT_NE(list, d.controls.end());
+  EXPECT_EQ(list->format, "72L(2)|M~Nombre del padre~48R(2)|M~CODIGO~@n10@");
 }
 
 TEST_P(TableBrowseTest, InsertThroughTheRecordForm) {

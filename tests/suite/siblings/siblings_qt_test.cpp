@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -102,6 +104,9 @@ void ExpectLooksRight(const qtfe::WindowView& view) {
   EXPECT_FALSE(view.windowTitle().isEmpty());
   for (const std::string& problem : screen_test::LayoutProblems(view)) {
     ADD_FAILURE() << problem;
+  }
+  for (const QTreeView* list : view.findChildren<QTreeView*>()) {
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "the columns fit the list";
   }
 }
 
