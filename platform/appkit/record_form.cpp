@@ -144,6 +144,7 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
   prompt_width = std::min(prompt_width, kWidestPrompt);
   const int entry_x = 4 + prompt_width + 6;
   int y = 4;
+  int widest = 0;
   const auto add_row = [&](const data::Field& field, std::size_t index, bool time_part) {
     const bool is_counter = table.counter() == index;
     rt::ControlDescription prompt;
@@ -158,6 +159,7 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
     entry.picture = time_part ? "@t4" : PictureOf(field);
     entry.tip = label;
     entry.at = {entry_x, y, time_part ? 48 : entry_width(field), 12};
+    widest = std::max(widest, entry.at.width);
     entry.flags.required =
         !is_counter && (InPrimaryKey(table, index) || named(options.required, field));
     d.controls.push_back(std::move(prompt));
@@ -171,7 +173,8 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
       add_row(field, i, true);
     }
   }
-  d.width = entry_x + kWidestEntry + 8;
+  // As wide as its widest entry, and never narrower than its two buttons.
+  d.width = std::max(entry_x + widest + 8, 2 * (kButtonWidth + 6) + 8);
   const int buttons_y = y + 6;
   rt::ControlDescription ok;
   ok.use_name = kOk;
