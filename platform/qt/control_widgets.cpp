@@ -44,6 +44,9 @@ ControlWidget make_control_widget(const rt::ControlDescription& d, const QString
     }
     case rt::ControlKind::kEntry: {
       auto* entry = new QLineEdit(client);
+      if (d.flags.password) {
+        entry->setEchoMode(QLineEdit::Password);
+      }
       if (auto picture = rt::Picture::parse(d.picture)) {
         if (picture->kind() == rt::PictureKind::kText && picture->width() > 0) {
           entry->setMaxLength(picture->width());

@@ -46,6 +46,7 @@ struct ControlFlags {
   bool default_button = false;  // pressed by Enter anywhere in the window
   bool immediate = false;       // a list or drop list reports every move at once
   bool page_loaded = false;     // a list holds one page; moving past it raises scroll events
+  bool password = false;        // an entry whose text the screen never shows
   friend bool operator==(const ControlFlags&, const ControlFlags&) = default;
 };
 
@@ -107,6 +108,7 @@ class ControlBuilder {
   ControlBuilder& default_button() { return flag(d_.flags.default_button); }
   ControlBuilder& immediate() { return flag(d_.flags.immediate); }
   ControlBuilder& page_loaded() { return flag(d_.flags.page_loaded); }
+  ControlBuilder& password() { return flag(d_.flags.password); }
 
   operator ControlDescription() const { return d_; }  // NOLINT: a builder stands for its result
   const ControlDescription& build() const { return d_; }

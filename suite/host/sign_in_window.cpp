@@ -52,6 +52,7 @@ rt::WindowDescription SignInDescription() {
       rt::control(ControlKind::kPrompt, "?Prompt:Clave").text("&Contraseña:").at(12, 32, 50, 10),
       rt::control(ControlKind::kEntry, sign_in::kPassword)
           .picture("@s64")
+          .password()
           .tip("Su contraseña")
           .at(66, 30, 120, 12),
       rt::control(ControlKind::kString, sign_in::kMessage).at(12, 48, 176, 10),

@@ -12,7 +12,6 @@
 #include "platform/runtime/threads.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
-#include "suite/host/desktop/password_echo.h"
 #include "suite/host/desktop/quit_on_signal.h"
 #include "suite/host/desktop/screenshot.h"
 #include "suite/host/host_services.h"
@@ -36,7 +35,6 @@ int main(int argc, char** argv) {
   host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
-  host::HidePasswords(front_end->screen());
 
   host::HostServices services{host::DefaultSettingsFile()};
   std::string error;

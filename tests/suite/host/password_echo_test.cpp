@@ -10,7 +10,6 @@
 #include "platform/qt/qt_front_end.h"
 #include "platform/runtime/front_end.h"
 #include "platform/runtime/threads.h"
-#include "suite/host/desktop/password_echo.h"
 #include "suite/host/sign_in_window.h"
 
 namespace {
@@ -33,7 +32,6 @@ TEST(PasswordEchoTest, TheSignInsPasswordBoxHidesWhatIsTyped) {
   char* argv[] = {name, nullptr};
   QApplication app{argc, argv};
   qtfe::FrontEndSetup setup;
-  host::HidePasswords(setup.screen());
 
   const rt::ThreadNumber thread = rt::start([] { host::SignInWindow("ZORVA"); }, 25000);
   ASSERT_NE(thread, 0);
