@@ -51,6 +51,10 @@ ControlWidget make_control_widget(const rt::ControlDescription& d, const QString
         if (picture->kind() == rt::PictureKind::kText && picture->width() > 0) {
           entry->setMaxLength(picture->width());
         }
+        // Numbers line up on their units, as in the lists.
+        if (picture->kind() == rt::PictureKind::kNumber) {
+          entry->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
       }
       made.widget = entry;
       break;
