@@ -26,24 +26,23 @@ std::string InstalledVersion(std::string_view application) {
   return std::string{statement->column_text(0)};
 }
 
-}  // namespace
-
-SignInResult SignIn(std::string_view user, std::string_view password,
-                    std::string_view application) {
+// Reads `user` into this thread's USR buffer.
+SignInResult FetchUser(std::string_view user) {
   data::FileManager& users = Access().USR;
   users.Clear();
   USR.USUARIO = user;
   switch (users.TryFetch("USR:USRLLAVE")) {
     case data::Level::kBenign:
-      break;
+      return SignInResult::kSignedIn;
     case data::Level::kNotify:
       return SignInResult::kUnknownUser;
     default:
       return SignInResult::kDatabaseError;
   }
-  if (!VerifyPassword(USR.CLAVE.str(), password)) {
-    return SignInResult::kWrongPassword;
-  }
+}
+
+// The user in the USR buffer, when active, becomes the signed-in user.
+SignInResult TakeProfile(std::string_view application) {
   if (USR.ACTIVO == 0) {
     return SignInResult::kInactive;
   }
@@ -60,6 +59,26 @@ SignInResult SignIn(std::string_view user, std::string_view password,
   VLX.A_VERONLY = 0;
   GLO.CIAUSR = USR.IDCIA.str();
   return SignInResult::kSignedIn;
+}
+
+}  // namespace
+
+SignInResult SignIn(std::string_view user, std::string_view password,
+                    std::string_view application) {
+  if (const SignInResult found = FetchUser(user); found != SignInResult::kSignedIn) {
+    return found;
+  }
+  if (!VerifyPassword(USR.CLAVE.str(), password)) {
+    return SignInResult::kWrongPassword;
+  }
+  return TakeProfile(application);
+}
+
+SignInResult SignInWithoutPassword(std::string_view user, std::string_view application) {
+  if (const SignInResult found = FetchUser(user); found != SignInResult::kSignedIn) {
+    return found;
+  }
+  return TakeProfile(application);
 }
 
 }  // namespace kd70

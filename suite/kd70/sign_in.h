@@ -20,4 +20,8 @@ enum class SignInResult {
 // through this thread's buffers of USR and VCO.
 SignInResult SignIn(std::string_view user, std::string_view password, std::string_view application);
 
+// The same without a password, as a local administrator's tool working on a
+// database it was given may sign a user in.
+SignInResult SignInWithoutPassword(std::string_view user, std::string_view application);
+
 }  // namespace kd70

@@ -13,6 +13,7 @@
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/kd70/globals.h"
+#include "suite/kd70/sign_in.h"
 
 namespace host::drive {
 namespace {
@@ -99,7 +100,8 @@ Runner::Outcome Runner::Setup(const Command& c) {
     return {};
   }
   if (c.name == "signin") {
-    const kd70::SignInResult result = SignInWithoutPassword(a[0].text, surroundings_.application);
+    const kd70::SignInResult result =
+        kd70::SignInWithoutPassword(a[0].text, surroundings_.application);
     return SignInRefusal(result, a[0].text);
   }
   if (c.name == "set") {

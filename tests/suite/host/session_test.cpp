@@ -12,6 +12,7 @@
 #include "suite/host/module_library.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
+#include "suite/kd70/sign_in.h"
 #include "suite/siblings/besk/besk_life.h"
 #include "tools/demo_data.h"
 
@@ -86,7 +87,7 @@ TEST(SessionTest, RunsTheModuleAndEndsEveryThreadBeforeKill) {
     admin::DemoResult demo;
     std::string message;
     ASSERT_TRUE(admin::LoadDemo({"clave-de-prueba", 2026}, demo, message)) << message;
-    ASSERT_EQ(host::SignInWithoutPassword("admin", "ZORVA"), kd70::SignInResult::kSignedIn);
+    ASSERT_EQ(kd70::SignInWithoutPassword("admin", "ZORVA"), kd70::SignInResult::kSignedIn);
     host::SetWindowOptions(services.WindowOptions());
 
     const rt::ThreadNumber tree = session.StartTree();
