@@ -8,7 +8,6 @@
 #include "zorva/module/suite_services.h"
 #include "zorva/requests/assignment_email.h"
 #include "zorva/requests/brw_rso_browse.h"
-#include "zorva/requests/document_opener.h"
 #include "zorva/requests/frm_rso.h"
 #include "zorva/requests/frm_rsos.h"
 #include "zorva/windows/brw_rso_window.h"
@@ -157,15 +156,7 @@ void BrwRSOWindow::SetUpRequests() {
 }
 
 void BrwRSOWindow::SetUpResponses() {
-  responses_.AddSortOrder(*kd70::Access().RSOS.table().find_key("RSOS:RSOSLLLAVE"));
-  // Through the relation, so the responses follow the highlighted request.
-  for (const data::Relation* relation : kd70::Dictionary().children_of("RSO")) {
-    if (rt::upper(relation->child) == "RSOS") {
-      responses_.AddRange(*relation, kd70::Access().RSO);
-    }
-  }
-  responses_.AddStepLocator();
-  responses_.AddRowFields();
+  responses_.SetUpUnderRequests();
   responses_.SetUpdateWindow(kResponseForm);
 }
 
@@ -237,10 +228,10 @@ void BrwRSOWindow::EnableButtons() {
 appkit::Reply BrwRSOWindow::TakeAccepted(const rt::Event& event) {
   if (event.control == control(brw_rso::kButton9)) {
     window().update();
-    OpenDocument(kd70::RSO.CODDOCTO.str());
+    OpenBrowseDocument(window().id(), kd70::RSO.CODDOCTO.str());
   } else if (event.control == control(brw_rso::kButton11)) {
     window().update();
-    OpenDocument(kd70::RSOS.CODDOCTO.str());
+    OpenBrowseDocument(window().id(), kd70::RSOS.CODDOCTO.str());
   } else if (event.control == control(brw_rso::kButton12)) {
     SendAssignment();
   } else {
@@ -264,26 +255,10 @@ appkit::Reply BrwRSOWindow::TakeWindowEvent(const rt::Event& event) {
   }
   if (event.kind == rt::EventKind::kAlertKey && event.key == rt::key::kShiftMouseLeft &&
       event.control == requests_.list() && event.row == kTopRow) {
-    OrderByColumn(event.column);
+    requests_.OrderByColumn(event.column);
     return appkit::Reply::kConsumed;
   }
   return appkit::Reply::kPass;
-}
-
-void BrwRSOWindow::OrderByColumn(int column) {
-  const std::string label = requests_.ColumnLabel(column);
-  if (label.empty()) {
-    return;
-  }
-  window().set_rows(requests_.list(), {});
-  order_text_ = label;
-  requests_.SetOrder(order_text_);
-  window().display();
-}
-
-void BrwRSOWindow::OpenDocument(std::string_view document) {
-  DocumentToOpen = std::string(rt::clip(document));
-  AbrirDocumento(window().id(), rt::clip(DocumentToOpen.str()));
 }
 
 void BrwRSOWindow::SendAssignment() {

@@ -60,10 +60,6 @@ class BrwRSOWindow : public Frame<> {
   void ShowResponseButtonsByRights();
   void WithdrawActions();
   void EnableButtons();
-  // Shift and a click on the top row: the list ordered by the clicked column.
-  void OrderByColumn(int column);
-  // The window's fields were saved to their variables first.
-  void OpenDocument(std::string_view document);
   void SendAssignment();
 
   BrwRsoViews& views_;
@@ -72,7 +68,6 @@ class BrwRSOWindow : public Frame<> {
   ResponseList responses_;
   appkit::HeaderSort request_sort_;
   appkit::HeaderSort response_sort_;
-  std::string order_text_;  // the field label of the Shift-click ordering
   bool files_open_ = false;
 };
 

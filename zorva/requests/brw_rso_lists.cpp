@@ -1,8 +1,11 @@
 #include "zorva/requests/brw_rso_lists.h"
 
+#include "platform/appkit/window_manager.h"
 #include "platform/runtime/clock.h"
+#include "zorva/module/module_objects.h"
 #include "zorva/module/suite_services.h"
 #include "zorva/requests/brw_rso_filter.h"
+#include "zorva/requests/document_opener.h"
 #include "zorva/requests/response_state.h"
 
 namespace zorva {
@@ -54,7 +57,7 @@ RequestList::RequestList(appkit::WindowManager& manager, data::View& view, rt::C
                          const BrwRsoSettings& settings)
     : BrowseManager(manager, view, list), settings_(settings) {}
 
-void RequestList::AddRowFields() {
+void RequestList::AddRowFields(ContactEmail email) {
   kd70::FileManagers& files = kd70::Access();
   for (const char* label : kRequestColumns) {
     AddField(files.RSO, label);
@@ -62,7 +65,9 @@ void RequestList::AddRowFields() {
   AddVariable("LOC:REVISOR", reviewer);
   AddField(files.PRO, "PRO:RAZONSOCIAL");
   AddField(files.PROT, "PROT:NOMBRE");
-  AddField(files.PROT, "PROT:EMAIL");
+  if (email == ContactEmail::kListed) {
+    AddField(files.PROT, "PROT:EMAIL");
+  }
 }
 
 void RequestList::ApplyFilter() {
@@ -81,6 +86,17 @@ void RequestList::FillRow() {
   ReadOrClear(Lookups(), files.PROT, "PROT:PROTLLAVE");
 }
 
+void RequestList::OrderByColumn(int column) {
+  const std::string label = ColumnLabel(column);
+  if (label.empty()) {
+    return;
+  }
+  manager().window().set_rows(list(), {});
+  order_text = label;
+  SetOrder(order_text);
+  manager().window().display();
+}
+
 ResponseList::ResponseList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
                            const BrwRsoSettings& settings)
     : BrowseManager(manager, view, list), settings_(settings) {}
@@ -97,9 +113,26 @@ void ResponseList::AddRowFields() {
   AddVariable("LOC:SOLUCIONADOR", solver);
 }
 
+void ResponseList::SetUpUnderRequests() {
+  AddSortOrder(*kd70::Access().RSOS.table().find_key("RSOS:RSOSLLLAVE"));
+  // Through the relation, so the responses follow the highlighted request.
+  for (const data::Relation* relation : kd70::Dictionary().children_of("RSO")) {
+    if (rt::upper(relation->child) == "RSOS") {
+      AddRange(*relation, kd70::Access().RSO);
+    }
+  }
+  AddStepLocator();
+  AddRowFields();
+}
+
 void ResponseList::FillRow() {
   solver = StaffDisplayName(settings_.table, kd70::RSOS.IDFUNCIONARIO.str(), kNameWidth);
   state = std::string(ResponseStateDescription(kd70::RSOS.INDDEFINTIVA.str()));
+}
+
+void OpenBrowseDocument(rt::WindowId window, std::string_view document) {
+  DocumentToOpen = std::string(rt::clip(document));
+  AbrirDocumento(window, rt::clip(DocumentToOpen.str()));
 }
 
 }  // namespace zorva

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/appkit/browse_manager.h"
 #include "platform/runtime/text.h"
 #include "zorva/requests/staff_name.h"
@@ -21,12 +24,18 @@ class RequestList : public appkit::BrowseManager {
   RequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
               const BrwRsoSettings& settings);
 
-  // The 21 row fields, the first 17 the list's columns.
-  void AddRowFields();
+  // The 21 row fields, the first 17 the list's columns; the reviewer windows
+  // leave the contact's e-mail out.
+  enum class ContactEmail { kListed, kLeftOut };
+  void AddRowFields(ContactEmail email = ContactEmail::kListed);
   void ApplyFilter() override;
   void FillRow() override;
+  // Shift and a click on the top row: the list emptied and ordered by the
+  // field of the clicked column.
+  void OrderByColumn(int column);
 
-  rt::Text<45> reviewer;  // LOC:REVISOR
+  rt::Text<45> reviewer;   // LOC:REVISOR
+  std::string order_text;  // the field label of the Shift-click ordering
 
  private:
   const BrwRsoSettings& settings_;
@@ -41,6 +50,9 @@ class ResponseList : public appkit::BrowseManager {
 
   // The 17 row fields, the first 16 the list's columns.
   void AddRowFields();
+  // Its key's order, the range of the highlighted request's responses, a
+  // step locator and the row fields.
+  void SetUpUnderRequests();
   void FillRow() override;
 
   rt::Text<45> solver;  // LOC:SOLUCIONADOR
@@ -49,5 +61,10 @@ class ResponseList : public appkit::BrowseManager {
  private:
   const BrwRsoSettings& settings_;
 };
+
+// "Ver Documento" and "Ver Respuesta" of the browses, once the window's
+// fields were saved: the document, trimmed, becomes DocumentToOpen and goes
+// to the document opener.
+void OpenBrowseDocument(rt::WindowId window, std::string_view document);
 
 }  // namespace zorva

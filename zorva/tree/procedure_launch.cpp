@@ -5,17 +5,18 @@
 #include "platform/runtime/text.h"
 #include "zorva/module/suite_services.h"
 #include "zorva/requests/brw_rso.h"
+#include "zorva/reviewer/brw_rsorpta.h"
+#include "zorva/reviewer/slc_rsorpta.h"
 
 namespace zorva {
 namespace {
 
 struct Launch {
   std::string_view name;
-  void (*procedure)();  // null: the procedure is not part of the library yet
+  void (*procedure)();
 };
 
-// In the order names are compared. The request browse and the two reviewer
-// windows of this module join by their entry point in place of the null.
+// In the order names are compared.
 constexpr std::array<Launch, 20> kLaunches = {{
     {"zorva:BrwRSO", &zorva::BrwRSO},
     {"Fando:BrwMTZ", &fando::BRWMTZ},
@@ -35,8 +36,8 @@ constexpr std::array<Launch, 20> kLaunches = {{
     {"Tavi1:BrwFUN", &tavi1::BRWFUN},
     {"Hurna:BrwARH", &hurna::BRWARH},
     {"Hurna:BrwVSV", &hurna::BRWVSV},
-    {"zorva:BrwRSOrpta", nullptr},
-    {"Zorva:SlcRSOrpta", nullptr},
+    {"zorva:BrwRSOrpta", &zorva::BrwRSOrpta},
+    {"Zorva:SlcRSOrpta", &zorva::SlcRSOrpta},
 }};
 
 }  // namespace
@@ -45,9 +46,6 @@ rt::ThreadNumber LaunchProcedure(std::string_view name) {
   const std::string wanted = rt::upper(rt::clip(name));
   for (const Launch& launch : kLaunches) {
     if (rt::upper(launch.name) == wanted) {
-      if (launch.procedure == nullptr) {
-        return 0;
-      }
       return rt::start(launch.procedure, kLaunchStackBytes);
     }
   }

@@ -3,12 +3,9 @@
 namespace zorva::brw_rso {
 namespace {
 
-// The request list's seventeen columns; "Recepcion" and "Cliente" head their
-// groups.
-constexpr const char* kRequestFormat =
-    "26L(2)|M~Requerimiento~@N10@"
-    "24L(2)|M~Prioridad~@n3@"
-    "25R(2)|M~Estado~L(2)@n3@"
+// The request list's columns after the first three; "Recepcion" and
+// "Cliente" head their groups.
+constexpr const char* kRequestLaterColumns =
     "[40L(2)|M~Fecha~@d06@"
     "20L(2)|M~Hora~@t01@"
     "35L(2)|M~Aplicativo~@s20@"
@@ -53,6 +50,14 @@ constexpr int kRequestButtons = 155;
 constexpr int kResponseButtons = 244;
 
 }  // namespace
+
+std::string RequestListFormat(std::string_view first_three_columns) {
+  return std::string(first_three_columns) + kRequestLaterColumns;
+}
+
+std::string ResponseListFormat() {
+  return kResponseFormat;
+}
 
 // Top to bottom: the client with the solved-requests setting, the request's
 // document with "Enviar Asignacion" at its right end, the contact with the
@@ -100,7 +105,7 @@ rt::WindowDescription Layout() {
           .parent(kRequestsTab)
           .at(64, 62, 60, 10),
       rt::control(ControlKind::kList, kRequestList)
-          .format(kRequestFormat)
+          .format(RequestListFormat(kRequestFirstColumns))
           .message("Consultando Incidentes y/o Accidentes")
           .immediate()
           .page_loaded()
@@ -112,7 +117,7 @@ rt::WindowDescription Layout() {
       request_button(kHelp, 310, kButtonWidth).text("&Ayuda"),
       rt::control(ControlKind::kGroup, kGroup3).text("Respuestas").at(4, 173, 452, 108),
       rt::control(ControlKind::kList, kResponseList)
-          .format(kResponseFormat)
+          .format(ResponseListFormat())
           .message("Browsing Records")
           .immediate()
           .page_loaded()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/runtime/window_description.h"
 
 // The request browse's description ("Requerimientos") and its controls'
@@ -37,6 +40,16 @@ inline constexpr const char* kResponseDocument = "?RSOS:CODDOCTO";
 inline constexpr const char* kInsertRequest = "?Insert:3";
 inline constexpr const char* kChangeRequest = "?Change:3";
 inline constexpr const char* kDeleteRequest = "?Delete:3";
+
+// The request list's column format with its first three columns (number,
+// priority, state) as given, which the reviewer windows draw wider.
+std::string RequestListFormat(std::string_view first_three_columns);
+inline constexpr std::string_view kRequestFirstColumns =
+    "26L(2)|M~Requerimiento~@N10@"
+    "24L(2)|M~Prioridad~@n3@"
+    "25R(2)|M~Estado~L(2)@n3@";
+// The response list's column format, shared with the reviewer windows.
+std::string ResponseListFormat();
 
 // The window as designed; the frame adds its toolbar above it.
 rt::WindowDescription Layout();

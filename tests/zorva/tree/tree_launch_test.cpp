@@ -11,8 +11,8 @@
 namespace zorva_test {
 namespace {
 
-constexpr int kEmpleados = 13;            // Pex:SlcEMP, once the tree is expanded
-constexpr int kRespuestasPorRevisor = 4;  // zorva:BrwRSOrpta, not in the library yet
+constexpr int kEmpleados = 13;  // Pex:SlcEMP, once the tree is expanded
+constexpr int kConsultas = 8;   // a folder, once the tree is expanded
 
 class TreeLaunch : public TreeWindowTest {
  protected:
@@ -94,9 +94,9 @@ TEST_P(TreeLaunch, WithoutTheHideFlagTheTreeStaysAndRemembersTheLaunch) {
   ExpectRunning(launched);
 }
 
-TEST_P(TreeLaunch, FoldersAndProceduresNotInTheLibraryStartNothing) {
+TEST_P(TreeLaunch, TheRootAndTheFoldersStartNothing) {
   const rt::WindowId window = OpenExpanded("1");
-  for (int row : {1, 2, kRespuestasPorRevisor}) {
+  for (int row : {1, 2, kConsultas}) {
     SCOPED_TRACE(row);
     ASSERT_TRUE(driver_.open_row(window, tree::kList1, row));
     EXPECT_FALSE(SentNotification());
