@@ -1,0 +1,245 @@
+// The reviewer browse and query driven as a user would over a real database:
+// whose requests they list, which solved ones they leave out, the response
+// and request forms the browse opens, and the query's read-only window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/zorva/requests/brw_rso_fixture.h"
+#include "zorva/module/module_objects.h"
+#include "zorva/reviewer/reviewer_window.h"
+#include "zorva/tree/procedure_launch.h"
+#include "zorva/windows/brw_rsorpta_window.h"
+#include "zorva/windows/frm_rso_window.h"
+#include "zorva/windows/frm_rsos_window.h"
+
+namespace reviewer_test {
+namespace {
+
+namespace ui = zorva::brw_rsorpta;
+namespace form = zorva::frm_rso;
+namespace response_form = zorva::frm_rsos;
+using Strings = std::vector<std::string>;
+
+zorva_export_function Export(std::string_view name) {
+  const zorva_export_table* table = zorva_exports();
+  for (int i = 0; i < table->count; ++i) {
+    if (std::string_view(table->entries[i].name) == name) {
+      return table->entries[i].function;
+    }
+  }
+  return nullptr;
+}
+
+// Requests of reviewer E1: 1 open, 2 solved, 3 waiting in states 2 and 3
+// with a response document on its second; 4 of E2, 5 without reviewer, 6 of
+// the year before with its reviewer stored as "e1".
+class ReviewerTest : public brw_rso_test::BrwRsoTest {
+ protected:
+  void SetUp() override {
+    BrwRsoTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    add_employee("E2", "Rojas", "Marta");
+    add_request(1, kYear);
+    add_request(2, kYear, 0, "", {{1, "3", ""}, {2, "1", ""}});
+    add_request(3, kYear, 0, "/tmp/req3.doc", {{1, "2", ""}, {2, "3", "/tmp/r2.doc"}});
+    add_request(4, kYear);
+    add_request(5, kYear);
+    add_request(6, kYear - 1);
+    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 4", {"E2"});
+    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 5", {""});
+    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 6", {"e1"});
+    for (const char* procedure : {zorva::kBrwRsoRptaProcedure, zorva::kSlcRsoRptaProcedure,
+                                  "zorva:FrmRSO", "zorva:FrmRSOS"}) {
+      add_group_rights(procedure, "11111");
+    }
+  }
+  void TearDown() override {
+    kd70::VLX.IDFUSR.clear();
+    BrwRsoTest::TearDown();
+  }
+
+  // The reviewer browse through the export table, with `reviewer` in the
+  // thread's request buffer.
+  rt::WindowId OpenBrowse(const std::string& reviewer) {
+    const zorva_export_function browse = Export("ZORVA:BRWRSORPTA");
+    EXPECT_NE(browse, nullptr);
+    thread_ = driver_.start([browse, reviewer] {
+      kd70::RSO.REVISOR = reviewer;
+      browse();
+    });
+    auto window = driver_.wait_window(thread_);
+    EXPECT_TRUE(window) << window.error();
+    return window ? *window : 0;
+  }
+
+  Strings Query(const std::string& sql) {
+    Strings values;
+    auto statement = connection().prepare(sql);
+    EXPECT_TRUE(statement) << sql << ": " << connection().last_error().text;
+    while (statement && statement->step() == sqldb::StepResult::kRow) {
+      values.emplace_back(statement->column_text(0));
+    }
+    return values;
+  }
+
+  // The form the browse opened on its thread.
+  rt::WindowId Form(rt::WindowId browse) {
+    auto window = driver_.wait_window(thread_);
+    EXPECT_TRUE(window) << window.error();
+    EXPECT_NE(window ? *window : browse, browse);
+    return window ? *window : 0;
+  }
+};
+
+using BrwRsoRpta = ReviewerTest;
+using SlcRsoRpta = ReviewerTest;
+
+TEST_P(BrwRsoRpta, ListsTheOpenRequestsOfTheReviewerInTheBuffer) {
+  struct ReviewerCase {
+    const char* reviewer;
+    Strings listed;
+  };
+  const ReviewerCase cases[] = {
+      {"E1", {"1", "3", "6"}},
+      {"e1   ", {"1", "3", "6"}},
+      {"", {"5"}},
+  };
+  for (const ReviewerCase& c : cases) {
+    SCOPED_TRACE(std::string("reviewer '") + c.reviewer + "'");
+    const rt::WindowId window = OpenBrowse(c.reviewer);
+    EXPECT_EQ(Numbers(window, ui::kRequestList), c.listed);
+    Close(window);
+  }
+
+  const rt::WindowId window = OpenBrowse("E1");
+  auto mirrored = driver_.window(window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.caption, "Respuestas a Requerimientos por Revisor");
+  EXPECT_EQ(mirrored->description.help_id, "~Incidentes_y/o_Accidentes");
+  EXPECT_EQ(kd70::VLX.PROCESO.str(), zorva::kBrwRsoRptaProcedure);
+  EXPECT_EQ(Rows(window, ui::kRequestList).at(0).cells.size(), 17u);
+  EXPECT_EQ(State(window, ui::kReviewerName).text, "Pérez Ana");
+  EXPECT_EQ(State(window, ui::kClientName).text, "Cliente Uno");
+  EXPECT_EQ(State(window, ui::kContactName).text, "Luis Gómez");
+  EXPECT_TRUE(Rows(window, ui::kResponseList).empty());
+  EXPECT_FALSE(State(window, ui::kButton11).enabled);
+
+  // Request 3's responses, the document of the second only.
+  ASSERT_TRUE(driver_.choose_row(window, ui::kRequestList, 2));
+  const std::vector<rt::ListRow> responses = Rows(window, ui::kResponseList);
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_EQ(responses[0].cells[6], "Cliente");
+  EXPECT_EQ(responses[1].cells[6], "Korvex");
+  EXPECT_FALSE(State(window, ui::kButton11).enabled) << "a response without document";
+  ASSERT_TRUE(driver_.choose_row(window, ui::kResponseList, 2));
+  EXPECT_TRUE(State(window, ui::kButton11).enabled);
+  EXPECT_EQ(State(window, ui::kResponseDocument).text, "/tmp/r2.doc");
+  EXPECT_EQ(State(window, ui::kConclusion).text, "Atendido por teléfono");
+  Close(window);
+}
+
+TEST_P(BrwRsoRpta, AFinalResponseFromItsResponseFormDropsTheRequestAtTheNextRefill) {
+  const rt::WindowId window = OpenBrowse("E1");
+  ASSERT_EQ(Numbers(window, ui::kRequestList), (Strings{"1", "3", "6"}));
+  ASSERT_TRUE(driver_.press(window, ui::kInsertResponse));
+  const rt::WindowId response = Form(window);
+  ASSERT_NE(response, 0);
+  EXPECT_EQ(State(response, response_form::kIdFuncionario).text, "E1") << "the reviewer solves";
+  ASSERT_TRUE(driver_.choose_item(response, response_form::kIndDefintiva, "1-Definitiva"));
+  ASSERT_TRUE(driver_.type(response, response_form::kTiempo, "15"));
+  ASSERT_TRUE(driver_.press(response, response_form::kOk));
+  ASSERT_TRUE(driver_.wait_closed(response));
+  EXPECT_EQ(Query("SELECT INDDEFINTIVA FROM RSOS WHERE CODACCIDENTE = 1"), (Strings{"1"}));
+
+  ASSERT_TRUE(driver_.type(window, ui::kLocator, "3"));
+  EXPECT_EQ(Numbers(window, ui::kRequestList), (Strings{"3", "6"}));
+  Close(window);
+}
+
+TEST_P(BrwRsoRpta, CambiarOpensTheRequestFormNarrowedToTheReviewer) {
+  zorva::OpenedFromReviewer = 0;
+  const rt::WindowId window = OpenBrowse("E1");
+  ASSERT_TRUE(driver_.choose_row(window, ui::kRequestList, 2));
+  ASSERT_TRUE(driver_.press(window, ui::kButton10));
+  const rt::WindowId request = Form(window);
+  ASSERT_NE(request, 0);
+  EXPECT_EQ(zorva::OpenedFromReviewer.load(), 1);
+  EXPECT_EQ(State(request, form::kDescription).text, "Requerimiento 3");
+  for (const char* locked :
+       {form::kDate, form::kContact, form::kApplication, form::kRequest, form::kSupportType,
+        form::kReceiver, form::kDescription, form::kDocument}) {
+    EXPECT_FALSE(State(request, locked).enabled) << locked;
+  }
+  for (const char* usable : {form::kClient, form::kReviewer, form::kReviewerLookup,
+                             form::kAttachments, form::kHistory, form::kOk, form::kCancel}) {
+    EXPECT_TRUE(State(request, usable).enabled) << usable;
+  }
+
+  // Reassigned to E2: the refill compares with the reviewer the form left in
+  // the request buffer, so the list turns to E2's open requests.
+  ASSERT_TRUE(driver_.type(request, form::kReviewer, "E2"));
+  ASSERT_TRUE(driver_.press(request, form::kOk));
+  ASSERT_TRUE(driver_.wait_closed(request));
+  EXPECT_EQ(Query("SELECT REVISOR FROM RSO WHERE CODACCIDENTE = 3"), (Strings{"E2"}));
+  EXPECT_EQ(Numbers(window, ui::kRequestList), (Strings{"3", "4"}));
+  EXPECT_EQ(zorva::OpenedFromReviewer.load(), 1);
+  Close(window);
+}
+
+TEST_P(SlcRsoRpta, ListsEveryRequestOfTheSignedInReviewerAndChangesNothing) {
+  const zorva_export_function query = Export("ZORVA:SLCRSORPTA");
+  ASSERT_NE(query, nullptr);
+  struct UserCase {
+    const char* staff_code;
+    bool from_tree;
+    Strings listed;
+  };
+  const UserCase cases[] = {
+      {"E1", false, {"1", "2", "3", "6"}},
+      {"e1", true, {"1", "2", "3", "6"}},
+      {"", false, {"5"}},
+  };
+  for (const UserCase& c : cases) {
+    SCOPED_TRACE(std::string("user '") + c.staff_code + "'");
+    kd70::VLX.IDFUSR = c.staff_code;
+    thread_ = c.from_tree ? zorva::LaunchProcedure("Zorva:SlcRSOrpta") : driver_.start(query);
+    ASSERT_NE(thread_, 0);
+    auto window = driver_.wait_window(thread_);
+    ASSERT_TRUE(window) << window.error();
+    EXPECT_EQ(Numbers(*window, ui::kRequestList), c.listed);
+    Close(*window);
+  }
+
+  kd70::VLX.IDFUSR = "E1";
+  thread_ = driver_.start(query);
+  auto window = driver_.wait_window(thread_);
+  ASSERT_TRUE(window) << window.error();
+  auto mirrored = driver_.window(*window);
+  ASSERT_TRUE(mirrored);
+  EXPECT_EQ(mirrored->state.caption, "Consultar Requerimientos por Revisor");
+  EXPECT_EQ(kd70::VLX.PROCESO.str(), zorva::kSlcRsoRptaProcedure);
+  for (const char* update :
+       {ui::kButton10, ui::kInsertResponse, ui::kChangeResponse, ui::kDeleteResponse}) {
+    EXPECT_FALSE(driver_.control(*window, update)) << update << " is not in the query";
+  }
+  // The solved request with its final response.
+  ASSERT_TRUE(driver_.choose_row(*window, ui::kRequestList, 2));
+  const std::vector<rt::ListRow> responses = Rows(*window, ui::kResponseList);
+  ASSERT_EQ(responses.size(), 2u);
+  EXPECT_EQ(responses[1].cells[6], "Definitiva");
+  EXPECT_FALSE(State(*window, ui::kButton11).enabled);
+  ASSERT_TRUE(driver_.open_row(*window, ui::kResponseList, 1));
+  EXPECT_EQ(driver_.open_windows().size(), 1u) << "no form opens";
+  Close(*window);
+}
+
+ZORVA_ON_BOTH_ENGINES(BrwRsoRpta);
+ZORVA_ON_BOTH_ENGINES(SlcRsoRpta);
+
+}  // namespace
+}  // namespace reviewer_test
