@@ -7,7 +7,8 @@ namespace zorva::brw_rsorpta {
 // The sheet fills the window; the locator and the request list on top, the
 // client, contact and reviewer lines beside the request buttons, the group
 // "Respuestas" with the response list, its buttons and the solver, then the
-// conclusion and the document of the highlighted response.
+// conclusion and the document of the highlighted response. The group is as
+// wide as the response list it holds.
 rt::WindowDescription Layout() {
   using rt::ControlKind;
   rt::WindowDescription window;
@@ -23,13 +24,13 @@ rt::WindowDescription Layout() {
     return rt::control(kind, name).parent(kGroup3);
   };
   window.controls = {
-      rt::control(ControlKind::kSheet, kCurrentTab).at(1, 2, 462, 277),
+      rt::control(ControlKind::kSheet, kCurrentTab).at(0, 0, 465, 280),
       rt::control(ControlKind::kTab, kRequestsTab).text("Por Requerimiento").parent(kCurrentTab),
       in_tab(ControlKind::kEntry, kLocator)
           .picture("@s20")
           .message("Código Accidente")
           .at(67, 17, 60, 10),
-      in_tab(ControlKind::kPrompt, kLocatorPrompt).text("Requerimiento :").at(15, 17, 50, 10),
+      in_tab(ControlKind::kPrompt, kLocatorPrompt).text("Requerimiento :").at(15, 17, 52, 10),
       in_tab(ControlKind::kList, kRequestList)
           .format(brw_rso::RequestListFormat(kRequestFirstColumns))
           .immediate()
@@ -42,7 +43,7 @@ rt::WindowDescription Layout() {
       in_tab(ControlKind::kButton, kClose).text("Salir").icon("Exits.ico").at(353, 130, 37, 14),
       in_tab(ControlKind::kButton, kHelp).text("&Ayuda").at(397, 130, 45, 14),
       in_tab(ControlKind::kString, kContactName).picture("@s35").at(8, 141, 262, 10),
-      in_tab(ControlKind::kGroup, kGroup3).text("Respuestas").at(3, 162, 407, 94),
+      in_tab(ControlKind::kGroup, kGroup3).text("Respuestas").at(3, 162, 447, 94),
       in_group(ControlKind::kList, kResponseList)
           .format(brw_rso::ResponseListFormat())
           .message("Browsing Records")

@@ -24,13 +24,13 @@ rt::WindowDescription Layout() {
     return rt::control(kind, name).parent(kGroup3);
   };
   window.controls = {
-      rt::control(ControlKind::kSheet, kCurrentTab).at(1, 2, 457, 277),
+      rt::control(ControlKind::kSheet, kCurrentTab).at(0, 0, 460, 280),
       rt::control(ControlKind::kTab, kRequestsTab).text("Por Requerimiento").parent(kCurrentTab),
       in_tab(ControlKind::kEntry, kLocator)
           .picture("@s20")
           .message("Código Accidente")
           .at(67, 17, 60, 10),
-      in_tab(ControlKind::kPrompt, kLocatorPrompt).text("Requerimiento :").at(15, 17, 50, 10),
+      in_tab(ControlKind::kPrompt, kLocatorPrompt).text("Requerimiento :").at(15, 17, 52, 10),
       in_tab(ControlKind::kList, kRequestList)
           .format(brw_rso::RequestListFormat(brw_rsorpta::kRequestFirstColumns))
           .immediate()

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/zorva/requests/brw_rso_fixture.h"
+#include "tests/zorva/reviewer/reviewer_fixture.h"
 #include "zorva/module/module_objects.h"
 #include "zorva/reviewer/reviewer_window.h"
 #include "zorva/tree/procedure_launch.h"
@@ -21,80 +21,6 @@ namespace {
 namespace ui = zorva::brw_rsorpta;
 namespace form = zorva::frm_rso;
 namespace response_form = zorva::frm_rsos;
-using Strings = std::vector<std::string>;
-
-zorva_export_function Export(std::string_view name) {
-  const zorva_export_table* table = zorva_exports();
-  for (int i = 0; i < table->count; ++i) {
-    if (std::string_view(table->entries[i].name) == name) {
-      return table->entries[i].function;
-    }
-  }
-  return nullptr;
-}
-
-// Requests of reviewer E1: 1 open, 2 solved, 3 waiting in states 2 and 3
-// with a response document on its second; 4 of E2, 5 without reviewer, 6 of
-// the year before with its reviewer stored as "e1".
-class ReviewerTest : public brw_rso_test::BrwRsoTest {
- protected:
-  void SetUp() override {
-    BrwRsoTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) {
-      return;
-    }
-    add_employee("E2", "Rojas", "Marta");
-    add_request(1, kYear);
-    add_request(2, kYear, 0, "", {{1, "3", ""}, {2, "1", ""}});
-    add_request(3, kYear, 0, "/tmp/req3.doc", {{1, "2", ""}, {2, "3", "/tmp/r2.doc"}});
-    add_request(4, kYear);
-    add_request(5, kYear);
-    add_request(6, kYear - 1);
-    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 4", {"E2"});
-    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 5", {""});
-    run("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = 6", {"e1"});
-    for (const char* procedure : {zorva::kBrwRsoRptaProcedure, zorva::kSlcRsoRptaProcedure,
-                                  "zorva:FrmRSO", "zorva:FrmRSOS"}) {
-      add_group_rights(procedure, "11111");
-    }
-  }
-  void TearDown() override {
-    kd70::VLX.IDFUSR.clear();
-    BrwRsoTest::TearDown();
-  }
-
-  // The reviewer browse through the export table, with `reviewer` in the
-  // thread's request buffer.
-  rt::WindowId OpenBrowse(const std::string& reviewer) {
-    const zorva_export_function browse = Export("ZORVA:BRWRSORPTA");
-    EXPECT_NE(browse, nullptr);
-    thread_ = driver_.start([browse, reviewer] {
-      kd70::RSO.REVISOR = reviewer;
-      browse();
-    });
-    auto window = driver_.wait_window(thread_);
-    EXPECT_TRUE(window) << window.error();
-    return window ? *window : 0;
-  }
-
-  Strings Query(const std::string& sql) {
-    Strings values;
-    auto statement = connection().prepare(sql);
-    EXPECT_TRUE(statement) << sql << ": " << connection().last_error().text;
-    while (statement && statement->step() == sqldb::StepResult::kRow) {
-      values.emplace_back(statement->column_text(0));
-    }
-    return values;
-  }
-
-  // The form the browse opened on its thread.
-  rt::WindowId Form(rt::WindowId browse) {
-    auto window = driver_.wait_window(thread_);
-    EXPECT_TRUE(window) << window.error();
-    EXPECT_NE(window ? *window : browse, browse);
-    return window ? *window : 0;
-  }
-};
 
 using BrwRsoRpta = ReviewerTest;
 using SlcRsoRpta = ReviewerTest;
