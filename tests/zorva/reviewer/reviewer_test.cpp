@@ -117,6 +117,24 @@ TEST_P(BrwRsoRpta, CambiarOpensTheRequestFormNarrowedToTheReviewer) {
   Close(window);
 }
 
+TEST_P(BrwRsoRpta, RightsAndRestrictionsTakeTheResponseActionsAndTheButtons) {
+  run("DELETE FROM SPR WHERE PROCEDIMIENTO = ?", {zorva::kBrwRsoRptaProcedure});
+  add_group_rights(zorva::kBrwRsoRptaProcedure, "11010");  // may add and delete, not change
+  add_restriction(zorva::kBrwRsoRptaProcedure, ui::kButton10, "1", "d");
+  const rt::WindowId window = OpenBrowse("E1");
+  EXPECT_FALSE(State(window, ui::kInsertResponse).hidden);
+  EXPECT_TRUE(State(window, ui::kChangeResponse).hidden);
+  EXPECT_FALSE(State(window, ui::kDeleteResponse).hidden);
+  EXPECT_FALSE(State(window, ui::kButton10).enabled);
+  EXPECT_FALSE(State(window, ui::kButton10).hidden);
+  ASSERT_TRUE(driver_.choose_row(window, ui::kRequestList, 2));
+  ASSERT_TRUE(driver_.open_row(window, ui::kResponseList, 1));
+  ASSERT_TRUE(driver_.right_click(window, ui::kResponseList, 1));
+  EXPECT_EQ(driver_.open_windows().size(), 1u) << "no change by double-click";
+  EXPECT_TRUE(driver_.menus().empty()) << "no context menu";
+  Close(window);
+}
+
 TEST_P(SlcRsoRpta, ListsEveryRequestOfTheSignedInReviewerAndChangesNothing) {
   const zorva_export_function query = Export("ZORVA:SLCRSORPTA");
   ASSERT_NE(query, nullptr);
