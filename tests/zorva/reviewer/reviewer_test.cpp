@@ -179,6 +179,17 @@ TEST_P(SlcRsoRpta, ListsEveryRequestOfTheSignedInReviewerAndChangesNothing) {
   EXPECT_FALSE(State(*window, ui::kButton11).enabled);
   ASSERT_TRUE(driver_.open_row(*window, ui::kResponseList, 1));
   EXPECT_EQ(driver_.open_windows().size(), 1u) << "no form opens";
+
+  // The request browse's orderings: Shift and a click on the top row, then
+  // the header.
+  constexpr int kDateColumn = 14;
+  ASSERT_TRUE(
+      driver_.press_key(*window, rt::key::kShiftMouseLeft, ui::kRequestList, 1, kDateColumn));
+  EXPECT_EQ(Numbers(*window, ui::kRequestList), (Strings{"6", "1", "2", "3"}));
+  constexpr int kNumberColumn = 1;
+  ASSERT_TRUE(driver_.click_header(*window, ui::kRequestList, kNumberColumn));
+  ASSERT_TRUE(driver_.click_header(*window, ui::kRequestList, kNumberColumn));
+  EXPECT_EQ(Numbers(*window, ui::kRequestList), (Strings{"6", "3", "2", "1"}));
   Close(*window);
 }
 
