@@ -1,8 +1,10 @@
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/sql/engines.h"
@@ -298,10 +300,18 @@ std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
   session->open = true;
   auto connection = std::make_unique<SqliteConnection>(session);
   // WAL lets readers go on while one writer writes; NORMAL syncs at checkpoints.
-  if (!connection->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
-    error = connection->last_error();
-    error.kind = ErrorKind::kConnection;
-    return nullptr;
+  // Switching a new file to WAL needs it alone; SQLite refuses at once, without
+  // its busy wait, when another connection is switching it too, so try again
+  // for as long as a busy wait would last.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  while (!connection->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
+    if (connection->last_error().kind != ErrorKind::kBusy ||
+        std::chrono::steady_clock::now() > give_up) {
+      error = connection->last_error();
+      error.kind = ErrorKind::kConnection;
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return connection;
 }
