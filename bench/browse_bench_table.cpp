@@ -56,16 +56,16 @@ const data::Dictionary& ArticleDictionary() {
   static const data::Dictionary* built = [] {
     auto* d = new data::Dictionary(1);
     std::string error;
-    data::TableSpec articles{.prefix = "ART",
-                             .name = "ART",
-                             .fields = {data::field<&Article::CODIGO>("ART:CODIGO"),
-                                        data::field<&Article::NOMBRE>("ART:NOMBRE"),
-                                        data::field<&Article::GRUPO>("ART:GRUPO"),
-                                        data::field<&Article::FECHA>("ART:FECHA"),
-                                        data::field<&Article::NOTA>("ART:NOTA")},
-                             .keys = {{"ART:ARTLLAVE", {"ART:CODIGO"}, true}},
-                             .counter = {},
-                             .indexes = {}};
+    data::TableDefinition articles{.prefix = "ART",
+                                   .name = "ART",
+                                   .fields = {data::field<&Article::CODIGO>("ART:CODIGO"),
+                                              data::field<&Article::NOMBRE>("ART:NOMBRE"),
+                                              data::field<&Article::GRUPO>("ART:GRUPO"),
+                                              data::field<&Article::FECHA>("ART:FECHA"),
+                                              data::field<&Article::NOTA>("ART:NOTA")},
+                                   .keys = {{"ART:ARTLLAVE", {"ART:CODIGO"}, true}},
+                                   .counter = {},
+                                   .indexes = {}};
     if (d->add(std::move(articles), error) == nullptr) {
       std::fprintf(stderr, "bench: %s\n", error.c_str());
     }

@@ -6,8 +6,8 @@
 
 namespace data {
 
-const Table* Dictionary::add(TableSpec spec, std::string& error) {
-  auto table = Table::make(std::move(spec), error);
+const Table* Dictionary::add(TableDefinition definition, std::string& error) {
+  auto table = Table::make(std::move(definition), error);
   if (!table) {
     return nullptr;
   }

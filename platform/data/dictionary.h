@@ -43,9 +43,9 @@ class Dictionary {
 
   int version() const { return version_; }
 
-  // Null, with `error` set, when the TableSpec is refused (see Table::make) or its
+  // Null, with `error` set, when the TableDefinition is refused (see Table::make) or its
   // prefix or table name is taken. The table stays at this address.
-  const Table* add(TableSpec spec, std::string& error);
+  const Table* add(TableDefinition definition, std::string& error);
   // False, with `error` set, when a table or a field of a link is unknown.
   bool add(Relation relation, std::string& error);
 

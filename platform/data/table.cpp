@@ -6,12 +6,12 @@
 
 namespace data {
 
-std::optional<Table> Table::make(TableSpec spec, std::string& error) {
+std::optional<Table> Table::make(TableDefinition definition, std::string& error) {
   Table table;
-  table.prefix_ = std::move(spec.prefix);
-  table.name_ = spec.name.empty() ? table.prefix_ : std::move(spec.name);
-  table.fields_ = std::move(spec.fields);
-  table.indexes_ = std::move(spec.indexes);
+  table.prefix_ = std::move(definition.prefix);
+  table.name_ = definition.name.empty() ? table.prefix_ : std::move(definition.name);
+  table.fields_ = std::move(definition.fields);
+  table.indexes_ = std::move(definition.indexes);
   if (table.prefix_.empty() || table.fields_.empty()) {
     error = "tabla " + table.name_ + ": sin prefijo o sin campos";
     return std::nullopt;
@@ -25,22 +25,22 @@ std::optional<Table> Table::make(TableSpec spec, std::string& error) {
     }
   }
   bool has_primary = false;
-  for (auto& spec_key : spec.keys) {
-    Key key{spec_key.name, {}, spec_key.unique};
-    for (std::string_view component : spec_key.components) {
+  for (auto& key_definition : definition.keys) {
+    Key key{key_definition.name, {}, key_definition.unique};
+    for (std::string_view component : key_definition.components) {
       const bool descending = component.starts_with('-');
       if (descending) {
         component.remove_prefix(1);
       }
       const auto field = table.find_field(component);
       if (!field) {
-        error = "llave " + spec_key.name + ": campo desconocido " + std::string(component);
+        error = "llave " + key_definition.name + ": campo desconocido " + std::string(component);
         return std::nullopt;
       }
       key.parts.push_back({*field, descending});
     }
     if (key.parts.empty()) {
-      error = "llave " + spec_key.name + ": sin componentes";
+      error = "llave " + key_definition.name + ": sin componentes";
       return std::nullopt;
     }
     if (key.unique && !has_primary) {
@@ -53,10 +53,11 @@ std::optional<Table> Table::make(TableSpec spec, std::string& error) {
     error = "tabla " + table.name_ + ": necesita una llave única";
     return std::nullopt;
   }
-  if (!spec.counter.empty()) {
-    table.counter_ = table.find_field(spec.counter);
+  if (!definition.counter.empty()) {
+    table.counter_ = table.find_field(definition.counter);
     if (!table.counter_ || table.fields_[*table.counter_].type() != FieldType::kInteger) {
-      error = "tabla " + table.name_ + ": el contador " + spec.counter + " no es un campo entero";
+      error =
+          "tabla " + table.name_ + ": el contador " + definition.counter + " no es un campo entero";
       return std::nullopt;
     }
   }

@@ -13,7 +13,7 @@ namespace data {
 
 // A key as the dictionary gives it: components are field labels, a leading
 // "-" making that component descending ("RSOS:CODACCIDENTE", "-RSOS:CNS").
-struct KeySpec {
+struct KeyDefinition {
   std::string name;  // "RSOS:RSOSLLLAVE"
   std::vector<std::string> components;
   bool unique = false;
@@ -39,11 +39,11 @@ struct ExtraIndex {
   std::string where;        // empty: the whole table
 };
 
-struct TableSpec {
+struct TableDefinition {
   std::string prefix;  // "RSO"
   std::string name;    // the SQL table, "RSO"
   std::vector<Field> fields;
-  std::vector<KeySpec> keys;
+  std::vector<KeyDefinition> keys;
   // The integer field numbered from the table's counter when a record is
   // primed ("RSO:CODACCIDENTE"); empty for none.
   std::string counter;
@@ -54,10 +54,10 @@ struct TableSpec {
 // identifies a row for update and delete and breaks ties in every view order.
 class Table {
  public:
-  // Refuses (with `error` set, returns nothing) a TableSpec with an unknown key
+  // Refuses (with `error` set, returns nothing) a TableDefinition with an unknown key
   // component, no unique key, a duplicate column or a counter that is not an
   // integer field.
-  static std::optional<Table> make(TableSpec spec, std::string& error);
+  static std::optional<Table> make(TableDefinition definition, std::string& error);
 
   const std::string& prefix() const { return prefix_; }
   const std::string& name() const { return name_; }

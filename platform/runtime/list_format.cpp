@@ -189,11 +189,11 @@ class FormatParser {
       if (end == std::string_view::npos) {
         return fail("imagen sin cerrar, falta @");
       }
-      const auto spec = text_.substr(pos_, end - pos_);
-      if (!Picture::parse(spec)) {
-        return fail("imagen desconocida " + std::string(spec));
+      const auto definition = text_.substr(pos_, end - pos_);
+      if (!Picture::parse(definition)) {
+        return fail("imagen desconocida " + std::string(definition));
       }
-      col.picture = std::string(spec);
+      col.picture = std::string(definition);
       pos_ = end + 1;
     }
     if (!at_end() && !is_digit() && peek() != '[' && peek() != ']') {

@@ -57,7 +57,7 @@ struct ListColumnGroup {
 //             | "T" ["(L)"]                tree by row level; "(L)": no connecting lines
 //             | "Q"                        cell text is its tooltip (columns only)
 //   header   := "~" text "~" | "'" text "'"
-//   picture  := "@" picture-spec "@"       any form Picture::parse accepts
+//   picture  := "@" picture-definition "@"       any form Picture::parse accepts
 //
 // A header's alignment and indent default to those of its column's cells; a
 // group's header is left-aligned unless it says otherwise. A group without a width

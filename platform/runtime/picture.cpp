@@ -165,14 +165,14 @@ std::optional<std::int64_t> read_integer(std::string_view s) {
 
 }  // namespace
 
-std::optional<Picture> Picture::parse(std::string_view spec) {
-  if (spec.size() < 3 || spec[0] != '@') {
+std::optional<Picture> Picture::parse(std::string_view definition) {
+  if (definition.size() < 3 || definition[0] != '@') {
     return std::nullopt;
   }
   Picture p;
-  p.spec_ = std::string(spec);
-  const char letter = spec[1];
-  std::string_view rest = spec.substr(2);
+  p.definition_ = std::string(definition);
+  const char letter = definition[1];
+  std::string_view rest = definition.substr(2);
   switch (letter) {
     case 's':
     case 'S':

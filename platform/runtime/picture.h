@@ -39,13 +39,13 @@ enum class PictureKind { kText, kNumber, kDate, kTime };
 //   A blank entry is a null date or time (0), the number 0 or the empty text.
 class Picture {
  public:
-  // Nothing when `spec` is not one of the forms above.
-  static std::optional<Picture> parse(std::string_view spec);
+  // Nothing when `definition` is not one of the forms above.
+  static std::optional<Picture> parse(std::string_view definition);
 
   PictureKind kind() const { return kind_; }
   // Characters of a text picture, of a number picture, 0 otherwise.
   int width() const { return width_; }
-  const std::string& spec() const { return spec_; }
+  const std::string& definition() const { return definition_; }
 
   // The screen text of a value, without padding (the control aligns it). A null
   // date or time (0) and a zero under @N show as an empty text; a text longer than
@@ -71,7 +71,7 @@ class Picture {
   bool points_ = false;
   bool blank_when_zero_ = false;
   int format_number_ = 0;  // 6 for dates; 1 or 4 for times
-  std::string spec_;
+  std::string definition_;
 };
 
 }  // namespace rt

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
 namespace kd70 {
 namespace {
@@ -19,16 +19,17 @@ void Refused(const std::string& what, const std::string& error) {
 std::unique_ptr<data::Dictionary> Build() {
   auto dictionary = std::make_unique<data::Dictionary>(kSchemaVersion);
   std::string error;
-  for (auto group : {specs::SupportTables, specs::PartyTables, specs::CatalogTables,
-                     specs::SecurityTables, specs::SettingTables}) {
-    for (data::TableSpec& spec : group()) {
-      std::string prefix = spec.prefix;
-      if (dictionary->add(std::move(spec), error) == nullptr) {
+  for (auto group :
+       {definitions::SupportTables, definitions::PartyTables, definitions::CatalogTables,
+        definitions::SecurityTables, definitions::SettingTables}) {
+    for (data::TableDefinition& definition : group()) {
+      std::string prefix = definition.prefix;
+      if (dictionary->add(std::move(definition), error) == nullptr) {
         Refused("table " + prefix, error);
       }
     }
   }
-  for (data::Relation& relation : specs::Relations()) {
+  for (data::Relation& relation : definitions::Relations()) {
     std::string what = "relation " + relation.parent + "->" + relation.child;
     if (!dictionary->add(std::move(relation), error)) {
       Refused(what, error);

@@ -1,6 +1,6 @@
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::Rule;
 
@@ -31,4 +31,4 @@ std::vector<data::Relation> Relations() {
   };
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

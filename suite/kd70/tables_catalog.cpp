@@ -1,12 +1,12 @@
 #include "suite/kd70/records_catalog.h"
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::field;
 
-std::vector<data::TableSpec> CatalogTables() {
-  std::vector<data::TableSpec> tables;
+std::vector<data::TableDefinition> CatalogTables() {
+  std::vector<data::TableDefinition> tables;
   tables.push_back(TableOf(
       "TSP",
       {field<&TspRecord::COD_SOPORTE>("TSP:COD_SOPORTE"),
@@ -55,4 +55,4 @@ std::vector<data::TableSpec> CatalogTables() {
   return tables;
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

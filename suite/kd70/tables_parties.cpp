@@ -1,12 +1,12 @@
 #include "suite/kd70/records_parties.h"
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::field;
 
-std::vector<data::TableSpec> PartyTables() {
-  std::vector<data::TableSpec> tables;
+std::vector<data::TableDefinition> PartyTables() {
+  std::vector<data::TableDefinition> tables;
   tables.push_back(TableOf(
       "PRO",
       {field<&ProRecord::IDTERCERO>("PRO:IDTERCERO"),
@@ -47,4 +47,4 @@ std::vector<data::TableSpec> PartyTables() {
   return tables;
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

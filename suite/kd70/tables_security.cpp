@@ -1,12 +1,12 @@
 #include "suite/kd70/records_security.h"
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::field;
 
-std::vector<data::TableSpec> SecurityTables() {
-  std::vector<data::TableSpec> tables;
+std::vector<data::TableDefinition> SecurityTables() {
+  std::vector<data::TableDefinition> tables;
   tables.push_back(TableOf(
       "USR",
       {field<&UsrRecord::USUARIO>("USR:USUARIO"), field<&UsrRecord::NOMBRE>("USR:NOMBRE"),
@@ -54,4 +54,4 @@ std::vector<data::TableSpec> SecurityTables() {
   return tables;
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

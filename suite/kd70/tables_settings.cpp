@@ -1,12 +1,12 @@
 #include "suite/kd70/records_settings.h"
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::field;
 
-std::vector<data::TableSpec> SettingTables() {
-  std::vector<data::TableSpec> tables;
+std::vector<data::TableDefinition> SettingTables() {
+  std::vector<data::TableDefinition> tables;
   tables.push_back(TableOf(
       "VSV",
       {field<&VsvRecord::NOMBRE>("VSV:NOMBRE"), field<&VsvRecord::DESCRIPCION>("VSV:DESCRIPCION"),
@@ -37,4 +37,4 @@ std::vector<data::TableSpec> SettingTables() {
   return tables;
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

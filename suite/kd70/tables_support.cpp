@@ -1,14 +1,14 @@
 #include "suite/kd70/records_support.h"
-#include "suite/kd70/table_specs.h"
+#include "suite/kd70/table_definitions.h"
 
-namespace kd70::specs {
+namespace kd70::definitions {
 
 using data::datetime_field;
 using data::field;
 
-std::vector<data::TableSpec> SupportTables() {
-  std::vector<data::TableSpec> tables;
-  data::TableSpec rso = TableOf(
+std::vector<data::TableDefinition> SupportTables() {
+  std::vector<data::TableDefinition> tables;
+  data::TableDefinition rso = TableOf(
       "RSO",
       {field<&RsoRecord::CODACCIDENTE>("RSO:CODACCIDENTE"),
        field<&RsoRecord::FECHACCIDENTE>("RSO:FECHACCIDENTE"), field<&RsoRecord::HORA>("RSO:HORA"),
@@ -36,7 +36,7 @@ std::vector<data::TableSpec> SupportTables() {
                  // The reviewer views: one reviewer's requests in number order.
                  {"RSO_REVISOR", "UPPER(REVISOR), CODACCIDENTE", ""}};
   tables.push_back(std::move(rso));
-  data::TableSpec rsos = TableOf(
+  data::TableDefinition rsos = TableOf(
       "RSOS",
       {field<&RsosRecord::CODACCIDENTE>("RSOS:CODACCIDENTE"), field<&RsosRecord::CNS>("RSOS:CNS"),
        field<&RsosRecord::FEC_SOL>("RSOS:FEC_SOL"),
@@ -59,7 +59,7 @@ std::vector<data::TableSpec> SupportTables() {
       {field<&RsoaRecord::CODACCIDENTE>("RSOA:CODACCIDENTE"), field<&RsoaRecord::CNS>("RSOA:CNS"),
        field<&RsoaRecord::ARCHIVO>("RSOA:ARCHIVO"), field<&RsoaRecord::ORIGINAL>("RSOA:ORIGINAL")},
       {{"RSOA:RSOALLAVE1", {"RSOA:CODACCIDENTE", "RSOA:CNS", "RSOA:ARCHIVO"}, true}}));
-  data::TableSpec rsoh =
+  data::TableDefinition rsoh =
       TableOf("RSOH",
               {field<&RsohRecord::CNSRSOH>("RSOH:CNSRSOH"),
                field<&RsohRecord::CODACCIDENTE>("RSOH:CODACCIDENTE"),
@@ -72,4 +72,4 @@ std::vector<data::TableSpec> SupportTables() {
   return tables;
 }
 
-}  // namespace kd70::specs
+}  // namespace kd70::definitions

@@ -23,7 +23,7 @@ std::string DocumentName(std::string_view procedure) {
 void FrameSteps::NameProcedure() {
   named_to_ = ErrorHandler.load();
   if (named_to_ != nullptr) {
-    named_to_->SetProcedureName(spec_.procedure);
+    named_to_->SetProcedureName(definition_.procedure);
   }
 }
 
@@ -33,11 +33,12 @@ void FrameSteps::Prepare(appkit::WindowManager& manager, appkit::WindowItem& too
   manager.requests().SetRequest(appkit::request::kNone);
   manager.requests().SetResponse(appkit::response::kNone);
   manager.AddTranslator(ModuleTranslator());
-  kd70::VLX.PROCESO = spec_.procedure;
+  kd70::VLX.PROCESO = definition_.procedure;
 }
 
 bool FrameSteps::CheckAccess() {
-  if (vlx::O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), spec_.procedure) == 0) {
+  if (vlx::O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), definition_.procedure) ==
+      0) {
     return false;
   }
   // This thread's own answer: another thread's check may have changed the
@@ -48,15 +49,15 @@ bool FrameSteps::CheckAccess() {
 
 void FrameSteps::ApplySecurity(appkit::WindowManager& manager) {
   manager.AddAlertKey(rt::key::kAltF12);
-  if (spec_.rights_controls == RightsControls::kByRights && rights_sum_ > 0) {
+  if (definition_.rights_controls == RightsControls::kByRights && rights_sum_ > 0) {
     const vlx::ProcedureRights rights = vlx::ThreadRights();
-    ShowByRight(manager, spec_.insert_control, rights.A_ADI);
-    ShowByRight(manager, spec_.change_control, rights.A_MOD);
-    ShowByRight(manager, spec_.delete_control, rights.A_BOR);
+    ShowByRight(manager, definition_.insert_control, rights.A_ADI);
+    ShowByRight(manager, definition_.change_control, rights.A_MOD);
+    ShowByRight(manager, definition_.delete_control, rights.A_BOR);
   }
   controls_.clear();
-  restricted_ = vlx::LEERSPR(kd70::VLX.APLICACION.str(), spec_.procedure);
-  for (const std::string& control : spec_.securable) {
+  restricted_ = vlx::LEERSPR(kd70::VLX.APLICACION.str(), definition_.procedure);
+  for (const std::string& control : definition_.securable) {
     controls_.push_back(vlx::VlxQueueCtl{control});
     if (restricted_ == "1") {
       Restrict(manager, control);
@@ -78,8 +79,8 @@ void FrameSteps::ShowByRight(appkit::WindowManager& manager, const std::string& 
 }
 
 void FrameSteps::Restrict(appkit::WindowManager& manager, const std::string& control) {
-  const vlx::ControlRestriction restriction =
-      vlx::LEERSCC(kd70::VLX.APLICACION.str(), spec_.procedure, control, kd70::VLX.GRUPO.str());
+  const vlx::ControlRestriction restriction = vlx::LEERSCC(
+      kd70::VLX.APLICACION.str(), definition_.procedure, control, kd70::VLX.GRUPO.str());
   const rt::ControlId id = manager.control(control);
   if (restriction.SCCNOEJEC == "1") {
     if (rt::upper(restriction.SCCVER.str()) == "D") {
@@ -111,21 +112,21 @@ bool FrameSteps::TakeHotKey(const rt::Event& event) {
 }
 
 void FrameSteps::ShowDocument() {
-  vlx::O_TRAERTF(DocumentName(spec_.procedure), kd70::VLX.APLICACION.str(), "ZORVA",
-                 spec_.procedure);
+  vlx::O_TRAERTF(DocumentName(definition_.procedure), kd70::VLX.APLICACION.str(), "ZORVA",
+                 definition_.procedure);
 }
 
 void FrameSteps::DefineSecurity() {
   const std::string caption =
       "ZORVA" + std::string(" VERSION ") + std::string(rt::clip(kd70::VLX.CNFOPCION.str()));
   const std::string text =
-      "Define Seguridad en ZORVA| para el Procedimiento :| ? " + spec_.procedure;
+      "Define Seguridad en ZORVA| para el Procedimiento :| ? " + definition_.procedure;
   const rt::Button answer = rt::message_box(text, caption, rt::MessageIcon::kExclamation,
                                             rt::kButtonYes | rt::kButtonCancel, rt::kButtonCancel);
   if (answer != rt::kButtonYes) {
     return;
   }
-  kd70::VLX.PROCESO = spec_.procedure;
+  kd70::VLX.PROCESO = definition_.procedure;
   if (vlx::O_VERIFI(kd70::VLX.USUARIO.str(), kd70::VLX.APLICACION.str(), "VLX045") != 0) {
     vlx::VLX045(controls_, fields_);
   }

@@ -17,7 +17,7 @@ enum class RightsControls { kByRights, kAsDesigned };
 enum class WindowSizing { kFollowSize, kFixed };
 
 // What a window of the module tells the frame about itself.
-struct FrameSpec {
+struct FrameDefinition {
   std::string procedure;  // "zorva:BrwRSO": the access check's key and the document's name
   // Use-names of the securable controls, in the window's order ("?Button1", "?RSO:REVISOR").
   std::vector<std::string> securable;
@@ -33,14 +33,14 @@ struct FrameSpec {
 // opened with. Frame<Manager> (window_frame.h) calls it at the right points.
 class FrameSteps {
  public:
-  explicit FrameSteps(FrameSpec spec) : spec_(std::move(spec)) {}
+  explicit FrameSteps(FrameDefinition definition) : definition_(std::move(definition)) {}
   // A window left without its closing steps (its opening threw) still gives
   // the error handler its previous procedure name back.
   ~FrameSteps() { UnnameProcedure(); }
   FrameSteps(const FrameSteps&) = delete;
   FrameSteps& operator=(const FrameSteps&) = delete;
 
-  const FrameSpec& spec() const { return spec_; }
+  const FrameDefinition& definition() const { return definition_; }
   int RightsSum() const { return rights_sum_; }
   const std::vector<vlx::VlxQueueCtl>& ControlsList() const { return controls_; }
   const std::vector<vlx::VlxQueueCmp>& FieldsList() const { return fields_; }
@@ -71,7 +71,7 @@ class FrameSteps {
   void ShowDocument();
   void DefineSecurity();
 
-  FrameSpec spec_;
+  FrameDefinition definition_;
   appkit::ErrorClass* named_to_ = nullptr;
   int rights_sum_ = 0;
   std::string restricted_;  // LEERSPR's answer

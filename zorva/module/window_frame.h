@@ -24,7 +24,7 @@ namespace zorva {
 // response in GlobalResponse, the access check, the rights, the control
 // restrictions, the two hot keys (Alt+F11 the procedure's document, Alt+F12
 // the security definition), the rights an update window opens with, and the
-// closing steps. A window supplies its description, its FrameSpec and its
+// closing steps. A window supplies its description, its FrameDefinition and its
 // own steps:
 //
 //   OpenWindow    its opening (files through OpenRelation, views, lists), run
@@ -50,10 +50,11 @@ class Frame : public FrameBase<Manager> {
   // `manager_args` are what Manager takes between its description and its
   // request channel (for an UpdateForm, its primary file manager).
   template <class... ManagerArgs>
-  Frame(FrameSpec spec, rt::WindowDescription description, ManagerArgs&&... manager_args)
+  Frame(FrameDefinition definition, rt::WindowDescription description,
+        ManagerArgs&&... manager_args)
       : Base(WithToolbar(std::move(description)), std::forward<ManagerArgs>(manager_args)...,
              GlobalRequests()),
-        steps_(std::move(spec)) {}
+        steps_(std::move(definition)) {}
 
   appkit::Level Init() final {
     steps_.NameProcedure();
@@ -74,7 +75,7 @@ class Frame : public FrameBase<Manager> {
         return appkit::Level::kFatal;
       }
     }
-    if (steps_.spec().sizing == WindowSizing::kFollowSize) {
+    if (steps_.definition().sizing == WindowSizing::kFollowSize) {
       this->AddItem(resizer_);
     }
     steps_.ApplySecurity(*this);
@@ -111,7 +112,7 @@ class Frame : public FrameBase<Manager> {
     return Base::Run(number, request);
   }
 
-  const FrameSpec& spec() const { return steps_.spec(); }
+  const FrameDefinition& definition() const { return steps_.definition(); }
   int RightsSum() const { return steps_.RightsSum(); }
   const std::vector<vlx::VlxQueueCtl>& ControlsList() const { return steps_.ControlsList(); }
   appkit::Toolbar& toolbar() { return toolbar_; }
@@ -133,10 +134,10 @@ class Frame : public FrameBase<Manager> {
   }
 
   void SetToolbarTargets() {
-    const FrameSpec& spec = steps_.spec();
-    toolbar_.SetTarget(appkit::ToolbarAction::kInsert, this->control(spec.insert_control));
-    toolbar_.SetTarget(appkit::ToolbarAction::kChange, this->control(spec.change_control));
-    toolbar_.SetTarget(appkit::ToolbarAction::kDelete, this->control(spec.delete_control));
+    const FrameDefinition& definition = steps_.definition();
+    toolbar_.SetTarget(appkit::ToolbarAction::kInsert, this->control(definition.insert_control));
+    toolbar_.SetTarget(appkit::ToolbarAction::kChange, this->control(definition.change_control));
+    toolbar_.SetTarget(appkit::ToolbarAction::kDelete, this->control(definition.delete_control));
   }
 
   FrameSteps steps_;

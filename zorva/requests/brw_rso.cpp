@@ -21,18 +21,19 @@ constexpr int kFirstTab = 1;
 constexpr int kTopRow = 1;
 constexpr std::uint8_t kGranted = 1;
 
-FrameSpec Spec() {
-  FrameSpec spec;
-  spec.procedure = kBrwRsoProcedure;
-  spec.securable = {brw_rso::kLocator,        brw_rso::kSelect,         brw_rso::kButton9,
-                    brw_rso::kClose,          brw_rso::kHelp,           brw_rso::kButton12,
-                    brw_rso::kInsertResponse, brw_rso::kChangeResponse, brw_rso::kDeleteResponse,
-                    brw_rso::kButton11,       brw_rso::kInsertRequest,  brw_rso::kChangeRequest,
-                    brw_rso::kDeleteRequest};
-  spec.insert_control = brw_rso::kInsertRequest;
-  spec.change_control = brw_rso::kChangeRequest;
-  spec.delete_control = brw_rso::kDeleteRequest;
-  return spec;
+FrameDefinition Definition() {
+  FrameDefinition definition;
+  definition.procedure = kBrwRsoProcedure;
+  definition.securable = {
+      brw_rso::kLocator,        brw_rso::kSelect,         brw_rso::kButton9,
+      brw_rso::kClose,          brw_rso::kHelp,           brw_rso::kButton12,
+      brw_rso::kInsertResponse, brw_rso::kChangeResponse, brw_rso::kDeleteResponse,
+      brw_rso::kButton11,       brw_rso::kInsertRequest,  brw_rso::kChangeRequest,
+      brw_rso::kDeleteRequest};
+  definition.insert_control = brw_rso::kInsertRequest;
+  definition.change_control = brw_rso::kChangeRequest;
+  definition.delete_control = brw_rso::kDeleteRequest;
+  return definition;
 }
 
 const ExportRegistration kBrwRsoExport{"ZORVA:BRWRSO", &BrwRSO};
@@ -51,7 +52,7 @@ BrwRsoForms DefaultBrwRsoForms() {
 }
 
 BrwRSOWindow::BrwRSOWindow(BrwRsoForms forms)
-    : Frame(Spec(), brw_rso::Layout()),
+    : Frame(Definition(), brw_rso::Layout()),
       views_(BindThreadViews<BrwRsoViews>(kBrwRsoProcedure)),
       requests_(*this, views_.requests, control(brw_rso::kRequestList), settings_),
       responses_(*this, views_.responses, control(brw_rso::kResponseList), settings_) {

@@ -56,41 +56,41 @@ void AssignmentHistoryList::FillRow() {
   }
 }
 
-FrameSpec FrmRsoWindow::Spec() {
-  FrameSpec spec;
-  spec.procedure = kFrmRsoProcedure;
-  spec.securable = {ui::kDate,
-                    ui::kCalendar,
-                    ui::kTime,
-                    ui::kClient,
-                    ui::kContact,
-                    ui::kContactLookup,
-                    ui::kRequest,
-                    ui::kSupportType,
-                    ui::kSupportTypeLookup,
-                    ui::kReceiver,
-                    ui::kReceiverLookup,
-                    ui::kDocumentChooser,
-                    ui::kDocument,
-                    ui::kDescription,
-                    ui::kReviewer,
-                    ui::kReviewerLookup,
-                    ui::kInsert,
-                    ui::kChange,
-                    ui::kDelete,
-                    ui::kOpenAttachment,
-                    ui::kShowDocument,
-                    ui::kOk,
-                    ui::kCancel,
-                    ui::kHelp};
-  spec.insert_control = ui::kInsert;
-  spec.change_control = ui::kChange;
-  spec.delete_control = ui::kDelete;
-  return spec;
+FrameDefinition FrmRsoWindow::Definition() {
+  FrameDefinition definition;
+  definition.procedure = kFrmRsoProcedure;
+  definition.securable = {ui::kDate,
+                          ui::kCalendar,
+                          ui::kTime,
+                          ui::kClient,
+                          ui::kContact,
+                          ui::kContactLookup,
+                          ui::kRequest,
+                          ui::kSupportType,
+                          ui::kSupportTypeLookup,
+                          ui::kReceiver,
+                          ui::kReceiverLookup,
+                          ui::kDocumentChooser,
+                          ui::kDocument,
+                          ui::kDescription,
+                          ui::kReviewer,
+                          ui::kReviewerLookup,
+                          ui::kInsert,
+                          ui::kChange,
+                          ui::kDelete,
+                          ui::kOpenAttachment,
+                          ui::kShowDocument,
+                          ui::kOk,
+                          ui::kCancel,
+                          ui::kHelp};
+  definition.insert_control = ui::kInsert;
+  definition.change_control = ui::kChange;
+  definition.delete_control = ui::kDelete;
+  return definition;
 }
 
 FrmRsoWindow::FrmRsoWindow()
-    : Frame(Spec(), ui::Layout(), kd70::Access().RSO),
+    : Frame(Definition(), ui::Layout(), kd70::Access().RSO),
       views_(BindThreadViews<FrmRsoViews>(kFrmRsoProcedure)),
       field_history_(*this, kd70::Access().RSO),
       attachments_(*this, views_.attachments, control(ui::kAttachments)),

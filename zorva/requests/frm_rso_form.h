@@ -58,7 +58,7 @@ class FrmRsoWindow : public Frame<appkit::UpdateForm> {
   void PrimeFields() override;
 
  private:
-  static FrameSpec Spec();
+  static FrameDefinition Definition();
   void BindControls();
   void SetUpLists();
   void ReadRelatedRecords();

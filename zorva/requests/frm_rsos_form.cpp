@@ -20,17 +20,17 @@ constexpr std::string_view kModification = "MODIFICACION";
 constexpr std::string_view kProposal = "PROPUESTA";
 constexpr std::string_view kDirectType = "Directa";
 
-FrameSpec Spec() {
-  FrameSpec spec;
-  spec.procedure = kFrmRsosProcedure;
-  spec.securable = {ui::kCns,      ui::kFecSol, ui::kButton5, ui::kHoraSolucion, ui::kIdFuncionario,
-                    ui::kButton6,  ui::kTiempo, ui::kCodMdf,  ui::kButton7,      ui::kLookupFile,
-                    ui::kCodDocto, ui::kInsert, ui::kChange,  ui::kDelete,       ui::kButton8,
-                    ui::kOk,       ui::kCancel, ui::kHelp};
-  spec.insert_control = ui::kInsert;
-  spec.change_control = ui::kChange;
-  spec.delete_control = ui::kDelete;
-  return spec;
+FrameDefinition Definition() {
+  FrameDefinition definition;
+  definition.procedure = kFrmRsosProcedure;
+  definition.securable = {
+      ui::kCns,    ui::kFecSol, ui::kButton5, ui::kHoraSolucion, ui::kIdFuncionario, ui::kButton6,
+      ui::kTiempo, ui::kCodMdf, ui::kButton7, ui::kLookupFile,   ui::kCodDocto,      ui::kInsert,
+      ui::kChange, ui::kDelete, ui::kButton8, ui::kOk,           ui::kCancel,        ui::kHelp};
+  definition.insert_control = ui::kInsert;
+  definition.change_control = ui::kChange;
+  definition.delete_control = ui::kDelete;
+  return definition;
 }
 
 // The window with the attachment list's cell editors.
@@ -57,7 +57,7 @@ void AskLookup(void (*lookup)()) {
 }  // namespace
 
 FrmRSOSWindow::FrmRSOSWindow()
-    : Frame(Spec(), Description(), kd70::Access().RSOS),
+    : Frame(Definition(), Description(), kd70::Access().RSOS),
       views_(BindThreadViews<FrmRsosViews>(kFrmRsosProcedure)),
       history_(*this, kd70::Access().RSOS),
       attachments_(*this, views_.attachments, control(ui::kList)) {}

@@ -33,19 +33,20 @@ void ReviewerRequestList::ApplyFilter() {
 ReviewerWindow::ReviewerWindow(ReviewerKind kind)
     : Frame(
           [&kind] {
-            FrameSpec spec;
-            spec.procedure = kind.procedure;
+            FrameDefinition definition;
+            definition.procedure = kind.procedure;
             if (kind.updates) {
-              spec.securable = {ui::kLocator,        ui::kButton10,       ui::kButton9,
-                                ui::kClose,          ui::kHelp,           ui::kInsertResponse,
-                                ui::kChangeResponse, ui::kDeleteResponse, ui::kButton11};
-              spec.insert_control = ui::kInsertResponse;
-              spec.change_control = ui::kChangeResponse;
-              spec.delete_control = ui::kDeleteResponse;
+              definition.securable = {ui::kLocator,        ui::kButton10,       ui::kButton9,
+                                      ui::kClose,          ui::kHelp,           ui::kInsertResponse,
+                                      ui::kChangeResponse, ui::kDeleteResponse, ui::kButton11};
+              definition.insert_control = ui::kInsertResponse;
+              definition.change_control = ui::kChangeResponse;
+              definition.delete_control = ui::kDeleteResponse;
             } else {
-              spec.securable = {ui::kLocator, ui::kButton9, ui::kClose, ui::kHelp, ui::kButton11};
+              definition.securable = {ui::kLocator, ui::kButton9, ui::kClose, ui::kHelp,
+                                      ui::kButton11};
             }
-            return spec;
+            return definition;
           }(),
           std::move(kind.layout)),
       updates_(kind.updates),

@@ -15,14 +15,14 @@ namespace {
 constexpr const char* kSuiteCaption = "Sistema de Soporte";
 constexpr std::size_t kCaptionOption = 80;  // the character of GLO.BOTON that asks for it
 
-FrameSpec Spec() {
-  FrameSpec spec;
-  spec.procedure = kTreeProcedure;
-  spec.securable = {tree_app::kButton1, tree_app::kFind, tree_app::kButton7, tree_app::kButton4,
-                    tree_app::kButton8};
-  spec.rights_controls = RightsControls::kAsDesigned;
-  spec.sizing = WindowSizing::kFixed;
-  return spec;
+FrameDefinition Definition() {
+  FrameDefinition definition;
+  definition.procedure = kTreeProcedure;
+  definition.securable = {tree_app::kButton1, tree_app::kFind, tree_app::kButton7,
+                          tree_app::kButton4, tree_app::kButton8};
+  definition.rights_controls = RightsControls::kAsDesigned;
+  definition.sizing = WindowSizing::kFixed;
+  return definition;
 }
 
 // The suite asks for its own caption with an "S" in this place of its options.
@@ -47,7 +47,7 @@ const ExportRegistration kTreeAppExport{"ZORVA:TREEAPP", &TreeApp};
 }  // namespace
 
 TreeAppWindow::TreeAppWindow()
-    : Frame(Spec(), tree_app::Layout()),
+    : Frame(Definition(), tree_app::Layout()),
       tree_(control(tree_app::kList1)),
       flat_(control(tree_app::kList2)),
       find_control_(control(tree_app::kFind)),

@@ -26,16 +26,16 @@ const data::Dictionary& dictionary() {
   static const data::Dictionary* built = [] {
     auto* d = new data::Dictionary(1);
     std::string error;
-    data::TableSpec parent{.prefix = "PAR",
-                           .name = "PAR",
-                           .fields = {data::field<&Parent::CODIGO>("PAR:CODIGO"),
-                                      data::field<&Parent::NOMBRE>("PAR:NOMBRE"),
-                                      data::field<&Parent::PRIORIDAD>("PAR:PRIORIDAD")},
-                           .keys = {{"PAR:PARLLAVE", {"PAR:CODIGO"}, true},
-                                    {"PAR:PARPRIO", {"PAR:PRIORIDAD", "PAR:CODIGO"}, true}},
-                           .counter = {},
-                           .indexes = {}};
-    data::TableSpec child{
+    data::TableDefinition parent{.prefix = "PAR",
+                                 .name = "PAR",
+                                 .fields = {data::field<&Parent::CODIGO>("PAR:CODIGO"),
+                                            data::field<&Parent::NOMBRE>("PAR:NOMBRE"),
+                                            data::field<&Parent::PRIORIDAD>("PAR:PRIORIDAD")},
+                                 .keys = {{"PAR:PARLLAVE", {"PAR:CODIGO"}, true},
+                                          {"PAR:PARPRIO", {"PAR:PRIORIDAD", "PAR:CODIGO"}, true}},
+                                 .counter = {},
+                                 .indexes = {}};
+    data::TableDefinition child{
         .prefix = "HIJ",
         .name = "HIJ",
         .fields = {data::field<&Child::PADRE>("HIJ:PADRE"), data::field<&Child::CNS>("HIJ:CNS"),

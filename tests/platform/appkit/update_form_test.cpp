@@ -67,7 +67,7 @@ const data::Dictionary& dictionary() {
   static const data::Dictionary* built = [] {
     auto* d = new data::Dictionary(1);
     std::string error;
-    data::TableSpec spec{
+    data::TableDefinition definition{
         .prefix = "ART",
         .name = "ART",
         .fields = {data::field<&Article::CODIGO>("ART:CODIGO"),
@@ -76,14 +76,14 @@ const data::Dictionary& dictionary() {
         .keys = {{"ART:ARTLLAVE", {"ART:CODIGO"}, true}, {"ART:ARTNOMBRE", {"ART:NOMBRE"}, true}},
         .counter = "ART:CODIGO",
         .indexes = {}};
-    data::TableSpec movements{.prefix = "MOV",
-                              .name = "MOV",
-                              .fields = {data::field<&Movement::NUMERO>("MOV:NUMERO"),
-                                         data::field<&Movement::ARTICULO>("MOV:ARTICULO")},
-                              .keys = {{"MOV:MOVLLAVE", {"MOV:NUMERO"}, true}},
-                              .counter = {},
-                              .indexes = {}};
-    data::TableSpec visits{
+    data::TableDefinition movements{.prefix = "MOV",
+                                    .name = "MOV",
+                                    .fields = {data::field<&Movement::NUMERO>("MOV:NUMERO"),
+                                               data::field<&Movement::ARTICULO>("MOV:ARTICULO")},
+                                    .keys = {{"MOV:MOVLLAVE", {"MOV:NUMERO"}, true}},
+                                    .counter = {},
+                                    .indexes = {}};
+    data::TableDefinition visits{
         .prefix = "VIS",
         .name = "VIS",
         .fields = {data::field<&Visit::NUMERO>("VIS:NUMERO"),
@@ -97,7 +97,7 @@ const data::Dictionary& dictionary() {
     if (d->add(std::move(visits), error) == nullptr) {
       ADD_FAILURE() << error;
     }
-    if (d->add(std::move(spec), error) == nullptr ||
+    if (d->add(std::move(definition), error) == nullptr ||
         d->add(std::move(movements), error) == nullptr ||
         !d->add(data::Relation{.parent = "ART",
                                .child = "MOV",

@@ -9,7 +9,7 @@ namespace {
 data::Dictionary* build() {
   auto* d = new data::Dictionary(1);
   std::string error;
-  data::TableSpec rso{
+  data::TableDefinition rso{
       "RSO",
       "RSO",
       {data::field<&RequestRecord::CODACCIDENTE>("RSO:CODACCIDENTE"),
@@ -24,7 +24,7 @@ data::Dictionary* build() {
        {"RSO:FECHAKEY", {"RSO:FECHACCIDENTE"}, false}},
       "RSO:CODACCIDENTE",
       {{"RSO_YEAR", "YEAR(FECHACCIDENTE)", ""}}};
-  data::TableSpec rsos{
+  data::TableDefinition rsos{
       "RSOS",
       "RSOS",
       {data::field<&ResponseRecord::CODACCIDENTE>("RSOS:CODACCIDENTE"),
@@ -39,7 +39,7 @@ data::Dictionary* build() {
        {"RSOS:ESTADO", {"RSOS:CODACCIDENTE", "RSOS:INDDEFINTIVA"}, false}},
       "",
       {}};
-  data::TableSpec rsoa{
+  data::TableDefinition rsoa{
       "RSOA",
       "RSOA",
       {data::field<&AttachmentRecord::CODACCIDENTE>("RSOA:CODACCIDENTE"),

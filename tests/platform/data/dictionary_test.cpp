@@ -67,42 +67,42 @@ TEST(Fields, SetAndGetThroughTheFieldTable) {
   EXPECT_TRUE(data::is_null(field("RSOS:FECHA_RTA_DATE").get(&r)));
 }
 
-TEST(Tables, FaultySpecsAreRefusedWithAReason) {
+TEST(Tables, FaultyDefinitionsAreRefusedWithAReason) {
   using desk::RequestRecord;
-  const auto spec = [] {
-    return data::TableSpec{"T",
-                           "T",
-                           {data::field<&RequestRecord::CODACCIDENTE>("T:CODACCIDENTE"),
-                            data::field<&RequestRecord::REVISOR>("T:REVISOR")},
-                           {{"T:K", {"T:CODACCIDENTE"}, true}},
-                           "",
-                           {}};
+  const auto definition = [] {
+    return data::TableDefinition{"T",
+                                 "T",
+                                 {data::field<&RequestRecord::CODACCIDENTE>("T:CODACCIDENTE"),
+                                  data::field<&RequestRecord::REVISOR>("T:REVISOR")},
+                                 {{"T:K", {"T:CODACCIDENTE"}, true}},
+                                 "",
+                                 {}};
   };
   struct Case {
     const char* what;
-    data::TableSpec spec;
+    data::TableDefinition definition;
   } cases[] = {
       {"no unique key",
        [&] {
-         auto s = spec();
+         auto s = definition();
          s.keys[0].unique = false;
          return s;
        }()},
       {"unknown key component",
        [&] {
-         auto s = spec();
+         auto s = definition();
          s.keys[0].components = {"T:NOSUCH"};
          return s;
        }()},
       {"counter on a text",
        [&] {
-         auto s = spec();
+         auto s = definition();
          s.counter = "T:REVISOR";
          return s;
        }()},
       {"repeated column",
        [&] {
-         auto s = spec();
+         auto s = definition();
          s.fields.push_back(data::field<&RequestRecord::PRIORIDAD>("T:X", "REVISOR"));
          return s;
        }()},
@@ -110,11 +110,11 @@ TEST(Tables, FaultySpecsAreRefusedWithAReason) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::string error;
-    EXPECT_FALSE(data::Table::make(std::move(c.spec), error));
+    EXPECT_FALSE(data::Table::make(std::move(c.definition), error));
     EXPECT_FALSE(error.empty());
   }
   std::string error;
-  auto table = data::Table::make(spec(), error);
+  auto table = data::Table::make(definition(), error);
   ASSERT_TRUE(table) << error;
   EXPECT_EQ(table->primary().name, "T:K");
 }

@@ -17,15 +17,15 @@ ClockTime hms(int h, int m, int s = 0) {
   return *ClockTime::from_hms(h, m, s);
 }
 
-Picture picture(std::string_view spec) {
-  auto p = Picture::parse(spec);
-  EXPECT_TRUE(p.has_value()) << spec;
+Picture picture(std::string_view definition) {
+  auto p = Picture::parse(definition);
+  EXPECT_TRUE(p.has_value()) << definition;
   return p.value_or(*Picture::parse("@s1"));
 }
 
 TEST(PictureParse, KnowsTheDeskFormsAndRejectsOthers) {
   struct Case {
-    const char* spec;
+    const char* definition;
     PictureKind kind;
     int width;
   };
@@ -38,12 +38,12 @@ TEST(PictureParse, KnowsTheDeskFormsAndRejectsOthers) {
       {"@t4", PictureKind::kTime, 0},
   };
   for (const auto& c : good) {
-    SCOPED_TRACE(c.spec);
-    const auto p = Picture::parse(c.spec);
+    SCOPED_TRACE(c.definition);
+    const auto p = Picture::parse(c.definition);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->kind(), c.kind);
     EXPECT_EQ(p->width(), c.width);
-    EXPECT_EQ(p->spec(), c.spec);
+    EXPECT_EQ(p->definition(), c.definition);
   }
   for (const char* bad : {"", "@", "@s", "@s0", "@s256", "@sx", "@n", "@n19", "@d5", "@d6,", "@t2",
                           "@t", "s20", "@x3", "@n3.", "@d6.."}) {
@@ -54,7 +54,7 @@ TEST(PictureParse, KnowsTheDeskFormsAndRejectsOthers) {
 
 TEST(PictureFormat, WritesValuesAsTheScreenShowsThem) {
   struct Case {
-    const char* spec;
+    const char* definition;
     FieldValue value;
     const char* shown;
   };
@@ -85,14 +85,14 @@ TEST(PictureFormat, WritesValuesAsTheScreenShowsThem) {
       {"@t1", std::monostate{}, ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.spec) + " -> " + c.shown);
-    EXPECT_EQ(picture(c.spec).format(c.value), c.shown);
+    SCOPED_TRACE(std::string(c.definition) + " -> " + c.shown);
+    EXPECT_EQ(picture(c.definition).format(c.value), c.shown);
   }
 }
 
 TEST(PictureRead, AcceptsTheDocumentedForms) {
   struct Case {
-    const char* spec;
+    const char* definition;
     const char* typed;
     FieldValue value;
   };
@@ -125,8 +125,8 @@ TEST(PictureRead, AcceptsTheDocumentedForms) {
       {"@t4", "", ClockTime{}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.spec) + " <- '" + c.typed + "'");
-    const auto read = picture(c.spec).read(c.typed);
+    SCOPED_TRACE(std::string(c.definition) + " <- '" + c.typed + "'");
+    const auto read = picture(c.definition).read(c.typed);
     ASSERT_TRUE(std::holds_alternative<FieldValue>(read))
         << std::get<Picture::Refusal>(read).message;
     EXPECT_EQ(std::get<FieldValue>(read), c.value);
@@ -135,7 +135,7 @@ TEST(PictureRead, AcceptsTheDocumentedForms) {
 
 TEST(PictureRead, RefusesWhatDoesNotParseWithASpanishMessage) {
   struct Case {
-    const char* spec;
+    const char* definition;
     const char* typed;
     const char* message_part;
   };
@@ -167,8 +167,8 @@ TEST(PictureRead, RefusesWhatDoesNotParseWithASpanishMessage) {
       {"@s3", "ñañá", "como máximo 3 caracteres"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.spec) + " <- '" + c.typed + "'");
-    const auto read = picture(c.spec).read(c.typed);
+    SCOPED_TRACE(std::string(c.definition) + " <- '" + c.typed + "'");
+    const auto read = picture(c.definition).read(c.typed);
     ASSERT_TRUE(std::holds_alternative<Picture::Refusal>(read));
     EXPECT_NE(std::get<Picture::Refusal>(read).message.find(c.message_part), std::string::npos)
         << std::get<Picture::Refusal>(read).message;
@@ -186,9 +186,9 @@ TEST(PictureRead, WhatIsShownReadsBackToTheSameValue) {
       {"@s255", std::string("Ñandú")},
       {"@N10", std::int64_t{123456}},
   };
-  for (const auto& [spec, value] : cases) {
-    SCOPED_TRACE(spec);
-    const Picture p = picture(spec);
+  for (const auto& [definition, value] : cases) {
+    SCOPED_TRACE(definition);
+    const Picture p = picture(definition);
     const auto read = p.read(p.format(value));
     ASSERT_TRUE(std::holds_alternative<FieldValue>(read));
     EXPECT_EQ(std::get<FieldValue>(read), value);

@@ -138,16 +138,16 @@ TEST_P(Frame, AFormOnTheFrameOpensFromRunAndSaves) {
 // A window whose opening fails with an exception.
 class FailingWindow : public zorva::Frame<> {
  public:
-  FailingWindow() : Frame(Spec(), Layout()) {}
+  FailingWindow() : Frame(Definition(), Layout()) {}
 
  protected:
   appkit::Level OpenWindow() override { throw std::runtime_error("sin memoria para la lista"); }
 
  private:
-  static zorva::FrameSpec Spec() {
-    zorva::FrameSpec spec;
-    spec.procedure = kProcedure;
-    return spec;
+  static zorva::FrameDefinition Definition() {
+    zorva::FrameDefinition definition;
+    definition.procedure = kProcedure;
+    return definition;
   }
   static rt::WindowDescription Layout() {
     rt::WindowDescription window;

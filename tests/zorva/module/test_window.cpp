@@ -24,14 +24,14 @@ rt::WindowDescription Layout() {
   return window;
 }
 
-zorva::FrameSpec Spec() {
-  zorva::FrameSpec spec;
-  spec.procedure = kProcedure;
-  spec.securable = {kButton1, kButton2, kDelete};
-  spec.insert_control = kInsert;
-  spec.change_control = kChange;
-  spec.delete_control = kDelete;
-  return spec;
+zorva::FrameDefinition Definition() {
+  zorva::FrameDefinition definition;
+  definition.procedure = kProcedure;
+  definition.securable = {kButton1, kButton2, kDelete};
+  definition.insert_control = kInsert;
+  definition.change_control = kChange;
+  definition.delete_control = kDelete;
+  return definition;
 }
 
 rt::WindowDescription FormLayout() {
@@ -51,11 +51,11 @@ rt::WindowDescription FormLayout() {
   return window;
 }
 
-zorva::FrameSpec FormSpec() {
-  zorva::FrameSpec spec;
-  spec.procedure = kFormProcedure;
-  spec.securable = {kDescription};
-  return spec;
+zorva::FrameDefinition FormDefinition() {
+  zorva::FrameDefinition definition;
+  definition.procedure = kFormProcedure;
+  definition.securable = {kDescription};
+  return definition;
 }
 
 }  // namespace
@@ -79,7 +79,7 @@ void TestViews::Close() {
 }
 
 TestWindow::TestWindow()
-    : Frame(Spec(), Layout()), views_(zorva::BindThreadViews<TestViews>(kProcedure)) {
+    : Frame(Definition(), Layout()), views_(zorva::BindThreadViews<TestViews>(kProcedure)) {
   SetCancelControl(control(kClose));
   AddUpdateWindow(1, [] {
     update_request = kd70::GlobalRequest;
@@ -121,7 +121,7 @@ void PruebaMarco() {
 
 namespace zorva_test {
 
-TestForm::TestForm() : Frame(FormSpec(), FormLayout(), kd70::Access().TSP) {
+TestForm::TestForm() : Frame(FormDefinition(), FormLayout(), kd70::Access().TSP) {
   window().bind(control(kCode), kd70::TSP.COD_SOPORTE);
   window().bind(control(kDescription), kd70::TSP.DESCRIPCION);
   SetOkControl(control(kOk));
