@@ -7,6 +7,7 @@
 #include "zorva/module/exports.h"
 #include "zorva/module/suite_services.h"
 #include "zorva/requests/assignment_email.h"
+#include "zorva/requests/brw_rso_actions.h"
 #include "zorva/requests/brw_rso_browse.h"
 #include "zorva/requests/frm_rso.h"
 #include "zorva/requests/frm_rsos.h"
@@ -161,39 +162,15 @@ void BrwRSOWindow::SetUpResponses() {
   responses_.SetUpdateWindow(kResponseForm);
 }
 
-// Actions the user holds no right for leave both lists, and so do those
-// whose button is hidden in either list; any of them gone takes the context
-// menus too.
 void BrwRSOWindow::WithdrawActions() {
-  const vlx::ProcedureRights rights = vlx::ThreadRights();
-  const struct {
-    appkit::BrowseAction action;
-    std::uint8_t right;
-    const char* request_button;
-    const char* response_button;
-  } updates[] = {
-      {appkit::BrowseAction::kInsert, rights.A_ADI, brw_rso::kInsertRequest,
-       brw_rso::kInsertResponse},
-      {appkit::BrowseAction::kChange, rights.A_MOD, brw_rso::kChangeRequest,
-       brw_rso::kChangeResponse},
-      {appkit::BrowseAction::kDelete, rights.A_BOR, brw_rso::kDeleteRequest,
-       brw_rso::kDeleteResponse},
-  };
-  bool menus = true;
-  for (const auto& update : updates) {
-    const bool lacking = update.right != kGranted;
-    const bool hidden = window().state(control(update.request_button)).hidden ||
-                        window().state(control(update.response_button)).hidden;
-    if ((lacking && RightsSum() > 0) || hidden) {
-      requests_.RemoveAction(update.action);
-      responses_.RemoveAction(update.action);
-    }
-    menus = menus && !lacking && !hidden;
-  }
-  if (!menus) {
-    requests_.RemoveContextMenu();
-    responses_.RemoveContextMenu();
-  }
+  WithdrawUpdateActions(window(), RightsSum(),
+                        {{appkit::BrowseAction::kInsert,
+                          {control(brw_rso::kInsertRequest), control(brw_rso::kInsertResponse)}},
+                         {appkit::BrowseAction::kChange,
+                          {control(brw_rso::kChangeRequest), control(brw_rso::kChangeResponse)}},
+                         {appkit::BrowseAction::kDelete,
+                          {control(brw_rso::kDeleteRequest), control(brw_rso::kDeleteResponse)}}},
+                        {&requests_, &responses_});
 }
 
 void BrwRSOWindow::CloseWindow() {

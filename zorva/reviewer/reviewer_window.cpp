@@ -1,10 +1,10 @@
 #include "zorva/reviewer/reviewer_window.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "platform/runtime/text.h"
 #include "zorva/module/suite_services.h"
+#include "zorva/requests/brw_rso_actions.h"
 #include "zorva/requests/frm_rso.h"
 #include "zorva/requests/frm_rsos.h"
 #include "zorva/windows/brw_rsorpta_window.h"
@@ -16,7 +16,6 @@ namespace ui = brw_rsorpta;
 
 constexpr int kResponseForm = 1;
 constexpr int kTopRow = 1;
-constexpr std::uint8_t kGranted = 1;
 
 }  // namespace
 
@@ -130,31 +129,12 @@ void ReviewerWindow::SetUpResponses() {
   }
 }
 
-// The response list loses the actions the user holds no right for and those
-// whose button is hidden; any of them gone takes its context menu too.
 void ReviewerWindow::WithdrawActions() {
-  const vlx::ProcedureRights rights = vlx::ThreadRights();
-  const struct {
-    appkit::BrowseAction action;
-    std::uint8_t right;
-    const char* button;
-  } updates[] = {
-      {appkit::BrowseAction::kInsert, rights.A_ADI, ui::kInsertResponse},
-      {appkit::BrowseAction::kChange, rights.A_MOD, ui::kChangeResponse},
-      {appkit::BrowseAction::kDelete, rights.A_BOR, ui::kDeleteResponse},
-  };
-  bool menu = true;
-  for (const auto& update : updates) {
-    const bool lacking = update.right != kGranted;
-    const bool hidden = window().state(control(update.button)).hidden;
-    if ((lacking && RightsSum() > 0) || hidden) {
-      responses_.RemoveAction(update.action);
-    }
-    menu = menu && !lacking && !hidden;
-  }
-  if (!menu) {
-    responses_.RemoveContextMenu();
-  }
+  WithdrawUpdateActions(window(), RightsSum(),
+                        {{appkit::BrowseAction::kInsert, {control(ui::kInsertResponse)}},
+                         {appkit::BrowseAction::kChange, {control(ui::kChangeResponse)}},
+                         {appkit::BrowseAction::kDelete, {control(ui::kDeleteResponse)}}},
+                        {&responses_});
 }
 
 void ReviewerWindow::CloseWindow() {
