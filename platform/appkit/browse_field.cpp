@@ -1,6 +1,8 @@
 #include "platform/appkit/browse_field.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "platform/runtime/text.h"
@@ -112,6 +114,25 @@ rt::FieldValue ScreenValue(const data::Field& field, std::string_view label,
         }
       },
       value);
+}
+
+rt::VariableShape ShapeOf(const data::Field& field, bool time_half) {
+  switch (field.type()) {
+    case data::FieldType::kInteger:
+      return rt::VariableShape::number(std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
+    case data::FieldType::kByte:
+      return rt::VariableShape::number(0, std::numeric_limits<std::uint8_t>::max());
+    case data::FieldType::kDate:
+      return rt::VariableShape::date();
+    case data::FieldType::kClock:
+      return rt::VariableShape::time();
+    case data::FieldType::kDateTime:
+      return time_half ? rt::VariableShape::time() : rt::VariableShape::date();
+    case data::FieldType::kText:
+      return rt::VariableShape::text(field.width());
+  }
+  return {};
 }
 
 std::optional<data::Value> FieldValueOf(const data::Field& field, const rt::FieldValue& value) {

@@ -50,6 +50,10 @@ class RowField {
 rt::FieldValue ScreenValue(const data::Field& field, std::string_view label,
                            const data::Value& value);
 
+// What a field holds, as an entry bound to it must show and take whole; the
+// half of a date-time pair that `time_half` names.
+rt::VariableShape ShapeOf(const data::Field& field, bool time_half = false);
+
 // A screen value (typed into an entry, read through its picture) as a value of
 // `field`, for positioning a view at it. Nothing when it cannot be one (letters
 // for a number).

@@ -54,7 +54,8 @@ rt::Binding bind_field(data::FileManager& file, std::size_t index, std::string l
               pair.date = date ? *date : rt::Date{};
             }
             return field.set(buffer, pair.date.is_null() ? data::Value{} : data::Value{pair});
-          }};
+          },
+          ShapeOf(field, time_half)};
 }
 
 std::string_view without_mark(std::string_view use_name) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <variant>
 
+#include "platform/appkit/browse_field.h"
+
 namespace appkit {
 namespace {
 
@@ -54,6 +56,7 @@ rt::FieldValue to_screen(const data::Value& value, bool time_part) {
 
 rt::Binding bind_field(const data::FileManager& file, const data::Field& field, bool time_part) {
   rt::Binding binding;
+  binding.shape = ShapeOf(field, time_part);
   binding.get = [&file, &field, time_part] {
     return to_screen(field.get(file.buffer()), time_part);
   };
@@ -101,7 +104,8 @@ std::string RecordForm::PictureOf(const data::Field& field) {
     case data::FieldType::kClock:
       return "@t4";
     case data::FieldType::kText:
-      // A picture holds at most 255 characters; a longer text is typed in that many.
+      // A picture holds at most 255 characters; the entry of a longer text
+      // still shows and takes it whole (its variable is wider).
       return "@s" + std::to_string(std::min<std::size_t>(field.width(), 255));
   }
   return {};

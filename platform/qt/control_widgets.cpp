@@ -47,10 +47,8 @@ ControlWidget make_control_widget(const rt::ControlDescription& d, const QString
       if (d.flags.password) {
         entry->setEchoMode(QLineEdit::Password);
       }
+      // Its limit comes with its state, fitted to the variable it shows.
       if (auto picture = rt::Picture::parse(d.picture)) {
-        if (picture->kind() == rt::PictureKind::kText && picture->width() > 0) {
-          entry->setMaxLength(picture->width());
-        }
         // Numbers line up on their units, as in the lists.
         if (picture->kind() == rt::PictureKind::kNumber) {
           entry->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -20,6 +20,9 @@ namespace qtfe {
 
 namespace {
 
+// A line edit's own limit when nothing narrower is asked for.
+constexpr int kNoTextLimit = 32767;
+
 QString qs(const std::string& text) {
   return QString::fromStdString(text);
 }
@@ -180,11 +183,11 @@ void WindowView::apply_geometry(Control& control) {
 
 void WindowView::apply_all(rt::ControlId id) {
   for (auto property :
-       {rt::ControlProperty::kText, rt::ControlProperty::kChecked, rt::ControlProperty::kChoice,
-        rt::ControlProperty::kSelectedTab, rt::ControlProperty::kEnabled,
-        rt::ControlProperty::kReadOnly, rt::ControlProperty::kRequired,
-        rt::ControlProperty::kTooltip, rt::ControlProperty::kIcon, rt::ControlProperty::kGeometry,
-        rt::ControlProperty::kSortIndicator}) {
+       {rt::ControlProperty::kMaxChars, rt::ControlProperty::kText, rt::ControlProperty::kChecked,
+        rt::ControlProperty::kChoice, rt::ControlProperty::kSelectedTab,
+        rt::ControlProperty::kEnabled, rt::ControlProperty::kReadOnly,
+        rt::ControlProperty::kRequired, rt::ControlProperty::kTooltip, rt::ControlProperty::kIcon,
+        rt::ControlProperty::kGeometry, rt::ControlProperty::kSortIndicator}) {
     apply_control(id, property, find(id)->state);
   }
 }
@@ -240,6 +243,11 @@ void WindowView::apply_control(rt::ControlId id, rt::ControlProperty property,
         entry->setReadOnly(state.read_only);
       if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
         box->setReadOnly(state.read_only);
+      break;
+    case rt::ControlProperty::kMaxChars:
+      // Set before any text: a line edit cuts what it is given to its limit.
+      if (auto* entry = qobject_cast<QLineEdit*>(widget))
+        entry->setMaxLength(state.max_chars > 0 ? state.max_chars : kNoTextLimit);
       break;
     case rt::ControlProperty::kTooltip:
       widget->setToolTip(qs(state.tooltip));

@@ -1,5 +1,6 @@
 #include "platform/runtime/picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -165,6 +166,25 @@ std::optional<std::int64_t> read_integer(std::string_view s) {
 
 }  // namespace
 
+Picture Picture::widened(std::size_t characters) const {
+  Picture wider = *this;
+  if ((kind_ == PictureKind::kText || kind_ == PictureKind::kNumber) &&
+      characters > static_cast<std::size_t>(width_)) {
+    const std::size_t most =
+        kind_ == PictureKind::kNumber ? static_cast<std::size_t>(kMaxNumberWidth) : characters;
+    wider.width_ = static_cast<int>(std::min(characters, most));
+  }
+  return wider;
+}
+
+Picture Picture::number(std::size_t characters) {
+  Picture p;
+  p.kind_ = PictureKind::kNumber;
+  p.width_ = static_cast<int>(std::clamp<std::size_t>(characters, 1, kMaxNumberWidth));
+  p.definition_ = "@n" + std::to_string(p.width_);
+  return p;
+}
+
 std::optional<Picture> Picture::parse(std::string_view definition) {
   if (definition.size() < 3 || definition[0] != '@') {
     return std::nullopt;
@@ -313,8 +333,8 @@ std::variant<FieldValue, Picture::Refusal> Picture::read(std::string_view typed)
         return FieldValue{std::int64_t{0}};
       }
       if (!is_integer_text(entry)) {
-        return Refusal{"Escriba un número entero, solo con dígitos: \"" + std::string(entry) +
-                       "\" no es válido."};
+        return Refusal{"\"" + std::string(entry) +
+                       "\" no es un número. Escriba un número entero, solo con dígitos."};
       }
       const auto number = read_integer(entry);
       if (!number || static_cast<int>(std::to_string(*number).size()) > width_) {
@@ -329,8 +349,9 @@ std::variant<FieldValue, Picture::Refusal> Picture::read(std::string_view typed)
       if (const auto date = read_date(entry)) {
         return FieldValue{*date};
       }
-      return Refusal{"La fecha \"" + std::string(entry) +
-                     "\" no es válida. Escriba día/mes/año, por ejemplo 31/12/2024."};
+      const std::string sep = points_ ? "." : "/";
+      return Refusal{"La fecha \"" + std::string(entry) + "\" no es válida. Escríbala como dd" +
+                     sep + "mm" + sep + "aaaa, por ejemplo 31" + sep + "12" + sep + "2024."};
     }
     case PictureKind::kTime: {
       if (entry.empty()) {
@@ -339,9 +360,11 @@ std::variant<FieldValue, Picture::Refusal> Picture::read(std::string_view typed)
       if (const auto time = read_time(entry)) {
         return FieldValue{*time};
       }
-      return Refusal{"La hora \"" + std::string(entry) +
-                     "\" no es válida. Escriba horas:minutos (0 a 23 y 0 a 59), por ejemplo "
-                     "14:30."};
+      const bool seconds = format_number_ == 4;
+      return Refusal{"La hora \"" + std::string(entry) + "\" no es válida. Escríbala como " +
+                     (seconds ? "hh:mm:ss" : "hh:mm") + " (horas de 0 a 23, minutos" +
+                     (seconds ? " y segundos" : "") + " de 0 a 59), por ejemplo " +
+                     (seconds ? "14:30:00." : "14:30.")};
     }
   }
   return Refusal{"Valor no válido."};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,6 +48,13 @@ class Picture {
   int width() const { return width_; }
   const std::string& definition() const { return definition_; }
 
+  // The same picture taking at least `characters` (texts and numbers; others
+  // as they are): what an entry reads and shows when its variable holds wider
+  // values than its picture. A text may then pass 255 characters.
+  Picture widened(std::size_t characters) const;
+  // A whole number of at most `characters` characters (at most 18).
+  static Picture number(std::size_t characters);
+
   // The screen text of a value, without padding (the control aligns it). A null
   // date or time (0) and a zero under @N show as an empty text; a text longer than
   // the width is cut to it; a number that does not fit shows as "#" repeated to the
@@ -61,7 +69,8 @@ class Picture {
   // Reads what the user typed into a value of the picture's kind: a text, a
   // number (int64), a Date or a ClockTime. Input that does not parse (31.02.2024,
   // 25:00, letters in a number, a text longer than the width) is refused and the
-  // caller keeps the variable's value.
+  // caller keeps the variable's value; the message says what was expected (a
+  // number, a date as dd/mm/aaaa, a time as hh:mm:ss, at most N characters).
   std::variant<FieldValue, Refusal> read(std::string_view typed) const;
 
  private:

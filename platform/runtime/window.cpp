@@ -14,8 +14,8 @@
 namespace rt {
 namespace {
 
-// The refusal of a value that parsed but does not fit its variable (a number
-// too large for a byte, say).
+// The refusal of a value that parsed but does not fit its variable, when its
+// shape tells nothing better.
 constexpr const char* kDoesNotFit = "El valor no cabe en el campo.";
 
 const ControlState kNoControlState{};
@@ -51,6 +51,59 @@ bool typed_by_user(ControlKind kind) {
          kind == ControlKind::kCheckBox || kind == ControlKind::kDropList;
 }
 
+bool typed_as_text(ControlKind kind) {
+  return kind == ControlKind::kEntry || kind == ControlKind::kTextBox;
+}
+
+// The picture an entry reads and shows its variable through: the one
+// described, widened to the variable's widest value, so that no value the
+// variable holds is cut on screen and every one can be typed whole; a number
+// variable behind a text picture reads as a number.
+std::optional<Picture> fitted(const std::optional<Picture>& described, const VariableShape& shape) {
+  if (!described) {
+    return described;
+  }
+  if (described->kind() == PictureKind::kText && shape.kind == VariableKind::kNumber) {
+    return Picture::number(std::max(static_cast<std::size_t>(described->width()), shape.width));
+  }
+  const bool same_kind =
+      (described->kind() == PictureKind::kText && shape.kind == VariableKind::kText) ||
+      (described->kind() == PictureKind::kNumber && shape.kind == VariableKind::kNumber);
+  return same_kind ? described->widened(shape.width) : described;
+}
+
+int max_chars_of(ControlKind kind, const std::optional<Picture>& picture) {
+  if (!typed_as_text(kind) || !picture ||
+      (picture->kind() != PictureKind::kText && picture->kind() != PictureKind::kNumber)) {
+    return 0;
+  }
+  return picture->width();
+}
+
+// Why a value read from the screen does not go into its variable.
+std::string refusal_for(const VariableShape& shape, const FieldValue& typed) {
+  switch (shape.kind) {
+    case VariableKind::kNumber: {
+      if (const auto* number = std::get_if<std::int64_t>(&typed)) {
+        return "El número " + std::to_string(*number) + " no cabe en el campo: admite de " +
+               std::to_string(shape.min) + " a " + std::to_string(shape.max) + ".";
+      }
+      const auto read = Picture::number(shape.width).read(plain_text(typed));
+      if (const auto* refusal = std::get_if<Picture::Refusal>(&read)) {
+        return refusal->message;
+      }
+      return kDoesNotFit;
+    }
+    case VariableKind::kText:
+      if (shape.width > 0) {
+        return "El texto admite como máximo " + std::to_string(shape.width) + " caracteres.";
+      }
+      return kDoesNotFit;
+    default:
+      return kDoesNotFit;
+  }
+}
+
 }  // namespace
 
 class Window::Core {
@@ -61,8 +114,10 @@ class Window::Core {
     rows.resize(count);
     formats.resize(count);
     items.resize(count);
+    described_pictures.resize(count);
     pictures.resize(count);
     bindings.resize(count);
+    edited.resize(count, false);
     for (std::size_t i = 0; i < count; ++i) {
       const ControlDescription& control = description.controls[i];
       ControlState& s = controls[i];
@@ -77,7 +132,9 @@ class Window::Core {
       s.read_only = control.flags.read_only;
       by_name.emplace(control.use_name, static_cast<ControlId>(i + 1));
       if (!control.picture.empty()) {
-        pictures[i] = Picture::parse(control.picture);
+        described_pictures[i] = Picture::parse(control.picture);
+        pictures[i] = described_pictures[i];
+        s.max_chars = max_chars_of(control.kind, pictures[i]);
       }
       if (control.kind == ControlKind::kList && !control.format.empty()) {
         formats[i] = ListFormat::parse(control.format);
@@ -252,10 +309,28 @@ class Window::Core {
       std::string shown = picture ? picture->format(held) : plain_text(held);
       change(control, ControlProperty::kText, [&](ControlState& s) { s.text = shown; });
     }
+    edited[control - 1] = false;
   }
 
+  // The picture and the entry's limit for the variable bound now (none: the
+  // described ones).
+  void fit(ControlId control) {
+    const std::optional<Binding>& binding = bindings[control - 1];
+    const ControlKind k = kind(control);
+    pictures[control - 1] = binding && typed_as_text(k)
+                                ? fitted(described_pictures[control - 1], binding->shape)
+                                : described_pictures[control - 1];
+    const int limit = max_chars_of(k, pictures[control - 1]);
+    change(control, ControlProperty::kMaxChars, [&](ControlState& s) { s.max_chars = limit; });
+    edited[control - 1] = false;
+  }
+
+  // Only what the user changed (or the program wrote on screen) goes back: a
+  // control left alone keeps its variable exactly as it is, even where its
+  // screen text could not carry the whole value.
   bool update(ControlId control) {
-    if (!valid(control) || !bindings[control - 1] || !typed_by_user(kind(control))) {
+    if (!valid(control) || !bindings[control - 1] || !typed_by_user(kind(control)) ||
+        !edited[control - 1]) {
       return true;
     }
     const std::optional<Picture>& picture = pictures[control - 1];
@@ -272,16 +347,35 @@ class Window::Core {
       typed = value(control);
     }
     if (!bindings[control - 1]->set(typed)) {
-      refuse(control, kDoesNotFit);
+      refuse(control, refusal_for(bindings[control - 1]->shape, typed));
       return false;
     }
     display(control);
     return true;
   }
 
+  // The user's input still queued was given before the user saw the refusal
+  // (the click that left the control, say): it is dropped, so one action
+  // brings one refusal and nothing runs on a value that was refused.
   void refuse(ControlId control, std::string_view message) {
+    {
+      detail::Core& c = detail::core();
+      std::lock_guard lock(c.mutex);
+      auto& queue = slot->queue;
+      queue.erase(std::remove_if(queue.begin(), queue.end(),
+                                 [](const detail::QueuedInput& item) { return item.from_user; }),
+                  queue.end());
+      c.changed.notify_all();
+    }
     message_box(message, state.caption, MessageIcon::kExclamation, kButtonOk, kButtonOk);
     focus(control);
+  }
+
+  // The user changed what the control shows: update() takes it.
+  void mark_edited(ControlId control) {
+    if (valid(control)) {
+      edited[control - 1] = true;
+    }
   }
 
   // What the user may reach: controls shown and enabled.
@@ -305,14 +399,17 @@ class Window::Core {
       case ScreenEdit::What::kText:
         if (!controls[control - 1].read_only) {
           change(control, ControlProperty::kText, [&](ControlState& s) { s.text = edit.text; });
+          mark_edited(control);
         }
         break;
       case ScreenEdit::What::kChecked:
         change(control, ControlProperty::kChecked,
                [&](ControlState& s) { s.checked = edit.number != 0; });
+        mark_edited(control);
         break;
       case ScreenEdit::What::kChoice:
         set_choice(control, edit.number);
+        mark_edited(control);
         break;
       case ScreenEdit::What::kSelectedTab:
         select_tab(control, edit.number);
@@ -373,8 +470,12 @@ class Window::Core {
   std::vector<std::vector<ListRow>> rows;
   std::vector<std::optional<ListFormat>> formats;
   std::vector<std::vector<DropItem>> items;
-  std::vector<std::optional<Picture>> pictures;
+  std::vector<std::optional<Picture>> described_pictures;
+  std::vector<std::optional<Picture>> pictures;  // as fitted to the bound variables
   std::vector<std::optional<Binding>> bindings;
+  // Changed on screen by the user or the program since the variable was last
+  // shown or taken.
+  std::vector<bool> edited;
   std::map<std::string, ControlId, std::less<>> by_name;
   WindowState state;
   std::shared_ptr<detail::WindowSlot> slot;
@@ -626,6 +727,7 @@ std::string Window::text(ControlId control) const {
 
 void Window::set_text(ControlId control, std::string_view text) {
   core_->change(control, ControlProperty::kText, [&](ControlState& s) { s.text = text; });
+  core_->mark_edited(control);
 }
 
 std::string Window::value(ControlId control) const {
@@ -634,14 +736,17 @@ std::string Window::value(ControlId control) const {
 
 void Window::set_value(ControlId control, std::string_view value) {
   core_->set_value(control, value);
+  core_->mark_edited(control);
 }
 
 void Window::set_checked(ControlId control, bool checked) {
   core_->change(control, ControlProperty::kChecked, [&](ControlState& s) { s.checked = checked; });
+  core_->mark_edited(control);
 }
 
 void Window::set_choice(ControlId control, int item) {
   core_->set_choice(control, item);
+  core_->mark_edited(control);
 }
 
 void Window::enable(ControlId control, bool enabled) {
@@ -734,12 +839,14 @@ const std::vector<DropItem>& Window::items(ControlId drop_list) const {
 void Window::bind(ControlId control, Binding binding) {
   if (core_->valid(control)) {
     core_->bindings[control - 1] = std::move(binding);
+    core_->fit(control);
   }
 }
 
 void Window::unbind(ControlId control) {
   if (core_->valid(control)) {
     core_->bindings[control - 1].reset();
+    core_->fit(control);
   }
 }
 

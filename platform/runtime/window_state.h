@@ -70,6 +70,9 @@ struct ControlState {
   bool hidden = false;
   bool required = false;
   bool read_only = false;
+  // Entry: the most characters it takes, its picture's width or its
+  // variable's when wider; 0: no limit.
+  int max_chars = 0;
   std::string tooltip;
   std::string status_message;
   std::string icon;
@@ -88,6 +91,7 @@ enum class ControlProperty {
   kHidden,
   kRequired,
   kReadOnly,
+  kMaxChars,
   kTooltip,
   kStatusMessage,
   kIcon,

@@ -324,7 +324,9 @@ Reply FrmRsoWindow::TakeAccepted(const rt::Event& event) {
     CheckStaff(rso.RECEPTOR, ui::kReceiver, receiver_name_);
     ShowValues();
   } else if (name == ui::kReceiverLookup) {
-    ReadValues();
+    if (!ReadValues()) {
+      return Reply::kConsumed;
+    }
     LookUpStaffInto(rso.RECEPTOR, receiver_name_);
   } else if (name == ui::kDocumentChooser) {
     ChooseDocument();
@@ -335,33 +337,44 @@ Reply FrmRsoWindow::TakeAccepted(const rt::Event& event) {
     }
     ShowValues();
   } else if (name == ui::kReviewerLookup) {
-    ReadValues();
+    if (!ReadValues()) {
+      return Reply::kConsumed;
+    }
     LookUpStaffInto(rso.REVISOR, reviewer_name_);
     AddAssignmentHistoryRow();
     history_.Refresh();
     ShowValues();
   } else if (name == ui::kOpenAttachment) {
-    ReadValues();
+    if (!ReadValues()) {
+      return Reply::kConsumed;
+    }
     OpenDocument(kd70::RSOA.ARCHIVO);
   } else if (name == ui::kShowDocument) {
-    ReadValues();
+    if (!ReadValues()) {
+      return Reply::kConsumed;
+    }
     OpenDocument(rso.CODDOCTO);
   }
   return Reply::kPass;
 }
 
 // A new request tells its contact before it is saved; a save that then fails
-// does not call the message back.
+// does not call the message back. A value refused on the way stops both, with
+// its one message.
 Reply FrmRsoWindow::TakeCompleted() {
   if (Request() == request::kInsert) {
-    ReadValues();
+    if (!ReadValues()) {
+      return Reply::kConsumed;
+    }
     ENVIAREMAIL();
   }
   return Frame::TakeCompleted();
 }
 
 void FrmRsoWindow::ChooseDate() {
-  ReadValues();
+  if (!ReadValues()) {
+    return;
+  }
   kd70::RSO.FECHACCIDENTE = vlx::O_CALENDAR(kd70::RSO.FECHACCIDENTE);
   GuardedDocumentName();
   ShowValues();
@@ -388,7 +401,9 @@ void FrmRsoWindow::CheckContact() {
 }
 
 void FrmRsoWindow::LookUpContact() {
-  ReadValues();
+  if (!ReadValues()) {
+    return;
+  }
   kd70::PROT.IDTERCERO = kd70::RSO.IDTERCERO;
   kd70::PROT.IDCONTACTO = kd70::RSO.IDCONTACTO;
   if (Run(kContactLookup, request::kSelect) == response::kCompleted) {
@@ -416,7 +431,9 @@ void FrmRsoWindow::CheckSupportType() {
 }
 
 void FrmRsoWindow::LookUpSupportType() {
-  ReadValues();
+  if (!ReadValues()) {
+    return;
+  }
   kd70::TSP.COD_SOPORTE = kd70::RSO.COD_SOPORTE;
   if (Run(kSupportTypeLookup, request::kSelect) == response::kCompleted) {
     kd70::RSO.COD_SOPORTE = kd70::TSP.COD_SOPORTE;
@@ -473,7 +490,9 @@ void FrmRsoWindow::LookUpStaffInto(rt::Text<20>& code, rt::Text<30>& name) {
 // The chooser starts in the documents' folder; the program's own current
 // folder is given back afterwards.
 void FrmRsoWindow::ChooseDocument() {
-  ReadValues();
+  if (!ReadValues()) {
+    return;
+  }
   const std::string previous = rt::current_directory();
   rt::set_current_directory(rt::clip(DocumentPath.str()));
   kd70::RSO.CODDOCTO = document_chooser_.AskOrKeep(kd70::RSO.CODDOCTO);

@@ -66,7 +66,8 @@ class FrmRsoWindow : public Frame<appkit::UpdateForm> {
   void WithdrawAttachmentActions();
 
   void ShowValues() { window().display(); }
-  void ReadValues() { window().update(); }
+  // False when a typed value is refused (its message shown, the focus on it).
+  bool ReadValues() { return window().update(); }
   bool Blank(rt::ControlId control, std::string_view value) const;
   void FocusBack(const char* use_name);
 

@@ -156,8 +156,12 @@ TEST(PictureRead, RefusesWhatDoesNotParseWithASpanishMessage) {
       {"@t1", "12:5", "no es válida"},
       {"@t1", "1234567", "no es válida"},
       {"@t1", "doce", "no es válida"},
+      {"@d6.", "1/13/2024", "Escríbala como dd.mm.aaaa"},
+      {"@d06", "hoy", "Escríbala como dd/mm/aaaa"},
+      {"@t4", "doce", "Escríbala como hh:mm:ss"},
+      {"@t1", "25:00", "Escríbala como hh:mm ("},
       {"@n3", "12a", "solo con dígitos"},
-      {"@n3", "abc", "solo con dígitos"},
+      {"@n3", "abc", "\"abc\" no es un número"},
       {"@n10", "1.000", "solo con dígitos"},
       {"@n3", "-", "solo con dígitos"},
       {"@n3", "1000", "como máximo 3 caracteres"},
@@ -193,6 +197,26 @@ TEST(PictureRead, WhatIsShownReadsBackToTheSameValue) {
     ASSERT_TRUE(std::holds_alternative<FieldValue>(read));
     EXPECT_EQ(std::get<FieldValue>(read), value);
   }
+}
+
+TEST(PictureWidened, ShowsAndReadsWhatAWiderVariableHolds) {
+  const Picture code = picture("@s6").widened(12);
+  EXPECT_EQ(code.width(), 12);
+  EXPECT_EQ(code.format(FieldValue{std::string("INSTALACION")}), "INSTALACION");
+  EXPECT_EQ(std::get<FieldValue>(code.read("INSTALACION")), FieldValue{std::string("INSTALACION")});
+  EXPECT_TRUE(std::holds_alternative<Picture::Refusal>(code.read(std::string(13, 'x'))));
+  // Past the 255 characters a described picture may ask for.
+  const Picture document = picture("@s255").widened(1999);
+  const std::string long_text(1999, 'd');
+  EXPECT_EQ(document.format(FieldValue{long_text}), long_text);
+  EXPECT_EQ(std::get<FieldValue>(document.read(long_text)), FieldValue{long_text});
+  // Never narrower, and only texts and numbers.
+  EXPECT_EQ(picture("@s20").widened(12).width(), 20);
+  EXPECT_EQ(picture("@n3").widened(11).format(FieldValue{std::int64_t{-2147483648}}),
+            "-2147483648");
+  EXPECT_EQ(picture("@d6.").widened(40).format(FieldValue{ymd(2024, 3, 5)}), "5.3.2024");
+  EXPECT_EQ(Picture::number(11).kind(), PictureKind::kNumber);
+  EXPECT_EQ(Picture::number(11).width(), 11);
 }
 
 }  // namespace

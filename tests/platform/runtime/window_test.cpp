@@ -208,10 +208,10 @@ TEST_F(WindowTest, InputThatDoesNotParseIsRefusedAtTheControl) {
     post_input(w.id(), ScreenEdit{id, ScreenEdit::What::kText, c.typed, 0});
     post_input(w.id(), Event::accepted(id));
     post_input(w.id(), Event::accepted(ok));
-    // The refused accept never reaches the program; the next event does.
-    Event e = next(w);
-    EXPECT_EQ(e.kind, EventKind::kAccepted);
-    EXPECT_EQ(e.control, ok);
+    w.post(Event::user(7));
+    // The refused accept never reaches the program, nor the click given
+    // before the user saw the refusal; a program's event still does.
+    EXPECT_EQ(next(w), Event::user(7));
     auto boxes = screen->boxes();
     ASSERT_EQ(boxes.size(), boxes_before + 1);
     EXPECT_EQ(boxes.back().icon, MessageIcon::kExclamation);
@@ -239,6 +239,145 @@ TEST_F(WindowTest, ValueTooLargeForItsVariableIsRefused) {
   screen->buttons.push_back(kButtonOk);
   EXPECT_FALSE(w.update(1));
   EXPECT_EQ(byte, 9);
+}
+
+// Entries narrower than their variables, as the desk's forms have them: a
+// support-type code of 12 under @s6, a document of 1999 under @s255, a time
+// with hundredths under @t4, a response number under @s3.
+WindowDescription narrow_entries() {
+  WindowDescription d;
+  d.caption = "Registro";
+  d.controls = {
+      control(ControlKind::kEntry, "?Code").picture("@s6"),
+      control(ControlKind::kEntry, "?Document").picture("@s255"),
+      control(ControlKind::kEntry, "?Time").picture("@t4"),
+      control(ControlKind::kEntry, "?Number").picture("@s3"),
+      control(ControlKind::kEntry, "?Date").picture("@d6."),
+      control(ControlKind::kButton, "?OK").text("&Aceptar"),
+  };
+  return d;
+}
+
+struct NarrowVariables {
+  Text<12> code = "INSTALACION";
+  Text<1999> document = std::string(300, 'd');
+  ClockTime time = *ClockTime::from_hms(9, 30, 5, 42);  // hundredths the picture hides
+  std::int32_t number = 1234;
+  Date date = *Date::from_ymd(2024, 3, 5);
+
+  void bind(Window& w) {
+    w.bind(w.control("?Code"), code);
+    w.bind(w.control("?Document"), document);
+    w.bind(w.control("?Time"), time);
+    w.bind(w.control("?Number"), number);
+    w.bind(w.control("?Date"), date);
+  }
+};
+
+TEST_F(WindowTest, AControlNobodyEditedLeavesItsVariableExactlyAsItWas) {
+  Window w(narrow_entries());
+  NarrowVariables v;
+  const NarrowVariables before;
+  v.bind(w);
+  w.display();
+  w.open();
+  ASSERT_EQ(next(w).kind, EventKind::kOpenWindow);
+  // The user edits only the date; every other variable stays whole.
+  const ControlId date = w.control("?Date");
+  post_input(w.id(), ScreenEdit{date, ScreenEdit::What::kText, "6.3.2024", 0});
+  post_input(w.id(), Event::accepted(w.control("?OK")));
+  EXPECT_EQ(next(w), Event::accepted(w.control("?OK")));
+  EXPECT_TRUE(w.update());
+  EXPECT_EQ(v.date, *Date::from_ymd(2024, 3, 6));
+  EXPECT_EQ(v.code, before.code);
+  EXPECT_EQ(v.document, before.document);
+  EXPECT_EQ(v.time, before.time);
+  EXPECT_EQ(v.number, before.number);
+  // Once taken, the date is not taken again: a second update changes nothing.
+  v.date = *Date::from_ymd(2030, 1, 1);
+  EXPECT_TRUE(w.update());
+  EXPECT_EQ(v.date, *Date::from_ymd(2030, 1, 1));
+}
+
+TEST_F(WindowTest, AnEntryShowsAndTakesEveryValueItsVariableHoldsWhole) {
+  struct Case {
+    const char* control;
+    std::string typed;
+    int max_chars;  // what the front end lets the user type
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"?Code", "SOPORTEREMOT", 12, true},
+      {"?Code", "SOPORTEREMOTO", 12, false},  // 13: more than the variable holds
+      {"?Document", std::string(1999, 'x'), 1999, true},
+      {"?Document", std::string(2000, 'x'), 1999, false},
+      {"?Number", "1000", 11, true},
+      {"?Number", "-2147483648", 11, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " <- " + std::to_string(c.typed.size()) + " chars");
+    Window w(narrow_entries());
+    NarrowVariables v;
+    v.bind(w);
+    w.display();
+    EXPECT_EQ(w.text(w.control("?Code")), "INSTALACION");
+    EXPECT_EQ(w.text(w.control("?Document")), std::string(300, 'd'));
+    EXPECT_EQ(w.text(w.control("?Number")), "1234");
+    const ControlId id = w.control(c.control);
+    EXPECT_EQ(w.state(id).max_chars, c.max_chars);
+    w.set_text(id, c.typed);
+    if (!c.taken) {
+      screen->buttons.push_back(kButtonOk);
+    }
+    EXPECT_EQ(w.update(id), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(w.text(id), c.typed) << "shown again whole";
+    }
+  }
+  // Unbound, the entry is back to its picture's width.
+  Window w(narrow_entries());
+  NarrowVariables v;
+  v.bind(w);
+  w.unbind(w.control("?Code"));
+  EXPECT_EQ(w.state(w.control("?Code")).max_chars, 6);
+}
+
+TEST_F(WindowTest, ARefusalSaysWhatTheEntryExpects) {
+  struct Case {
+    const char* control;
+    const char* typed;
+    const char* message_part;
+  };
+  const std::vector<Case> cases = {
+      {"?Number", "abc", "\"abc\" no es un número"},
+      {"?Number", "12a", "no es un número"},
+      {"?Number", "99999999999", "no cabe en el campo: admite de -2147483648 a 2147483647"},
+      {"?Date", "31.02.2024", "dd.mm.aaaa"},
+      {"?Date", "mañana", "dd.mm.aaaa"},
+      {"?Time", "25:00", "hh:mm:ss"},
+      {"?Code", "SOPORTEREMOTO", "como máximo 12 caracteres"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control) + " <- " + c.typed);
+    Window w(narrow_entries());
+    NarrowVariables v;
+    const NarrowVariables before;
+    v.bind(w);
+    w.display();
+    const std::size_t boxes_before = screen->boxes().size();
+    w.set_text(w.control(c.control), c.typed);
+    screen->buttons.push_back(kButtonOk);
+    EXPECT_FALSE(w.update());
+    const auto boxes = screen->boxes();
+    ASSERT_EQ(boxes.size(), boxes_before + 1);
+    EXPECT_NE(boxes.back().text.find(c.message_part), std::string::npos) << boxes.back().text;
+    EXPECT_EQ(boxes.back().text.find("El valor no cabe"), std::string::npos);
+    EXPECT_EQ(w.focus(), w.control(c.control));
+    EXPECT_EQ(v.number, before.number);
+    EXPECT_EQ(v.date, before.date);
+    EXPECT_EQ(v.time, before.time);
+    EXPECT_EQ(v.code, before.code);
+  }
 }
 
 TEST_F(WindowTest, UserInputReachesOnlyShownEnabledControlsAndRegisteredKeys) {
