@@ -6,6 +6,7 @@
 
 #include "suite/kd70/globals.h"
 #include "suite/siblings/besk/besk.h"
+#include "suite/siblings/crola/crola.h"
 #include "suite/siblings/fando/fando.h"
 #include "suite/siblings/hurna/hurna.h"
 #include "suite/siblings/mirt/mirt.h"
@@ -150,6 +151,42 @@ TEST_P(RegisterTest, ReferenceTablesOpenTheChosenTablesBrowse) {
   EXPECT_EQ(WindowOf(thread), tables);
   ASSERT_TRUE(driver_.press(tables, "?Close"));
   EXPECT_EQ(Finished(thread).response, kd70::kRequestCancelled);
+}
+
+// A register form's entries come from the dictionary; a number field's entry
+// (@n10) is one character short of the widest value the field holds.
+TEST_P(RegisterTest, AFieldNobodyTouchedIsSavedWholeAndAnyValueCanBeTyped) {
+  struct Case {
+    const char* name;
+    const char* typed_control;
+    const char* typed;
+    std::string stored;  // PPT:DESCRIPCION and PPT:VALOR
+  };
+  const std::vector<Case> cases = {
+      {"only the description changed", "?PPT:DESCRIPCION", "Renovación anual",
+       "Renovación anual|-1500000000"},
+      {"the widest value typed", "?PPT:VALOR", "-2147483648", "Licencias|-2147483648"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run("DELETE FROM PPT");
+    Run("INSERT INTO PPT (CODPPT, IDTERCERO, DESCRIPCION, FECHA, VALOR) VALUES ('P1', 'C15', "
+        "'Licencias', '2026-11-30', -1500000000)");
+    const auto thread = Launch(&crola::BRWPPT, 0);
+    const rt::WindowId browse = WindowOf(thread);
+    ASSERT_TRUE(driver_.choose_row(browse, "?List", 1));
+    ASSERT_TRUE(driver_.press(browse, "?Change"));
+    const rt::WindowId form = FormOver(thread, browse);
+    EXPECT_EQ(driver_.control(form, "?PPT:VALOR")->text, "-1500000000") << "shown whole";
+    ASSERT_TRUE(driver_.type(form, c.typed_control, c.typed));
+    ASSERT_TRUE(driver_.press(form, "?OK"));
+    ASSERT_TRUE(driver_.wait_closed(form));
+    EXPECT_TRUE(driver_.messages().empty());
+    EXPECT_EQ(Column("SELECT DESCRIPCION || '|' || CAST(VALOR AS VARCHAR(12)) FROM PPT"),
+              std::vector<std::string>{c.stored});
+    ASSERT_TRUE(driver_.press(browse, "?Close"));
+    Finished(thread);
+  }
 }
 
 ZORVA_ON_BOTH_ENGINES(RegisterTest);
