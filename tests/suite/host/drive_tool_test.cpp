@@ -127,6 +127,31 @@ TEST_F(DriveToolTest, TheTreeTalksToTheHostThread) {
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
+// On the demo desk, request 15's support type "INSTALACION" is wider than
+// its entry's picture (@s6): changing only the description keeps it whole.
+TEST_F(DriveToolTest, AChangedDescriptionLeavesTheDemoRequestsSupportTypeWhole) {
+  std::optional<rt::ProgramOutput> demo =
+      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
+                        std::chrono::seconds(60));
+  ASSERT_TRUE(demo && demo->exit_status == 0);
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\"\n"
+      "type ?RSO:CODACCIDENTE \"15\"\n"
+      "press ?Change:3\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "expect ?RSO:CODACCIDENTE text \"15\"\n"
+      "expect ?RSO:COD_SOPORTE text \"INSTALACION\"\n"
+      "type ?RSO:DESCRIPCION \"Instalar la actualización 8.4 también en la biblioteca\"\n"
+      "press ?OK\n"
+      "wait \"Requerimientos\"\n"
+      "expect sql \"SELECT COD_SOPORTE || '|' || DESCRIPCION FROM RSO WHERE CODACCIDENTE = 15\" "
+      "\"INSTALACION|Instalar la actualización 8.4 también en la biblioteca\"\n"
+      "close\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
       "sql \"CREATE TABLE TOCADA (X INTEGER)\"\n"
