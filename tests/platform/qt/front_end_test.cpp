@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include "platform/qt/list_view.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/runtime/dialogs.h"
+#include "platform/runtime/text.h"
 #include "tests/platform/qt/window_thread.h"
 
 namespace {
@@ -195,6 +198,47 @@ TEST_F(FrontEnd, ChangesMadeByTheWindowReachTheWidgets) {
   EXPECT_FALSE(window->saw([](const rt::Event& e) {
     return e.kind == rt::EventKind::kNewSelection || e.kind == rt::EventKind::kAccepted;
   }));
+}
+
+// The entry's picture is @s20; the variable bound to it holds 40 characters.
+// The line edit shows and takes all of them, and only what the user typed
+// goes back to the variable, as with the headless driver's typing.
+TEST_F(FrontEnd, AnEntryTakesItsVariablesWidthAndOnlyTypingWritesItBack) {
+  static const std::string kLong = "Instalación del servidor de la sede norte";  // 41 characters
+  rt::Text<41> variable = kLong;
+  std::atomic<bool> untouched_kept{false};
+  window->run_step([&](rt::Window& w) {
+    w.bind(kEntry, variable);
+    w.display();
+  });
+  settle();
+  EXPECT_EQ(widget<QLineEdit>(kEntry)->maxLength(), 41);
+  EXPECT_EQ(widget<QLineEdit>(kEntry)->text(), QString::fromStdString(kLong));
+  window->run_step([&](rt::Window& w) {
+    variable = "cambiado por el programa";
+    untouched_kept = w.update() && variable == "cambiado por el programa";
+    variable = kLong;
+  });
+  settle();
+  EXPECT_TRUE(untouched_kept.load()) << "nobody typed: update() leaves the variable alone";
+
+  widget<QLineEdit>(kEntry)->setFocus();
+  widget<QLineEdit>(kEntry)->selectAll();
+  QTest::keyClicks(widget<QLineEdit>(kEntry),
+                   QStringLiteral("SOPORTEREMOTO en las salas de sistemas"));
+  QTest::keyClick(widget<QLineEdit>(kEntry), Qt::Key_Return);
+  const auto seen = window->wait_event(
+      [](const rt::Event& e) { return e.kind == rt::EventKind::kAccepted && e.control == kEntry; });
+  ASSERT_TRUE(seen.has_value());
+  settle();
+  std::string typed;
+  window->run_step([&](rt::Window&) { typed = variable.str(); });
+  settle();
+  EXPECT_EQ(typed, "SOPORTEREMOTO en las salas de sistemas")
+      << "typed whole, past the picture's 20";
+  window->run_step([](rt::Window& w) { w.unbind(kEntry); });
+  settle();
+  EXPECT_EQ(widget<QLineEdit>(kEntry)->maxLength(), 20) << "unbound, the picture's width again";
 }
 
 TEST_F(FrontEnd, UserInputReachesTheWindowAsItsEvents) {
