@@ -354,17 +354,24 @@ class Window::Core {
     return true;
   }
 
-  // The user's input still queued was given before the user saw the refusal
-  // (the click that left the control, say): it is dropped, so one action
-  // brings one refusal and nothing runs on a value that was refused.
+  // The user's events still queued were given before the user saw the
+  // refusal (the click that left the control, say): they are dropped, so one
+  // action brings one refusal and nothing runs on a value that was refused.
+  // What the user typed elsewhere is kept, to be taken later; the focus stays
+  // on the refused control.
   void refuse(ControlId control, std::string_view message) {
     {
       detail::Core& c = detail::core();
       std::lock_guard lock(c.mutex);
       auto& queue = slot->queue;
-      queue.erase(std::remove_if(queue.begin(), queue.end(),
-                                 [](const detail::QueuedInput& item) { return item.from_user; }),
-                  queue.end());
+      const auto given_before = [](const detail::QueuedInput& item) {
+        if (!item.from_user) {
+          return false;
+        }
+        const auto* edit = std::get_if<ScreenEdit>(&item.input);
+        return edit == nullptr || edit->what == ScreenEdit::What::kFocus;
+      };
+      queue.erase(std::remove_if(queue.begin(), queue.end(), given_before), queue.end());
       c.changed.notify_all();
     }
     message_box(message, state.caption, MessageIcon::kExclamation, kButtonOk, kButtonOk);

@@ -44,10 +44,12 @@ class Window {
   void close();
   bool is_open() const;
 
-  // The next event, waiting for one. Screen edits are applied on the way; an
+  // The next event, waiting for one. Screen edits are applied on the way (an
+  // edited text, check or choice marks its control as changed by the user); an
   // accepted entry whose text does not parse through its picture is refused
   // here (a message box, the focus back on it, the variable unchanged) and
-  // never returned. Nothing once the window is closed.
+  // never returned, nor the user's events queued behind it. Nothing once the
+  // window is closed.
   std::optional<Event> accept();
   // A program event (raised by this window or sent by another thread). Safe
   // from any thread.
@@ -115,6 +117,9 @@ class Window {
   const std::vector<DropItem>& items(ControlId drop_list) const;
 
   // --- variables ---
+  // An entry bound to a variable wider than its picture shows and takes the
+  // variable's width (its state's max_chars says so to the front end); a
+  // number variable behind a text picture reads as a number.
   void bind(ControlId control, Binding binding);
   template <typename T>
   void bind(ControlId control, T& variable) {
@@ -124,8 +129,11 @@ class Window {
   // Variables -> screen, for every bound control or one.
   void display();
   void display(ControlId control);
-  // Screen -> variables. Stops at the first control whose text does not parse:
-  // shows its message, selects it, leaves its variable as it was, returns false.
+  // Screen -> variables, only for controls changed on screen (by the user, or
+  // by set_text() and the like) since their variable was last shown or taken:
+  // a control nobody changed leaves its variable exactly as it is. Stops at the
+  // first control whose text does not parse: shows its message, selects it,
+  // leaves its variable as it was, returns false.
   bool update();
   bool update(ControlId control);
 

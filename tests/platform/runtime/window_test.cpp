@@ -342,6 +342,37 @@ TEST_F(WindowTest, AnEntryShowsAndTakesEveryValueItsVariableHoldsWhole) {
   EXPECT_EQ(w.state(w.control("?Code")).max_chars, 6);
 }
 
+// The click that left a refused entry is dropped with the refusal; text the
+// user had typed into another entry meanwhile is kept and taken later.
+TEST_F(WindowTest, ARefusalDropsTheEventsBehindItButNotWhatWasTyped) {
+  Window w(narrow_entries());
+  NarrowVariables v;
+  v.bind(w);
+  w.display();
+  w.open();
+  ASSERT_EQ(next(w).kind, EventKind::kOpenWindow);
+  const ControlId date = w.control("?Date");
+  const ControlId code = w.control("?Code");
+  const ControlId ok = w.control("?OK");
+  screen->buttons.push_back(kButtonOk);
+  post_input(w.id(), ScreenEdit{date, ScreenEdit::What::kText, "31.02.2024", 0});
+  post_input(w.id(), Event::accepted(date));
+  post_input(w.id(), ScreenEdit{code, ScreenEdit::What::kFocus, {}, 0});
+  post_input(w.id(), ScreenEdit{code, ScreenEdit::What::kText, "SOPORTEREMOT", 0});
+  post_input(w.id(), Event::accepted(code));
+  post_input(w.id(), Event::accepted(ok));
+  w.post(Event::user(7));
+  EXPECT_EQ(next(w), Event::user(7));
+  EXPECT_EQ(screen->boxes().size(), 1u);
+  EXPECT_EQ(w.focus(), date) << "the focus stays on the refused entry";
+  EXPECT_EQ(w.text(code), "SOPORTEREMOT");
+  EXPECT_EQ(v.code, "INSTALACION") << "its accept was dropped";
+  w.set_text(date, "29.02.2024");
+  EXPECT_TRUE(w.update());
+  EXPECT_EQ(v.code, "SOPORTEREMOT") << "what was typed is taken at the next update";
+  EXPECT_EQ(v.date, *Date::from_ymd(2024, 2, 29));
+}
+
 TEST_F(WindowTest, ARefusalSaysWhatTheEntryExpects) {
   struct Case {
     const char* control;
