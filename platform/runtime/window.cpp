@@ -354,28 +354,32 @@ class Window::Core {
     return true;
   }
 
-  // The user's events still queued were given before the user saw the
-  // refusal (the click that left the control, say): they are dropped, so one
-  // action brings one refusal and nothing runs on a value that was refused.
-  // What the user typed elsewhere is kept, to be taken later; the focus stays
-  // on the refused control.
+  // The user's events queued when the refusal is shown, or while it is open
+  // (the front end takes no input for the window then), were given before the
+  // user saw it (the press that left the control, say): they are dropped, so
+  // one action brings one refusal and nothing runs on a value that was
+  // refused. What the user typed elsewhere is kept, to be taken later; the
+  // focus stays on the refused control.
   void refuse(ControlId control, std::string_view message) {
-    {
-      detail::Core& c = detail::core();
-      std::lock_guard lock(c.mutex);
-      auto& queue = slot->queue;
-      const auto given_before = [](const detail::QueuedInput& item) {
-        if (!item.from_user) {
-          return false;
-        }
-        const auto* edit = std::get_if<ScreenEdit>(&item.input);
-        return edit == nullptr || edit->what == ScreenEdit::What::kFocus;
-      };
-      queue.erase(std::remove_if(queue.begin(), queue.end(), given_before), queue.end());
-      c.changed.notify_all();
-    }
+    drop_user_events();
     message_box(message, state.caption, MessageIcon::kExclamation, kButtonOk, kButtonOk);
+    drop_user_events();
     focus(control);
+  }
+
+  void drop_user_events() {
+    detail::Core& c = detail::core();
+    std::lock_guard lock(c.mutex);
+    auto& queue = slot->queue;
+    const auto event_of_user = [](const detail::QueuedInput& item) {
+      if (!item.from_user) {
+        return false;
+      }
+      const auto* edit = std::get_if<ScreenEdit>(&item.input);
+      return edit == nullptr || edit->what == ScreenEdit::What::kFocus;
+    };
+    queue.erase(std::remove_if(queue.begin(), queue.end(), event_of_user), queue.end());
+    c.changed.notify_all();
   }
 
   // The user changed what the control shows: update() takes it.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -402,6 +403,51 @@ TEST_F(FrontEnd, EnterPressesTheDefaultButtonAndEscapeAsksToClose) {
   EXPECT_TRUE(
       window->wait_event([](const rt::Event& e) { return e.kind == rt::EventKind::kCloseWindow; })
           .has_value());
+}
+
+// Enter in a changed entry presses the default button, the entry accepted
+// first: letters for a number are refused once, and the press goes with the
+// refusal, as the user had not seen it yet.
+TEST_F(FrontEnd, ARefusedEntryTakesTheButtonPressThatLeftItWithIt) {
+  rt::WindowDescription d = sample_window();
+  d.controls[kInsert - 1].flags.default_button = true;
+  window = std::make_unique<WindowThread>(d);
+  ASSERT_TRUE(window->wait_open());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return view() != nullptr; }, 5000));
+  std::int32_t number = 7;
+  window->run_step([&](rt::Window& w) {
+    w.bind(kEntry, number);
+    w.display();
+  });
+  settle();
+  widget<QLineEdit>(kEntry)->setFocus();
+  widget<QLineEdit>(kEntry)->selectAll();
+  QTest::keyClicks(widget<QLineEdit>(kEntry), "abc");
+  QTest::keyClick(widget<QLineEdit>(kEntry), Qt::Key_Return);
+  const auto refusals = [] {
+    std::vector<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        boxes.push_back(box);
+    }
+    return boxes;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !refusals().empty(); }, 5000));
+  ASSERT_EQ(refusals().size(), 1u);
+  QMessageBox* box = refusals().front();
+  EXPECT_TRUE(box->text().contains(QStringLiteral("\"abc\" no es un número")))
+      << box->text().toStdString();
+  QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return refusals().empty(); }, 5000));
+  settle();
+  EXPECT_FALSE(window->saw([](const rt::Event& e) {
+    return e.kind == rt::EventKind::kAccepted && e.control == kInsert;
+  })) << "the press behind the refusal is dropped";
+  std::int32_t held = 0;
+  window->run_step([&](rt::Window&) { held = number; });
+  settle();
+  EXPECT_EQ(held, 7);
+  EXPECT_EQ(widget<QLineEdit>(kEntry)->text(), QStringLiteral("abc")) << "left to be corrected";
 }
 
 TEST_F(FrontEnd, ABoxTakingTheFocusLeavesTheEntryBeingTyped) {
