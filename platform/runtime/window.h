@@ -48,8 +48,8 @@ class Window {
   // edited text, check or choice marks its control as changed by the user); an
   // accepted entry whose text does not parse through its picture is refused
   // here (a message box, the focus back on it, the variable unchanged) and
-  // never returned, nor the user's events queued behind it. Nothing once the
-  // window is closed.
+  // never returned, nor the user's events queued behind it or given while its
+  // message is shown (typed text is kept). Nothing once the window is closed.
   std::optional<Event> accept();
   // A program event (raised by this window or sent by another thread). Safe
   // from any thread.
