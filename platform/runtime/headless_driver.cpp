@@ -54,6 +54,26 @@ const char* describe(Activity activity) {
 
 }  // namespace
 
+bool row_reachable(const std::vector<ListRow>& rows, int row) {
+  if (row < 1 || row > static_cast<int>(rows.size())) {
+    return false;
+  }
+  // The level of the nearest collapsed row above that hides what follows; 0: none.
+  int collapsed_at = 0;
+  for (int i = 1; i <= row; ++i) {
+    const int level = rows[i - 1].level;
+    const int depth = level < 0 ? -level : level;
+    if (collapsed_at != 0 && depth > collapsed_at) {
+      if (i == row) {
+        return false;
+      }
+      continue;
+    }
+    collapsed_at = level < 0 ? depth : 0;
+  }
+  return true;
+}
+
 ControlId MirroredWindow::control(std::string_view use_name) const {
   for (std::size_t i = 0; i < description.controls.size(); ++i) {
     if (description.controls[i].use_name == use_name) {
@@ -432,6 +452,9 @@ DriveResult HeadlessDriver::act(
     }
     const MirroredWindow& w = found->second;
     thread = w.thread;
+    if (w.state.hidden) {
+      return DriveResult::failure(screen_->name_of(window) + " is hidden: a user cannot reach it");
+    }
     if (w.state.disabled) {
       return DriveResult::failure(screen_->name_of(window) +
                                   " takes no input: it has opened another window");
@@ -548,29 +571,59 @@ DriveResult HeadlessDriver::choose_tab(WindowId window, std::string_view tab) {
   });
 }
 
+std::string HeadlessDriver::unreachable_row(WindowId window, std::string_view list, int row) const {
+  std::lock_guard lock(screen_->mutex);
+  std::string why;
+  const auto [w, id] = screen_->find_control(window, list, why);
+  if (w == nullptr || w->description.controls[id - 1].kind != ControlKind::kList || row == 0) {
+    return {};
+  }
+  const std::vector<ListRow>& rows = w->rows[id - 1];
+  if (row < 0 || row > static_cast<int>(rows.size())) {
+    return "list " + quoted(list) + " of " + screen_->name_of(window) + " has " +
+           std::to_string(rows.size()) + " rows, not row " + std::to_string(row);
+  }
+  if (!row_reachable(rows, row)) {
+    return "row " + std::to_string(row) + " of list " + quoted(list) + " of " +
+           screen_->name_of(window) + " lies in a collapsed branch: a user cannot reach it";
+  }
+  return {};
+}
+
+DriveResult HeadlessDriver::act_on_row(
+    WindowId window, std::string_view list, int row,
+    const std::function<std::vector<Input>(const MirroredWindow&, ControlId)>& make) {
+  if (std::string why = unreachable_row(window, list, row); !why.empty()) {
+    return DriveResult::failure(why);
+  }
+  return act(window, list, make);
+}
+
 namespace {
 bool is_list_row(const MirroredWindow& w, ControlId id, int row) {
-  return w.description.controls[id - 1].kind == ControlKind::kList && row >= 1 &&
-         row <= static_cast<int>(w.rows[id - 1].size());
+  return w.description.controls[id - 1].kind == ControlKind::kList &&
+         row_reachable(w.rows[id - 1], row);
 }
 }  // namespace
 
 DriveResult HeadlessDriver::choose_row(WindowId window, std::string_view list, int row) {
-  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
-    if (!is_list_row(w, id, row)) {
-      return {};
-    }
-    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::new_selection(id));
-  });
+  return act_on_row(
+      window, list, row, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+        if (!is_list_row(w, id, row)) {
+          return {};
+        }
+        return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::new_selection(id));
+      });
 }
 
 DriveResult HeadlessDriver::open_row(WindowId window, std::string_view list, int row) {
-  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
-    if (!is_list_row(w, id, row)) {
-      return {};
-    }
-    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::accepted(id));
-  });
+  return act_on_row(
+      window, list, row, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+        if (!is_list_row(w, id, row)) {
+          return {};
+        }
+        return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::accepted(id));
+      });
 }
 
 DriveResult HeadlessDriver::focus(WindowId window, std::string_view control) {
@@ -596,18 +649,20 @@ DriveResult HeadlessDriver::click_header(WindowId window, std::string_view list,
 }
 
 DriveResult HeadlessDriver::right_click(WindowId window, std::string_view list, int row) {
-  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
-    if (row != 0 && !is_list_row(w, id, row)) {
-      return {};
-    }
-    if (row == 0) {
-      if (w.description.controls[id - 1].kind != ControlKind::kList) {
-        return {};
-      }
-      return {Event::context_menu(id, 0)};
-    }
-    return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row}, Event::context_menu(id, row));
-  });
+  return act_on_row(window, list, row,
+                    [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+                      if (row != 0 && !is_list_row(w, id, row)) {
+                        return {};
+                      }
+                      if (row == 0) {
+                        if (w.description.controls[id - 1].kind != ControlKind::kList) {
+                          return {};
+                        }
+                        return {Event::context_menu(id, 0)};
+                      }
+                      return edit_then({id, ScreenEdit::What::kSelectedRow, {}, row},
+                                       Event::context_menu(id, row));
+                    });
 }
 
 DriveResult HeadlessDriver::scroll(WindowId window, std::string_view list, ScrollKind scroll) {
@@ -620,21 +675,23 @@ DriveResult HeadlessDriver::scroll(WindowId window, std::string_view list, Scrol
 }
 
 DriveResult HeadlessDriver::expand(WindowId window, std::string_view list, int row) {
-  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
-    if (!is_list_row(w, id, row)) {
-      return {};
-    }
-    return {Event::expanded(id, row)};
-  });
+  return act_on_row(window, list, row,
+                    [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+                      if (!is_list_row(w, id, row)) {
+                        return {};
+                      }
+                      return {Event::expanded(id, row)};
+                    });
 }
 
 DriveResult HeadlessDriver::contract(WindowId window, std::string_view list, int row) {
-  return act(window, list, [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
-    if (!is_list_row(w, id, row)) {
-      return {};
-    }
-    return {Event::contracted(id, row)};
-  });
+  return act_on_row(window, list, row,
+                    [&](const MirroredWindow& w, ControlId id) -> std::vector<Input> {
+                      if (!is_list_row(w, id, row)) {
+                        return {};
+                      }
+                      return {Event::contracted(id, row)};
+                    });
 }
 
 DriveResult HeadlessDriver::resize(WindowId window, int width, int height) {
@@ -728,6 +785,28 @@ Driven<FileDialogRequest> HeadlessDriver::wait_file_dialog() {
 
 Driven<PopupMenuRequest> HeadlessDriver::wait_popup_menu() {
   return wait_pending<PopupMenuRequest>(*screen_, timeout_, "popup menu");
+}
+
+Driven<StopBoxRequest> HeadlessDriver::wait_stop_box() {
+  return wait_pending<StopBoxRequest>(*screen_, timeout_, "stop box");
+}
+
+DriveResult HeadlessDriver::answer_stop(StopChoice choice) {
+  std::optional<Screen::Pending> p = take_pending<StopBoxRequest>(*screen_);
+  if (!p) {
+    return DriveResult::failure("no stop box is waiting for an answer");
+  }
+  p->reply.answer(choice);
+  return settle(p->thread, p->window);
+}
+
+std::vector<ShownDialog> HeadlessDriver::waiting() const {
+  std::lock_guard lock(screen_->mutex);
+  std::vector<ShownDialog> found;
+  for (const Screen::Pending& p : screen_->pending) {
+    found.push_back({p.window, p.thread, p.dialog});
+  }
+  return found;
 }
 
 DriveResult HeadlessDriver::answer_message(Button button) {

@@ -71,6 +71,10 @@ struct MirroredWindow {
   ControlId control(std::string_view use_name) const;
 };
 
+// False for a row a user cannot reach: outside the list's rows, or inside a
+// collapsed branch of a tree (below a row with a negative level).
+bool row_reachable(const std::vector<ListRow>& rows, int row);
+
 // A dialog some window asked for, in the order asked.
 struct ShownDialog {
   WindowId window = 0;
@@ -80,7 +84,8 @@ struct ShownDialog {
 
 // The front end without a screen, for tests and scripted sessions. While it
 // exists it is the front end in force; it mirrors every window, types, presses
-// and chooses as a user would, and answers dialogs from a script. Every wait
+// and chooses as a user would, and answers dialogs from a script. Like a user,
+// it reaches no hidden window and no row inside a collapsed tree branch. Every wait
 // has the driver's timeout; each action waits until the window's thread has
 // settled: its latest window idle in accept(), or the thread ended. A dialog
 // the script has no answer for ends the wait with a failure that shows it.
@@ -164,6 +169,10 @@ class HeadlessDriver {
   DriveResult answer_file(std::optional<std::string> path);
   Driven<PopupMenuRequest> wait_popup_menu();
   DriveResult answer_menu(std::optional<std::string> item);
+  Driven<StopBoxRequest> wait_stop_box();
+  DriveResult answer_stop(StopChoice choice);
+  // The dialogs waiting for an answer now, the oldest first.
+  std::vector<ShownDialog> waiting() const;
   // Every dialog asked for so far, answered or not.
   std::vector<ShownDialog> dialogs() const;
   std::vector<MessageBoxRequest> messages() const;
@@ -180,6 +189,12 @@ class HeadlessDriver {
   // itself), once the window and the control can take them, then settles.
   DriveResult act(WindowId window, std::string_view control,
                   const std::function<std::vector<Input>(const MirroredWindow&, ControlId)>& make);
+  // Why a user cannot reach that row of the list now; empty when they can.
+  std::string unreachable_row(WindowId window, std::string_view list, int row) const;
+  // act() on a row, once unreachable_row() has nothing against it.
+  DriveResult act_on_row(
+      WindowId window, std::string_view list, int row,
+      const std::function<std::vector<Input>(const MirroredWindow&, ControlId)>& make);
 
   std::shared_ptr<Screen> screen_;
   std::chrono::milliseconds timeout_;

@@ -172,6 +172,18 @@ bool thread_running(ThreadNumber thread) {
   return detail::thread_running_locked(c, thread);
 }
 
+std::vector<ThreadNumber> running_threads() {
+  detail::Core& c = detail::core();
+  std::lock_guard lock(c.mutex);
+  std::vector<ThreadNumber> running;
+  for (const auto& [number, record] : c.threads) {
+    if (record.started && record.running) {
+      running.push_back(number);
+    }
+  }
+  return running;
+}
+
 bool wait_thread_end(ThreadNumber thread, std::chrono::milliseconds timeout) {
   bool ended = detail::wait_until(
       [thread](detail::Core& c) { return !detail::thread_running_locked(c, thread); }, timeout);

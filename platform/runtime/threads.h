@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/runtime/thread_number.h"
 
@@ -42,6 +43,9 @@ void on_thread_end(std::function<void()> step);
 // True while the thread with that number is running its procedure or its
 // thread-end steps.
 bool thread_running(ThreadNumber thread);
+
+// The threads start() began that are running now, in the order of their numbers.
+std::vector<ThreadNumber> running_threads();
 
 // Waits until that thread has ended (its steps done). True at once for an
 // unknown or ended thread; false when the timeout passes first.

@@ -96,6 +96,27 @@ rt::Procedure ModuleLibrary::procedure(std::string_view name) const {
   return e->function;
 }
 
+std::optional<std::string> ModuleLibrary::variable(std::string_view name) const {
+  const Export* e = find(name, ZORVA_EXPORT_VARIABLE);
+  if (e == nullptr) {
+    return std::nullopt;
+  }
+  auto read = reinterpret_cast<zorva_read_function>(e->function);
+  std::string value(read(nullptr, 0), '\0');
+  read(value.data(), value.size() + 1);
+  return value;
+}
+
+std::vector<std::string> ModuleLibrary::variable_names() const {
+  std::vector<std::string> names;
+  for (const Export& e : exports_) {
+    if (e.kind == ZORVA_EXPORT_VARIABLE) {
+      names.push_back(e.name);
+    }
+  }
+  return names;
+}
+
 void ModuleLibrary::Init(appkit::ErrorClass* errors, appkit::INIClass* settings) const {
   auto init =
       reinterpret_cast<zorva_init_function>(find("ZORVA:INIT", ZORVA_EXPORT_INIT)->function);

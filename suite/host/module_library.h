@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,12 @@ class ModuleLibrary {
   // The window procedure exported under `name` (compared ignoring case); an
   // empty procedure when there is none.
   rt::Procedure procedure(std::string_view name) const;
+
+  // The module-wide variable of that name (compared ignoring case) as text, as
+  // the module holds it now; nothing when the module exports no such variable.
+  std::optional<std::string> variable(std::string_view name) const;
+  // The names of the module-wide variables it exports.
+  std::vector<std::string> variable_names() const;
 
   void Init(appkit::ErrorClass* errors, appkit::INIClass* settings) const;
   void Kill() const;

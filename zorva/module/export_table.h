@@ -28,10 +28,14 @@ enum zorva_export_kind {
   ZORVA_EXPORT_INIT = 3,      /* void (*)(void* errors, void* settings) */
   ZORVA_EXPORT_KILL = 4,      /* void (*)(void) */
   ZORVA_EXPORT_PROCEDURE = 5, /* void (*)(void): a window procedure, run on the calling thread */
+  ZORVA_EXPORT_VARIABLE = 6,  /* zorva_read_function: reads a module-wide variable */
 };
 
 typedef void (*zorva_export_function)(void);
 typedef void (*zorva_init_function)(void* errors, void* settings);
+/* Writes the variable's value as text (at most size - 1 bytes and a NUL) into
+   buffer and returns the whole value's length, as snprintf does. */
+typedef unsigned long (*zorva_read_function)(char* buffer, unsigned long size);
 
 struct zorva_export {
   const char* name;               /* "ZORVA:INIT", "ZORVA:BRWRSO", ... */

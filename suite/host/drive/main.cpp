@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/runtime/headless_driver.h"
+#include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/host/drive/runner.h"
 #include "suite/host/drive/script.h"
@@ -79,10 +80,27 @@ int main(int argc, char** argv) {
   const std::chrono::milliseconds timeout{timeout_ms};
   auto driver = std::make_unique<rt::HeadlessDriver>(timeout);
   host::Session session{*module, services};
-  session.Init();
-  host::SetWindowOptions(services.WindowOptions());
 
   host::drive::Surroundings surroundings;
+  // The first INIT is the session's, as the host runs it; a script may call
+  // ZORVA:INIT again, which the module answers by itself.
+  bool initialised = false;
+  surroundings.init = [&] {
+    if (!initialised) {
+      initialised = true;
+      session.Init();
+      host::SetWindowOptions(services.WindowOptions());
+    } else {
+      module->Init(&services.errors(), &services.settings());
+    }
+  };
+  surroundings.kill = [&module] { module->Kill(); };
+  surroundings.module_variable = [&module](std::string_view name) {
+    const std::string prefix = "ZORVA:";
+    return module->variable(rt::upper(name.substr(0, prefix.size())) == prefix
+                                ? std::string{name}
+                                : prefix + std::string{name});
+  };
   surroundings.application = services.Application();
   surroundings.script_name = script_file;
   surroundings.find_procedure = [&module](std::string_view name) {

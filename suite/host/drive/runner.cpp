@@ -1,15 +1,51 @@
 #include "suite/host/drive/runner.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
 #include <thread>
 
 namespace host::drive {
+namespace {
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+// A waiting dialog as a failure line names it.
+std::string Described(const rt::Dialog& dialog) {
+  if (const auto* box = std::get_if<rt::MessageBoxRequest>(&dialog)) {
+    return "the message box " + Quoted(box->text);
+  }
+  if (const auto* stop = std::get_if<rt::StopBoxRequest>(&dialog)) {
+    return "the stop box " + Quoted(stop->text);
+  }
+  if (const auto* file = std::get_if<rt::FileDialogRequest>(&dialog)) {
+    return "the file dialog " + Quoted(file->title);
+  }
+  if (std::holds_alternative<rt::PopupMenuRequest>(dialog)) {
+    return "a popup menu";
+  }
+  return "a dialog";
+}
+
+}  // namespace
 
 Runner::Runner(rt::HeadlessDriver& driver, Surroundings surroundings, std::ostream& out)
     : driver_(driver), surroundings_(std::move(surroundings)), out_(out) {}
 
 int Runner::Run(const std::vector<Command>& commands) {
   int failures = 0;
+  bool initialised = std::any_of(commands.begin(), commands.end(),
+                                 [](const Command& c) { return c.name == "init"; });
+  bool stopped = false;
   for (const Command& c : commands) {
+    if (!initialised && c.name != "answer") {
+      initialised = true;
+      Command before = c;
+      before.source = "(ZORVA:INIT, before this line: " + c.source + ")";
+      Guarded(before, "ZORVA:INIT", surroundings_.init);
+    }
     Outcome outcome;
     if (c.name == "sql" || c.name == "signin" || c.name == "set" || c.name == "clock" ||
         c.name == "file-content") {
@@ -27,10 +63,34 @@ int Runner::Run(const std::vector<Command>& commands) {
     if (c.name != "expect") {
       out_ << surroundings_.script_name << ": stopped at line " << c.line
            << "; the lines after it were not run\n";
+      stopped = true;
       break;
     }
   }
+  if (!initialised) {
+    Command end{0, "(ZORVA:INIT, at the end)", "init", {}};
+    Guarded(end, "ZORVA:INIT", surroundings_.init);
+  }
+  if (!stopped) {
+    if (Outcome left = Unanswered(); !left.empty()) {
+      out_ << surroundings_.script_name << ": at the end\n  " << left << "\n";
+      ++failures;
+    }
+  }
   return failures;
+}
+
+Runner::Outcome Runner::Unanswered() {
+  std::string left;
+  for (const rt::ShownDialog& d : driver_.waiting()) {
+    std::string where;
+    if (rt::Driven<rt::MirroredWindow> w = driver_.window(d.window)) {
+      where = " of window " + Quoted(w->state.caption);
+    }
+    left += (left.empty() ? "" : "\n") + Described(d.dialog) + where +
+            " was never answered (answer it in the script)";
+  }
+  return left;
 }
 
 void Runner::Report(const Command& c, const std::string& failure) {
@@ -50,14 +110,60 @@ std::string Runner::Mismatch(const std::string& expected, const std::string& fou
   return "expected: \"" + expected + "\"\nfound:    \"" + found + "\"";
 }
 
-std::optional<rt::WindowId> Runner::FindWindow(const std::string& caption, bool wait) {
+void Runner::Guarded(const Command& c, const std::string& what, const std::function<void()>& step) {
+  // The step runs on the script's own thread and nothing can act on it until
+  // it returns: a step waiting for input there would hang the session, so a
+  // watchdog ends it with a report naming what it waits for.
+  std::mutex mutex;
+  std::condition_variable returned;
+  bool done = false;
+  const rt::ThreadNumber script_thread = rt::current_thread();
+  std::thread watchdog([&] {
+    std::unique_lock lock{mutex};
+    if (returned.wait_for(lock, driver_.timeout(), [&] { return done; })) {
+      return;
+    }
+    std::string waiting = "input";
+    if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(script_thread))) {
+      waiting = "window " + Quoted(w->state.caption);
+    }
+    for (const rt::ShownDialog& d : driver_.waiting()) {
+      if (d.thread == script_thread) {
+        waiting = Described(d.dialog);
+      }
+    }
+    Report(c, "timed out after " + std::to_string(driver_.timeout().count()) + " ms: " + what +
+                  " has not returned; it waits in " + waiting +
+                  (c.name == "call" ? "\ncall is for procedures that return by themselves; "
+                                      "start opens a window on a thread of its own"
+                                    : ""));
+    out_.flush();
+    std::_Exit(1);
+  });
+  step();
+  {
+    std::lock_guard lock{mutex};
+    done = true;
+  }
+  returned.notify_one();
+  watchdog.join();
+}
+
+std::optional<rt::WindowId> Runner::FindWindow(const std::string& caption, bool wait, int pick) {
   const auto deadline = std::chrono::steady_clock::now() + driver_.timeout();
   while (true) {
+    std::vector<rt::WindowId> same;
     for (rt::WindowId id : driver_.open_windows()) {
       rt::Driven<rt::MirroredWindow> w = driver_.window(id);
       if (w && w->open && w->state.caption == caption) {
-        return id;
+        same.push_back(id);
       }
+    }
+    if (pick == 0 && !same.empty()) {
+      return same.back();
+    }
+    if (pick > 0 && pick <= static_cast<int>(same.size())) {
+      return same[pick - 1];
     }
     if (!wait || std::chrono::steady_clock::now() >= deadline) {
       return std::nullopt;
@@ -68,21 +174,22 @@ std::optional<rt::WindowId> Runner::FindWindow(const std::string& caption, bool 
   }
 }
 
-Runner::Outcome Runner::WaitFor(const std::string& caption) {
-  std::optional<rt::WindowId> found = FindWindow(caption, true);
+Runner::Outcome Runner::WaitFor(const std::string& caption, int pick) {
+  std::optional<rt::WindowId> found = FindWindow(caption, true, pick);
+  const std::string which = pick == 0 ? "" : " #" + std::to_string(pick);
   if (!found) {
     std::string open;
     for (rt::WindowId id : driver_.open_windows()) {
       if (rt::Driven<rt::MirroredWindow> w = driver_.window(id)) {
-        open += (open.empty() ? "" : ", ") + ("\"" + w->state.caption + "\"");
+        open += (open.empty() ? "" : ", ") + Quoted(w->state.caption);
       }
     }
     return "timed out after " + std::to_string(driver_.timeout().count()) +
-           " ms waiting for window \"" + caption +
-           "\" to open and be idle\nopen windows: " + (open.empty() ? "none" : open);
+           " ms waiting for window \"" + caption + "\"" + which +
+           " to open and be idle\nopen windows: " + (open.empty() ? "none" : open);
   }
   if (rt::DriveResult idle = driver_.wait_idle(*found); !idle) {
-    if (!MessagePending() && !FilePending()) {
+    if (driver_.waiting().empty()) {
       return "window \"" + caption + "\" opened but did not become idle: " + idle.error();
     }
   }
@@ -97,27 +204,30 @@ Runner::Outcome Runner::NeedWindow() const {
   return {};
 }
 
-bool Runner::MessagePending() {
-  const auto saved = driver_.timeout();
-  driver_.set_timeout(std::chrono::milliseconds(0));
-  const bool pending = driver_.wait_message_box().ok();
-  driver_.set_timeout(saved);
-  return pending;
+template <typename Request>
+bool Runner::Pending() {
+  for (const rt::ShownDialog& d : driver_.waiting()) {
+    if (std::holds_alternative<Request>(d.dialog)) {
+      return true;
+    }
+  }
+  return false;
 }
 
-bool Runner::FilePending() {
-  const auto saved = driver_.timeout();
-  driver_.set_timeout(std::chrono::milliseconds(0));
-  const bool pending = driver_.wait_file_dialog().ok();
-  driver_.set_timeout(saved);
-  return pending;
-}
+template bool Runner::Pending<rt::MessageBoxRequest>();
+template bool Runner::Pending<rt::StopBoxRequest>();
+template bool Runner::Pending<rt::FileDialogRequest>();
+template bool Runner::Pending<rt::PopupMenuRequest>();
 
 Runner::Outcome Runner::Acted(const rt::DriveResult& result) {
-  if (result || MessagePending() || FilePending()) {
+  if (result || !driver_.waiting().empty()) {
     return {};
   }
   return result.error();
+}
+
+rt::ThreadNumber Runner::ThreadNamed(const Word& word) const {
+  return word.text == "last" ? last_started_ : std::stoi(word.text);
 }
 
 }  // namespace host::drive

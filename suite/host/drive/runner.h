@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,13 @@ struct Surroundings {
   // The window procedure of that name (the module's exports, then the sibling
   // modules'); an empty procedure when none has it.
   std::function<rt::Procedure(std::string_view)> find_procedure;
+  // ZORVA:INIT with the host's error handler and settings manager (the first
+  // time also what the host does after it), and ZORVA:KILL.
+  std::function<void()> init;
+  std::function<void()> kill;
+  // The module-wide variable of that name as text; nothing when the module
+  // has none of that name.
+  std::function<std::optional<std::string>(std::string_view)> module_variable;
   // The application a signed-in user works in.
   std::string application;
   // The script file's name, to prefix every report with.
@@ -27,10 +35,12 @@ struct Surroundings {
 };
 
 // Runs a parsed script on the headless driver, from the thread that made the
-// driver (the session's thread 1, which receives the notifications). A failed
-// expectation is reported and the script goes on; a failed action (or a
-// timeout) is reported and ends the script, since what follows acts on a
-// session that is no longer the one the script describes.
+// driver (the session's thread 1, which receives the notifications). INIT
+// runs before the first command that is not an answer, unless the script
+// has an `init` of its own. A failed expectation is reported and the script
+// goes on; a failed action (or a timeout) is reported and ends the script,
+// since what follows acts on a session that is no longer the one the script
+// describes. A box left unanswered at the end is a failure too.
 class Runner {
  public:
   Runner(rt::HeadlessDriver& driver, Surroundings surroundings, std::ostream& out);
@@ -44,20 +54,38 @@ class Runner {
 
   Outcome Setup(const Command& c);
   Outcome Act(const Command& c);
+  Outcome ActOnControl(const Command& c);
+  Outcome PressKey(const Command& c);
   Outcome Expect(const Command& c);
+  Outcome ExpectDialog(const Command& c);
+  Outcome ExpectSession(const Command& c);
+  Outcome ExpectFile(const Command& c);
+  Outcome ExpectWindow(const Command& c);
   Outcome ExpectControl(const Command& c);
+  Outcome ExpectRows(const Command& c, const rt::MirroredWindow& w, rt::ControlId id);
 
-  Outcome Start(const std::string& name);
+  Outcome Start(const Command& c);
   Outcome Call(const Command& c);
-  Outcome WaitFor(const std::string& caption);
-  // The open window with that caption, waiting up to the timeout for one.
-  std::optional<rt::WindowId> FindWindow(const std::string& caption, bool wait);
+  // Runs `step` on the script's own thread; when it has not returned within
+  // the timeout, reports what it waits for (naming `what`) and ends the run
+  // with exit status 1.
+  void Guarded(const Command& c, const std::string& what, const std::function<void()>& step);
+  Outcome WaitFor(const std::string& caption, int pick);
+  // The open window with that caption (the newest, or the pick-th oldest),
+  // waiting up to the timeout for one when `wait` is set.
+  std::optional<rt::WindowId> FindWindow(const std::string& caption, bool wait, int pick = 0);
   Outcome NeedWindow() const;
   // An action's result: a dialog it opened that the script has not answered
   // yet is no failure (the next lines check and answer it).
   Outcome Acted(const rt::DriveResult& result);
-  bool MessagePending();
-  bool FilePending();
+  template <typename Request>
+  bool Pending();
+  // The thread a script names: a number, or "last" for the one started last.
+  rt::ThreadNumber ThreadNamed(const Word& word) const;
+  // The list's rows as a user counts them: for a list that holds one page,
+  // the rows reached by scrolling from its top to its end.
+  Outcome CountRows(const rt::MirroredWindow& w, rt::ControlId id, std::size_t& count);
+  Outcome Unanswered();
 
   static std::string Mismatch(const std::string& expected, const std::string& found);
   void Report(const Command& c, const std::string& failure);
@@ -67,12 +95,22 @@ class Runner {
   std::ostream& out_;
   rt::WindowId window_ = 0;  // the window acting and checking commands address
 
-  // GlobalResponse as each started procedure left it, by thread.
-  struct Responses {
-    std::mutex mutex;
-    std::map<rt::ThreadNumber, int> by_thread;
+  // Each started procedure's thread: what it runs and its GlobalRequest and
+  // GlobalResponse (read through the thread's own globals while it runs,
+  // kept as it left them once it returned).
+  struct ThreadGlobals {
+    std::string procedure;
+    std::uint8_t* request = nullptr;
+    std::uint8_t* response = nullptr;
+    int last_request = 0;
+    int last_response = 0;
+    bool returned = false;
   };
-  std::shared_ptr<Responses> responses_ = std::make_shared<Responses>();
+  struct Threads {
+    std::mutex mutex;
+    std::map<rt::ThreadNumber, ThreadGlobals> by_thread;
+  };
+  std::shared_ptr<Threads> threads_ = std::make_shared<Threads>();
   rt::ThreadNumber last_started_ = 0;
   std::optional<int> last_called_response_;
   bool last_was_call_ = false;

@@ -1,4 +1,5 @@
 // The acting commands: what a user does with the windows.
+#include "suite/host/drive/key_names.h"
 #include "suite/host/drive/runner.h"
 
 namespace host::drive {
@@ -63,25 +64,64 @@ std::vector<std::string> DropTexts(const std::string& items) {
   return texts;
 }
 
+// The control after `from` that Tab reaches: shown, enabled and able to
+// take the focus, in the window's order; 0 when there is none.
+rt::ControlId NextTabStop(const rt::MirroredWindow& w, rt::ControlId from) {
+  const auto count = static_cast<rt::ControlId>(w.description.controls.size());
+  for (rt::ControlId step = 1; step <= count; ++step) {
+    const rt::ControlId id = (from - 1 + step) % count + 1;
+    const rt::ControlKind kind = w.description.controls[id - 1].kind;
+    const rt::ControlState& s = w.controls[id - 1];
+    const bool takes_focus = kind != rt::ControlKind::kPrompt && kind != rt::ControlKind::kString &&
+                             kind != rt::ControlKind::kGroup && kind != rt::ControlKind::kTab &&
+                             kind != rt::ControlKind::kSheet;
+    if (takes_focus && s.enabled && !s.hidden) {
+      return id;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 Runner::Outcome Runner::Act(const Command& c) {
   const auto& a = c.args;
+  if (c.name == "init") {
+    Guarded(c, "ZORVA:INIT", surroundings_.init);
+    return {};
+  }
+  if (c.name == "kill") {
+    Guarded(c, "ZORVA:KILL", surroundings_.kill);
+    return {};
+  }
   if (c.name == "start") {
-    return Start(a[0].text);
+    return Start(c);
   }
   if (c.name == "call") {
     return Call(c);
   }
   if (c.name == "wait") {
-    return WaitFor(a[0].text);
+    return WaitFor(a[0].text, a.size() == 2 ? std::stoi(a[1].text.substr(1)) : 0);
+  }
+  if (c.name == "answer" && a[0].text == "stop") {
+    const rt::StopChoice choice = a.size() == 2 && a[1].text == "end"
+                                      ? rt::StopChoice::kEndApplication
+                                      : rt::StopChoice::kGoOn;
+    if (a.size() == 1) {
+      return "answer stop takes continue or end";
+    }
+    if (Pending<rt::StopBoxRequest>()) {
+      return Acted(driver_.answer_stop(choice));
+    }
+    driver_.answer_next_stop(choice);
+    return {};
   }
   if (c.name == "answer") {
     const std::optional<rt::Button> button = ButtonNamed(a[0].text);
     if (!button) {
       return "no button \"" + a[0].text + "\" (ok, yes, no, cancel, abort, retry, ignore)";
     }
-    if (MessagePending()) {
+    if (Pending<rt::MessageBoxRequest>()) {
       return Acted(driver_.answer_message(*button));
     }
     driver_.answer_next_message(*button);
@@ -92,10 +132,21 @@ Runner::Outcome Runner::Act(const Command& c) {
     if (a[0].quoted || a[0].text != "cancel") {
       path = a[0].text;
     }
-    if (FilePending()) {
+    if (Pending<rt::FileDialogRequest>()) {
       return Acted(driver_.answer_file(path));
     }
     driver_.answer_next_file(path);
+    return {};
+  }
+  if (c.name == "menu") {
+    std::optional<std::string> item;
+    if (a[0].quoted || a[0].text != "cancel") {
+      item = a[0].text;
+    }
+    if (Pending<rt::PopupMenuRequest>()) {
+      return Acted(driver_.answer_menu(item));
+    }
+    driver_.answer_next_menu(item);
     return {};
   }
   if (c.name == "post") {
@@ -130,12 +181,23 @@ Runner::Outcome Runner::Act(const Command& c) {
   if (c.name == "resize") {
     return Acted(driver_.resize(window_, Number(a[0]), Number(a[1])));
   }
+  if (w->control(a[0].text) == 0) {
+    return "window \"" + w->state.caption + "\" has no control " + a[0].text;
+  }
+  if (c.name == "key") {
+    return PressKey(c);
+  }
+  return ActOnControl(c);
+}
 
+Runner::Outcome Runner::ActOnControl(const Command& c) {
+  const auto& a = c.args;
+  rt::Driven<rt::MirroredWindow> w = driver_.window(window_);
+  if (!w) {
+    return w.error();
+  }
   const std::string& control = a[0].text;
   const rt::ControlId id = w->control(control);
-  if (id == 0) {
-    return "window \"" + w->state.caption + "\" has no control " + control;
-  }
   const rt::ControlDescription& d = w->description.controls[id - 1];
   const rt::ControlState& state = w->controls[id - 1];
   if (c.name == "type") {
@@ -162,6 +224,9 @@ Runner::Outcome Runner::Act(const Command& c) {
   if (c.name == "press") {
     return Acted(driver_.press(window_, control));
   }
+  if (c.name == "focus") {
+    return Acted(driver_.focus(window_, control));
+  }
   if (c.name == "select") {
     const int n = Number(a[1]);
     if (d.kind == rt::ControlKind::kDropList) {
@@ -179,16 +244,14 @@ Runner::Outcome Runner::Act(const Command& c) {
   if (c.name == "dblclick") {
     return Acted(driver_.open_row(window_, control, Number(a[1])));
   }
-  if (c.name == "key") {
-    const std::string& key = a[1].text;
-    if (key == "shift+click") {
-      return Acted(driver_.press_key(window_, rt::key::kShiftMouseLeft, control, Number(a[2]),
-                                     Number(a[3])));
-    }
-    const rt::KeyCode code = key == "alt+f11"   ? rt::key::kAltF11
-                             : key == "alt+f12" ? rt::key::kAltF12
-                                                : rt::key::kFieldHistory;
-    return Acted(driver_.press_key(window_, code, control));
+  if (c.name == "rightclick") {
+    return Acted(driver_.right_click(window_, control, Number(a[1])));
+  }
+  if (c.name == "expand") {
+    return Acted(driver_.expand(window_, control, Number(a[1])));
+  }
+  if (c.name == "contract") {
+    return Acted(driver_.contract(window_, control, Number(a[1])));
   }
   if (c.name == "header") {
     return Acted(driver_.click_header(window_, control, Number(a[1])));
@@ -204,6 +267,59 @@ Runner::Outcome Runner::Act(const Command& c) {
     }
   }
   return control + " has " + std::to_string(seen) + " tabs, not " + a[1].text;
+}
+
+// A key as a user presses it with the focus on the control: a hot key the
+// window registered reaches its procedure; Enter, Escape and Tab do what
+// they do on screen; any other key changes nothing, which the script is told.
+Runner::Outcome Runner::PressKey(const Command& c) {
+  const auto& a = c.args;
+  rt::Driven<rt::MirroredWindow> w = driver_.window(window_);
+  if (!w) {
+    return w.error();
+  }
+  const std::string& control = a[0].text;
+  const rt::ControlId id = w->control(control);
+  const rt::KeyCode key = *KeyNamed(a[1].text);
+  const std::vector<rt::KeyCode>& hot = w->state.alert_keys;
+  if (std::find(hot.begin(), hot.end(), key) != hot.end()) {
+    if (IsMouseKey(key)) {
+      return Acted(driver_.press_key(window_, key, control, Number(a[2]), Number(a[3])));
+    }
+    return Acted(driver_.press_key(window_, key, control));
+  }
+  const rt::ControlDescription& d = w->description.controls[id - 1];
+  if (key == rt::key::kEscape) {
+    return Acted(driver_.close_window(window_));
+  }
+  if (key == 0x09) {
+    const rt::ControlId next = NextTabStop(*w, id);
+    if (next == 0) {
+      return "window \"" + w->state.caption + "\" has no control Tab can reach";
+    }
+    return Acted(driver_.focus(window_, w->description.controls[next - 1].use_name));
+  }
+  if (key == rt::key::kEnter) {
+    switch (d.kind) {
+      case rt::ControlKind::kButton:
+        return Acted(driver_.press(window_, control));
+      case rt::ControlKind::kList:
+        return Acted(driver_.open_row(window_, control, w->controls[id - 1].selected_row));
+      case rt::ControlKind::kEntry:
+        return Acted(driver_.type(window_, control, w->controls[id - 1].text));
+      default:
+        break;
+    }
+    for (const rt::ControlDescription& button : w->description.controls) {
+      if (button.kind == rt::ControlKind::kButton && button.flags.default_button) {
+        return Acted(driver_.press(window_, button.use_name));
+      }
+    }
+    return "Enter on " + control + " of window \"" + w->state.caption +
+           "\" changes nothing: the window has no default button";
+  }
+  return a[1].text + " is no hot key of window \"" + w->state.caption +
+         "\": pressing it there changes nothing";
 }
 
 }  // namespace host::drive

@@ -1,12 +1,15 @@
-// The checking commands: what the script expects to see.
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+// The checking commands about the session: dialogs, notifications, the
+// procedures' globals and buffers, threads, the database and the clipboard.
 #include <thread>
 
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
+#include "suite/host/drive/file_text.h"
+#include "suite/host/drive/record_fields.h"
 #include "suite/host/drive/runner.h"
+#include "suite/host/drive/sign_in_globals.h"
+#include "suite/kd70/globals.h"
+#include "suite/siblings/common/module_life.h"
 
 namespace host::drive {
 namespace {
@@ -49,82 +52,151 @@ std::optional<std::string> FirstRow(const std::string& query, std::string& error
   return std::nullopt;
 }
 
-// A file's lines joined by "|" (line ends CR LF or LF); nothing when it
-// cannot be read.
-std::optional<std::string> FileLines(const std::string& path) {
-  std::ifstream file{path, std::ios::binary};
-  if (!file) {
-    return std::nullopt;
+const char* IconName(rt::MessageIcon icon) {
+  switch (icon) {
+    case rt::MessageIcon::kInformation:
+      return "information";
+    case rt::MessageIcon::kQuestion:
+      return "question";
+    case rt::MessageIcon::kExclamation:
+      return "exclamation";
+    case rt::MessageIcon::kError:
+      return "error";
+    case rt::MessageIcon::kNone:
+      break;
   }
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(line);
-  }
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    text += (i == 0 ? "" : "|") + lines[i];
-  }
-  return text;
+  return "none";
 }
 
-// The mail service's outbox: ZORVA_OUTBOX, else BandejaSalida in the
-// current folder.
-std::filesystem::path Outbox() {
-  if (const char* named = std::getenv("ZORVA_OUTBOX"); named != nullptr && *named != '\0') {
-    return named;
-  }
-  return "BandejaSalida";
-}
+constexpr std::pair<rt::Button, const char*> kButtonNames[] = {
+    {rt::kButtonOk, "ok"},         {rt::kButtonYes, "yes"},     {rt::kButtonNo, "no"},
+    {rt::kButtonAbort, "abort"},   {rt::kButtonRetry, "retry"}, {rt::kButtonIgnore, "ignore"},
+    {rt::kButtonCancel, "cancel"},
+};
 
-int OutboxCount() {
-  int count = 0;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(Outbox(), error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".eml") {
-      ++count;
+std::string ButtonsOf(int buttons) {
+  std::string names;
+  for (const auto& [button, name] : kButtonNames) {
+    if ((buttons & button) != 0) {
+      names += (names.empty() ? "" : "|") + std::string{name};
     }
   }
-  return count;
+  return names;
+}
+
+// What a message box shows of the part a script names.
+std::string MessagePart(const rt::MessageBoxRequest& box, const std::string& part) {
+  if (part == "caption") {
+    return box.caption;
+  }
+  if (part == "icon") {
+    return IconName(box.icon);
+  }
+  if (part == "buttons") {
+    return ButtonsOf(box.buttons);
+  }
+  if (part == "default") {
+    return ButtonsOf(rt::fallback_button(box));
+  }
+  return JoinedLines(rt::message_lines(box.text));
+}
+
+std::string MenuItems(const rt::PopupMenuRequest& menu) {
+  std::string items;
+  for (const rt::MenuItem& item : menu.items) {
+    items += (items.empty() ? "" : "|") + (item.enabled ? item.text : "[" + item.text + "]");
+  }
+  return items;
+}
+
+std::string NotificationText(const rt::Notification& n) {
+  return std::to_string(n.code) + " " + std::to_string(n.parameter) + " from " +
+         std::to_string(n.from_thread);
 }
 
 }  // namespace
 
 Runner::Outcome Runner::Expect(const Command& c) {
-  const auto& a = c.args;
-  const std::string& what = a[0].text;
-  if (what == "window" || what == "no-window") {
-    const bool wanted = what == "window";
-    const auto deadline = std::chrono::steady_clock::now() + driver_.timeout();
-    while (FindWindow(a[1].text, false).has_value() != wanted) {
-      if (std::chrono::steady_clock::now() >= deadline) {
-        return "timed out after " + std::to_string(driver_.timeout().count()) +
-               " ms waiting for window \"" + a[1].text + "\" to " + (wanted ? "be open" : "close");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return {};
+  const std::string& what = c.args[0].text;
+  if (what == "window" || what == "no-window" || what == "focus" || what == "status" ||
+      what == "no-control") {
+    return ExpectWindow(c);
   }
-  if (what == "message") {
+  if (what == "message" || what == "stop" || what == "menu") {
+    return ExpectDialog(c);
+  }
+  if (what == "file" || what == "no-file" || what == "outbox") {
+    return ExpectFile(c);
+  }
+  if (what == "notify" || what == "no-notify" || what == "response" || what == "sql" ||
+      what == "global" || what == "field" || what == "threads" || what == "thread" ||
+      what == "clipboard" || what == "lifecycle") {
+    return ExpectSession(c);
+  }
+  return ExpectControl(c);
+}
+
+Runner::Outcome Runner::ExpectDialog(const Command& c) {
+  const auto& a = c.args;
+  const std::string& expected = a.back().text;
+  if (a[0].text == "message") {
     rt::Driven<rt::MessageBoxRequest> box = driver_.wait_message_box();
     if (!box) {
-      return "expected the message box \"" + a[1].text + "\"\nfound:    " + box.error();
+      return "expected the message box \"" + expected + "\"\nfound:    " + box.error();
     }
-    return box->text == a[1].text ? Outcome{} : Mismatch(a[1].text, box->text);
+    const std::string found = MessagePart(*box, a.size() == 3 ? a[1].text : "text");
+    return found == expected ? Outcome{} : Mismatch(expected, found);
   }
+  if (a[0].text == "stop") {
+    rt::Driven<rt::StopBoxRequest> box = driver_.wait_stop_box();
+    if (!box) {
+      return "expected the stop box \"" + expected + "\"\nfound:    " + box.error();
+    }
+    const std::string found = JoinedLines(rt::message_lines(box->text));
+    return found == expected ? Outcome{} : Mismatch(expected, found);
+  }
+  rt::Driven<rt::PopupMenuRequest> menu = driver_.wait_popup_menu();
+  if (!menu) {
+    return "expected the popup menu \"" + expected + "\"\nfound:    " + menu.error();
+  }
+  const std::string found = MenuItems(*menu);
+  return found == expected ? Outcome{} : Mismatch(expected, found);
+}
+
+Runner::Outcome Runner::ExpectSession(const Command& c) {
+  const auto& a = c.args;
+  const std::string& what = a[0].text;
+  const std::string& expected = a.back().text;
   if (what == "notify") {
     rt::Driven<rt::Notification> n = driver_.wait_notification();
-    const std::string expected = a[1].text + " " + a[2].text;
-    if (!n) {
-      return "expected notification " + expected + "\nfound:    " + n.error();
+    std::string wanted = a[1].text + " " + a[2].text;
+    if (a.size() == 5) {
+      wanted += " from " + std::to_string(ThreadNamed(a[4]));
     }
-    const std::string found = std::to_string(n->code) + " " + std::to_string(n->parameter);
+    if (!n) {
+      return "expected notification " + wanted + "\nfound:    " + n.error();
+    }
     const bool same = std::to_string(n->code) == a[1].text &&
-                      (a[2].text == "*" || std::to_string(n->parameter) == a[2].text);
-    return same ? Outcome{} : Mismatch(expected, found);
+                      (a[2].text == "*" || std::to_string(n->parameter) == a[2].text) &&
+                      (a.size() != 5 || n->from_thread == ThreadNamed(a[4]));
+    if (same) {
+      return {};
+    }
+    const std::string found = a.size() == 5
+                                  ? NotificationText(*n)
+                                  : std::to_string(n->code) + " " + std::to_string(n->parameter);
+    return Mismatch(wanted, found);
+  }
+  if (what == "no-notify") {
+    const auto saved = driver_.timeout();
+    driver_.set_timeout(std::chrono::milliseconds(std::stoi(a[1].text)));
+    rt::Driven<rt::Notification> n = driver_.wait_notification();
+    driver_.set_timeout(saved);
+    if (!n) {
+      return {};
+    }
+    return "expected no notification within " + a[1].text + " ms\nfound:    notification " +
+           NotificationText(*n);
   }
   if (what == "response") {
     std::optional<int> response;
@@ -134,17 +206,17 @@ Runner::Outcome Runner::Expect(const Command& c) {
       if (rt::DriveResult ended = driver_.wait_thread_end(last_started_); !ended) {
         return "the procedure started last has not returned: " + ended.error();
       }
-      std::lock_guard lock{responses_->mutex};
-      if (auto found = responses_->by_thread.find(last_started_);
-          found != responses_->by_thread.end()) {
-        response = found->second;
+      std::lock_guard lock{threads_->mutex};
+      if (auto found = threads_->by_thread.find(last_started_);
+          found != threads_->by_thread.end() && found->second.returned) {
+        response = found->second.last_response;
       }
     }
     if (!response) {
       return "no procedure has returned a response yet";
     }
-    return std::to_string(*response) == a[1].text ? Outcome{}
-                                                  : Mismatch(a[1].text, std::to_string(*response));
+    return std::to_string(*response) == expected ? Outcome{}
+                                                 : Mismatch(expected, std::to_string(*response));
   }
   if (what == "sql") {
     std::string error;
@@ -152,83 +224,71 @@ Runner::Outcome Runner::Expect(const Command& c) {
     if (!row) {
       return error;
     }
-    return *row == a[2].text ? Outcome{} : Mismatch(a[2].text, *row);
-  }
-  if (what == "file") {
-    std::optional<std::string> lines = FileLines(a[1].text);
-    if (!lines) {
-      return "expected the file " + a[1].text + " to hold \"" + a[2].text +
-             "\"\nfound:    no such file";
-    }
-    return *lines == a[2].text ? Outcome{} : Mismatch(a[2].text, *lines);
-  }
-  if (what == "outbox") {
-    const std::string found = std::to_string(OutboxCount());
-    return found == a[1].text ? Outcome{} : Mismatch(a[1].text, found);
-  }
-  return ExpectControl(c);
-}
-
-Runner::Outcome Runner::ExpectControl(const Command& c) {
-  if (Outcome none = NeedWindow(); !none.empty()) {
-    return none;
-  }
-  const auto& a = c.args;
-  const std::string& name = a[0].text;
-  const std::string& property = a[1].text;
-  rt::Driven<rt::MirroredWindow> w = driver_.window(window_);
-  if (!w) {
-    return w.error();
-  }
-  const rt::ControlId id = w->control(name);
-  if (id == 0) {
-    return "window \"" + w->state.caption + "\" has no control " + name;
-  }
-  const rt::ControlState& s = w->controls[id - 1];
-  const std::vector<rt::ListRow>& rows = w->rows[id - 1];
-  auto flag = [&](bool holds, const char* yes, const char* no) -> Outcome {
-    return holds ? Outcome{} : Mismatch(yes, no);
-  };
-  if (property == "enabled") {
-    return flag(s.enabled, "enabled", "disabled");
-  }
-  if (property == "disabled") {
-    return flag(!s.enabled, "disabled", "enabled");
-  }
-  if (property == "hidden") {
-    return flag(s.hidden, "hidden", "visible");
-  }
-  if (property == "visible") {
-    return flag(!s.hidden, "visible", "hidden");
-  }
-  if (property == "required") {
-    return flag(s.required, "required", "not required");
+    return *row == expected ? Outcome{} : Mismatch(expected, *row);
   }
   std::string found;
-  const std::string& expected = a.back().text;
-  if (property == "text") {
-    found = s.text;
-  } else if (property == "rows") {
-    found = std::to_string(rows.size());
-  } else if (property == "selected") {
-    found = std::to_string(s.selected_row);
-  } else {
-    const int row = std::stoi(a[2].text);
-    if (row < 1 || row > static_cast<int>(rows.size())) {
-      return "expected row " + a[2].text + " of " + name +
-             "\nfound:    " + std::to_string(rows.size()) + " rows";
-    }
-    const std::vector<std::string>& cells = rows[row - 1].cells;
-    if (property == "row") {
-      found = Joined(cells);
-    } else {
-      const int column = std::stoi(a[3].text);
-      if (column < 1 || column > static_cast<int>(cells.size())) {
-        return "expected column " + a[3].text + " of row " + a[2].text +
-               "\nfound:    " + std::to_string(cells.size()) + " columns";
+  if (what == "global") {
+    const std::string& name = a[1].text;
+    if (name == "GlobalRequest" || name == "GlobalResponse") {
+      const bool request = name == "GlobalRequest";
+      if (a.size() == 3) {
+        found = std::to_string(request ? kd70::GlobalRequest : kd70::GlobalResponse);
+      } else {
+        const rt::ThreadNumber thread = ThreadNamed(a[3]);
+        // The thread's globals are read once it has settled: idle in a
+        // window, or returned.
+        if (rt::thread_running(thread)) {
+          if (rt::Driven<rt::WindowId> idle = driver_.wait_window(thread);
+              !idle && driver_.waiting().empty() && rt::thread_running(thread)) {
+            return "thread " + a[3].text + " did not settle: " + idle.error();
+          }
+        }
+        std::lock_guard lock{threads_->mutex};
+        auto known = threads_->by_thread.find(thread);
+        if (known == threads_->by_thread.end()) {
+          return "thread " + a[3].text + " was not started by the script";
+        }
+        const ThreadGlobals& g = known->second;
+        found = std::to_string(g.returned ? (request ? g.last_request : g.last_response)
+                                          : *(request ? g.request : g.response));
       }
-      found = std::string{rt::clip(cells[column - 1])};
+    } else if (std::optional<std::string> global = SignInGlobal(name)) {
+      found = *global;
+    } else if (std::optional<std::string> variable = surroundings_.module_variable(name)) {
+      found = std::string{rt::clip(*variable)};
+    } else {
+      return "no sign-in global, GlobalRequest, GlobalResponse or module-wide variable \"" + name +
+             "\"";
     }
+  } else if (what == "field") {
+    std::optional<BufferField> field = FindBufferField(a[1].text);
+    if (!field) {
+      return "no record buffer has a field " + a[1].text;
+    }
+    found = FieldText(*field);
+  } else if (what == "threads") {
+    found = std::to_string(rt::running_threads().size());
+  } else if (what == "thread") {
+    const rt::ThreadNumber thread = ThreadNamed(a[1]);
+    if (!rt::thread_running(thread)) {
+      found = "ended";
+    } else {
+      std::lock_guard lock{threads_->mutex};
+      auto known = threads_->by_thread.find(thread);
+      if (known != threads_->by_thread.end()) {
+        found = known->second.procedure;
+      } else if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(thread))) {
+        found = "[" + w->state.caption + "]";
+      }
+    }
+  } else if (what == "clipboard") {
+    const std::vector<std::string> written = driver_.clipboard();
+    found = written.empty() ? "" : JoinedLines(TextLines(written.back()));
+    if (written.empty() && expected.empty()) {
+      return {};
+    }
+  } else {
+    found = JoinedLines(siblings::LifecycleCalls());
   }
   return found == expected ? Outcome{} : Mismatch(expected, found);
 }

@@ -1,15 +1,17 @@
 // The setup commands and the starting of procedures.
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
+#include "suite/host/drive/file_text.h"
+#include "suite/host/drive/record_fields.h"
 #include "suite/host/drive/runner.h"
+#include "suite/host/drive/sign_in_globals.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/kd70/globals.h"
@@ -31,37 +33,44 @@ std::vector<std::string> SplitLines(const std::string& text) {
   }
 }
 
-template <std::size_t N>
-std::function<void(std::string_view)> Setter(kd70::SharedText<N>& text) {
-  return [&text](std::string_view value) { text = value; };
+// The request a script names for the procedure it starts.
+int RequestNamed(const std::string& name) {
+  const std::pair<const char*, int> requests[] = {
+      {"insert", kd70::kInsertRecord}, {"change", kd70::kChangeRecord},
+      {"delete", kd70::kDeleteRecord}, {"select", kd70::kSelectRecord},
+      {"view", kd70::kViewRecord},
+  };
+  for (const auto& [word, code] : requests) {
+    if (name == word) {
+      return code;
+    }
+  }
+  return 0;
 }
 
-// What sets the sign-in global a script names ("VLX.PROCESO" or
-// "VLX:PROCESO", any case); empty when there is none of that name.
-std::function<void(std::string_view)> Global(std::string name) {
-  for (char& c : name) {
-    if (c == ':') {
-      c = '.';
-    }
+// What start and call give a procedure: a request and record buffer values.
+struct Handover {
+  int request = 0;
+  BufferValues buffers;
+};
+
+// The words after the procedure's name; empty when they can be handed over.
+std::string Gather(const std::vector<Word>& a, Handover& handover) {
+  std::size_t i = 1;
+  if (i < a.size() && !a[i].quoted && RequestNamed(a[i].text) != 0) {
+    handover.request = RequestNamed(a[i].text);
+    ++i;
   }
-  name = rt::upper(name);
-  const std::pair<const char*, std::function<void(std::string_view)>> globals[] = {
-      {"VLX.USUARIO", Setter(kd70::VLX.USUARIO)},
-      {"VLX.IDFUSR", Setter(kd70::VLX.IDFUSR)},
-      {"VLX.APLICACION", Setter(kd70::VLX.APLICACION)},
-      {"VLX.GRUPO", Setter(kd70::VLX.GRUPO)},
-      {"VLX.PROCESO", Setter(kd70::VLX.PROCESO)},
-      {"VLX.CNFOPCION", Setter(kd70::VLX.CNFOPCION)},
-      {"VLX.OCULTAARBOL", Setter(kd70::VLX.OCULTAARBOL)},
-      {"GLO.BOTON", Setter(kd70::GLO.BOTON)},
-      {"GLO.CIAUSR", Setter(kd70::GLO.CIAUSR)},
-  };
-  for (const auto& [global, setter] : globals) {
-    if (name == global) {
-      return setter;
-    }
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (; i + 1 < a.size(); i += 2) {
+    fields.emplace_back(a[i].text, a[i + 1].text);
   }
-  return {};
+  return GatherBuffers(fields, handover.buffers);
+}
+
+void HandOver(const Handover& handover) {
+  ApplyBuffers(handover.buffers);
+  kd70::GlobalRequest = static_cast<uint8_t>(handover.request);
 }
 
 std::string SignInRefusal(kd70::SignInResult result, const std::string& user) {
@@ -105,13 +114,31 @@ Runner::Outcome Runner::Setup(const Command& c) {
     return SignInRefusal(result, a[0].text);
   }
   if (c.name == "set") {
-    const std::function<void(std::string_view)> set = Global(a[0].text);
-    if (!set) {
-      return "no sign-in global \"" + a[0].text +
-             "\" (VLX.USUARIO, VLX.IDFUSR, VLX.APLICACION, VLX.GRUPO, VLX.PROCESO, "
-             "VLX.CNFOPCION, VLX.OCULTAARBOL, GLO.BOTON, GLO.CIAUSR)";
+    if (SetSignInGlobal(a[0].text, a[1].text)) {
+      return {};
     }
-    set(a[1].text);
+    if (a[0].text == "GlobalRequest" || a[0].text == "GlobalResponse") {
+      const int code = std::atoi(a[1].text.c_str());
+      if (code < 0 || code > 255 || std::to_string(code) != a[1].text) {
+        return a[0].text + " takes a number from 0 to 255, not \"" + a[1].text + "\"";
+      }
+      (a[0].text == "GlobalRequest" ? kd70::GlobalRequest : kd70::GlobalResponse) =
+          static_cast<uint8_t>(code);
+      return {};
+    }
+    std::optional<BufferField> field = FindBufferField(a[0].text);
+    if (!field) {
+      return "no sign-in global or record buffer field \"" + a[0].text +
+             "\" (VLX.USUARIO, VLX.IDFUSR, VLX.APLICACION, VLX.GRUPO, VLX.PROCESO, "
+             "VLX.CNFOPCION, VLX.OCULTAARBOL, GLO.BOTON, GLO.CIAUSR, GlobalRequest, "
+             "GlobalResponse, RSO:REVISOR...)";
+    }
+    std::string why;
+    std::optional<data::Value> value = FieldValue(field->field(), a[1].text, why);
+    if (!value) {
+      return why;
+    }
+    field->field().set(field->file->buffer(), *value);
     return {};
   }
   if (c.name == "clock") {
@@ -138,28 +165,59 @@ Runner::Outcome Runner::Setup(const Command& c) {
     return {};
   }
   // file-content
-  std::ofstream file{a[0].text, std::ios::binary | std::ios::trunc};
-  for (const std::string& line : SplitLines(a[1].text)) {
-    file << line << "\n";
+  LineFormat format;
+  for (std::size_t i = 2; i < a.size(); ++i) {
+    ChooseFormat(a[i].text, format);
   }
+  std::string why;
+  const std::optional<std::string> bytes = FileBytes(SplitLines(a[1].text), format, why);
+  if (!bytes) {
+    return "the file \"" + a[0].text + "\" was not written: " + why;
+  }
+  const std::filesystem::path path{a[0].text};
+  std::error_code made;
+  if (path.has_parent_path()) {
+    std::filesystem::create_directories(path.parent_path(), made);
+  }
+  std::ofstream file{path, std::ios::binary | std::ios::trunc};
+  file << *bytes;
   file.close();
-  if (!file) {
-    return "the file \"" + a[0].text + "\" could not be written";
+  if (made || !file) {
+    return "the file \"" + a[0].text + "\" could not be written" +
+           (made ? ": " + made.message() : std::string{});
   }
   return {};
 }
 
-Runner::Outcome Runner::Start(const std::string& name) {
+Runner::Outcome Runner::Start(const Command& c) {
+  const std::string& name = c.args[0].text;
   rt::Procedure procedure = surroundings_.find_procedure(name);
   if (!procedure) {
     return "no procedure \"" + name + "\" in the module or the sibling modules";
   }
-  std::shared_ptr<Responses> responses = responses_;
+  Handover handover;
+  if (std::string why = Gather(c.args, handover); !why.empty()) {
+    return why;
+  }
+  std::shared_ptr<Threads> threads = threads_;
   const rt::ThreadNumber thread = driver_.start(
-      [procedure = std::move(procedure), responses] {
+      [procedure = std::move(procedure), threads, handover = std::move(handover), name] {
+        HandOver(handover);
+        {
+          std::lock_guard lock{threads->mutex};
+          ThreadGlobals& mine = threads->by_thread[rt::current_thread()];
+          mine.procedure = name;
+          mine.request = &kd70::GlobalRequest;
+          mine.response = &kd70::GlobalResponse;
+        }
         procedure();
-        std::lock_guard lock{responses->mutex};
-        responses->by_thread[rt::current_thread()] = kd70::GlobalResponse;
+        std::lock_guard lock{threads->mutex};
+        ThreadGlobals& mine = threads->by_thread[rt::current_thread()];
+        mine.last_request = kd70::GlobalRequest;
+        mine.last_response = kd70::GlobalResponse;
+        mine.request = nullptr;
+        mine.response = nullptr;
+        mine.returned = true;
       },
       kProcedureStack);
   if (thread == 0) {
@@ -171,45 +229,17 @@ Runner::Outcome Runner::Start(const std::string& name) {
 }
 
 Runner::Outcome Runner::Call(const Command& c) {
-  rt::Procedure procedure = surroundings_.find_procedure(c.args[0].text);
+  const std::string& name = c.args[0].text;
+  rt::Procedure procedure = surroundings_.find_procedure(name);
   if (!procedure) {
-    return "no procedure \"" + c.args[0].text + "\" in the module or the sibling modules";
+    return "no procedure \"" + name + "\" in the module or the sibling modules";
   }
-  // The procedure runs on the script's own thread and nothing can act on it
-  // until it returns: a procedure waiting for input there would hang the
-  // session, so a watchdog ends it with a report naming what it waits for.
-  std::mutex mutex;
-  std::condition_variable returned;
-  bool done = false;
-  const rt::ThreadNumber script_thread = rt::current_thread();
-  std::thread watchdog([&] {
-    std::unique_lock lock{mutex};
-    if (returned.wait_for(lock, driver_.timeout(), [&] { return done; })) {
-      return;
-    }
-    std::string waiting = "input";
-    if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(script_thread))) {
-      waiting = "window \"" + w->state.caption + "\"";
-    }
-    for (const rt::ShownDialog& d : driver_.dialogs()) {
-      if (const auto* box = std::get_if<rt::MessageBoxRequest>(&d.dialog)) {
-        waiting = "the message box \"" + box->text + "\"";
-      }
-    }
-    Report(c, "timed out after " + std::to_string(driver_.timeout().count()) +
-                  " ms: the called procedure has not returned; it waits in " + waiting +
-                  "\ncall is for procedures that return by themselves; start opens a window "
-                  "on a thread of its own");
-    out_.flush();
-    std::_Exit(1);
-  });
-  procedure();
-  {
-    std::lock_guard lock{mutex};
-    done = true;
+  Handover handover;
+  if (std::string why = Gather(c.args, handover); !why.empty()) {
+    return why;
   }
-  returned.notify_one();
-  watchdog.join();
+  HandOver(handover);
+  Guarded(c, "the called procedure", procedure);
   last_called_response_ = kd70::GlobalResponse;
   last_was_call_ = true;
   return {};

@@ -21,12 +21,16 @@ class DriveToolTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Runs a script; its exit status and what it printed.
-  rt::ProgramOutput Drive(const std::string& script, const std::string& timeout_ms = "5000") {
+  rt::ProgramOutput Drive(const std::string& script, const std::string& timeout_ms = "5000",
+                          std::string database = {}) {
     const std::filesystem::path file = folder_ / "session.zd";
     std::ofstream{file} << script;
+    if (database.empty()) {
+      database = (folder_ / "zorva.db").string();
+    }
     std::optional<rt::ProgramOutput> out = rt::run_capturing(
         ZORVA_TEST_DRIVE,
-        {"--db", (folder_ / "zorva.db").string(), "--module", ZORVA_TEST_MODULE, "--settings",
+        {"--db", database, "--module", ZORVA_TEST_MODULE, "--settings",
          (folder_ / "zorva.ini").string(), "--timeout", timeout_ms, file.string()},
         std::chrono::seconds(60));
     EXPECT_TRUE(out);
@@ -159,5 +163,391 @@ TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   EXPECT_EQ(out.exit_status, 2);
   EXPECT_FALSE(std::filesystem::exists(folder_ / "zorva.db")) << "nothing ran";
 }
+
+// --- every command of the language, passing and failing ---------------------
+
+// What a case's lines begin on.
+enum class Scene {
+  kTypes,       // the support types register, as kSetup leaves it
+  kDemo,        // the demo desk, "soporte" signed in, no window open
+  kTree,        // the demo desk with the tree open and its first notification taken
+  kNothing,     // a new database, nothing done yet
+  kUnopenable,  // a database that cannot be opened: INIT shows a stop box
+};
+
+struct ScriptCase {
+  const char* name;
+  Scene scene;
+  std::string lines;
+  // Nothing: the script passes. Otherwise it fails and its report holds each
+  // of these texts (the line, what was expected, what was found).
+  std::vector<std::string> report;
+};
+
+// Names a case in the test's output.
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string Prelude(Scene scene) {
+  switch (scene) {
+    case Scene::kTypes:
+      return kSetup;
+    case Scene::kDemo:
+      return "signin soporte\n";
+    case Scene::kTree:
+      return "signin soporte\nstart ZORVA:TREEAPP\nwait \"Sistema de Soporte\"\nexpect notify 1 "
+             "0\n";
+    case Scene::kNothing:
+    case Scene::kUnopenable:
+      break;
+  }
+  return {};
+}
+
+// Turns on the assignment e-mail and sends it without the compose window.
+constexpr const char* kMailOn =
+    "sql \"UPDATE VSV SET VALOR = 'S' WHERE NOMBRE IN ('Zorva:enviarmail', 'Zorva:EmailAuto')\"\n"
+    "file-content ./DOCTOS/Zorva_Asignacion.txt \"Buenos dias|Gracias\" crlf\n";
+
+constexpr const char* kSiblingInits =
+    "TAVI1:INIT|PEXOR:INIT|TAVI0:INIT|CROLA:INIT|FANDO:INIT|MIRT:INIT|DRAV:INIT|HURNA:INIT|"
+    "BESK:INIT";
+constexpr const char* kSiblingKills =
+    "TAVI1:KILL|PEXOR:KILL|TAVI0:KILL|CROLA:KILL|FANDO:KILL|MIRT:KILL|DRAV:KILL|HURNA:KILL|"
+    "BESK:KILL";
+
+// Thirty more open requests of this year, beyond the page the browse loads.
+constexpr const char* kManyRequests =
+    "sql \"WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 129) "
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, HORA, RECEPTOR, REVISOR, DESCRIPCION) "
+    "SELECT i, '2026-06-01', 1, 'E01', 'E01', 'Masivo' FROM n\"\n"
+    "clock 2026-12-01 10:00:00\n"
+    "start ZORVA:BRWRSO\n"
+    "wait \"Requerimientos\"\n";
+
+const std::vector<ScriptCase>& Cases() {
+  static const std::vector<ScriptCase> cases = {
+      // The lifecycle: INIT and KILL again, and a module loaded but not initialised.
+      {"InitAndKillAgain",
+       Scene::kNothing,
+       std::string{"expect lifecycle \"\"\ninit\ninit\nexpect lifecycle \""} + kSiblingInits +
+           "\"\nkill\nkill\nexpect lifecycle \"" + kSiblingInits + "|" + kSiblingKills + "\"\n",
+       {}},
+      {"InitShowsInTheLifecycle",
+       Scene::kNothing,
+       "init\nexpect lifecycle \"\"\n",
+       {":2: expect lifecycle \"\"\n  expected: \"\"\n  found:    \"TAVI1:INIT|"}},
+      // Boxes at the start: answered by the script, or the end of the run.
+      {"AStopBoxAtStartIsAnswered",
+       Scene::kUnopenable,
+       "answer stop continue\nexpect global VLX.USUARIO \"\"\n",
+       {}},
+      {"AStopBoxAtStartNobodyAnswersEndsTheRun",
+       Scene::kUnopenable,
+       "signin soporte\n",
+       {"ZORVA:INIT has not returned; it waits in the stop box \"No se puede abrir la base de "
+        "datos"}},
+      // Stop boxes and the clipboard while the script runs.
+      {"StopBoxAndClipboard",
+       Scene::kDemo,
+       "sql \"DROP TABLE RSOS\"\nstart ZORVA:FRMRSOS insert RSO:CODACCIDENTE \"1\"\n"
+       "expect stop \"zorva:FrmRSOS: Error de la base de datos RSOS no such table: RSOS SELECT "
+       "* FROM RSOS  WHERE  RSOS.CODACCIDENTE = 1 ORDER BY RSOS.CNS\"\n"
+       "expect clipboard \"SELECT * FROM RSOS  WHERE  RSOS.CODACCIDENTE = 1 ORDER BY "
+       "RSOS.CNS\"\nanswer stop continue\n",
+       {}},
+      {"StopBoxAndClipboardMismatch",
+       Scene::kDemo,
+       "sql \"DROP TABLE RSOS\"\nstart ZORVA:FRMRSOS insert RSO:CODACCIDENTE \"1\"\n"
+       "expect stop \"Otro\"\nexpect clipboard \"Otro\"\nanswer stop continue\n",
+       {":4: expect stop \"Otro\"\n  expected: \"Otro\"\n  found:    \"zorva:FrmRSOS: Error",
+        ":5: expect clipboard \"Otro\"\n  expected: \"Otro\"\n  found:    \"SELECT * FROM RSOS"}},
+      {"ABoxLeftUnansweredFailsAtTheEnd",
+       Scene::kTypes,
+       "rightclick ?List 1\n",
+       {"at the end\n  a popup menu of window \"Tipos de Soporte\" was never answered"}},
+      // Message boxes: text across line ends, caption, icon, buttons, default.
+      {"MessageBox",
+       Scene::kTree,
+       "type ?loc:find \"zzz\"\n"
+       "expect message \"'zzz' not found.||Continue search from beginning?\"\n"
+       "expect message caption \"Search results\"\nexpect message icon question\n"
+       "expect message buttons \"yes|no\"\nexpect message default yes\nanswer no\n"
+       "key ?List1 alt+f12\nexpect message default cancel\nanswer cancel\n",
+       {}},
+      {"MessageBoxMismatch",
+       Scene::kTree,
+       "type ?loc:find \"zzz\"\n"
+       "expect message \"'zzz' not found. Continue search from beginning?\"\n"
+       "expect message caption \"Buscar\"\nexpect message icon exclamation\n"
+       "expect message buttons \"ok\"\nexpect message default no\nanswer no\n",
+       {"  expected: \"'zzz' not found. Continue search from beginning?\"\n"
+        "  found:    \"'zzz' not found.||Continue search from beginning?\"",
+        "  expected: \"Buscar\"\n  found:    \"Search results\"",
+        "  expected: \"exclamation\"\n  found:    \"question\"",
+        "  expected: \"ok\"\n  found:    \"yes|no\"", "  expected: \"no\"\n  found:    \"yes\""}},
+      // Popup menus: what they offer, a choice, a dismissal.
+      {"Menu",
+       Scene::kTypes,
+       "rightclick ?List 1\nexpect menu \"&Insertar|&Cambiar|&Borrar\"\nmenu cancel\n",
+       {}},
+      {"MenuMismatch",
+       Scene::kTypes,
+       "rightclick ?List 1\nexpect menu \"&Insertar\"\nmenu cancel\n",
+       {"  expected: \"&Insertar\"\n  found:    \"&Insertar|&Cambiar|&Borrar\""}},
+      {"MenuWithoutThatItem",
+       Scene::kTypes,
+       "rightclick ?List 1\nmenu \"&Imprimir\"\n",
+       {":7: menu \"&Imprimir\"\n  the popup menu", "has no enabled item \"&Imprimir\""}},
+      // The outbox where the company's mail settings put messages (./bandeja).
+      {"Outbox",
+       Scene::kDemo,
+       std::string{kMailOn} +
+           "call ZORVA:ENVIAREMAIL RSO:CODACCIDENTE \"1\"\nexpect outbox 1\n"
+           "expect outbox 1 to \"luis.castano@andina.example\"\n"
+           "expect outbox 1 cc \"soporte@korvex.example\"\n"
+           "expect outbox 1 from \"soporte@korvex.example\"\n"
+           "expect outbox 1 subject \"Re. No liquida la prima de servicios para empleados con "
+           "salario integral Asignacion 1\"\n"
+           "expect outbox 1 body \"Usuario Brevindo : Luis Fernando Castaño|Buenos "
+           "dias|Gracias|Numero de Asignacion : 1\"\n"
+           "expect field PROT:NOMBRE \"Luis Fernando Castaño\"\n",
+       {}},
+      {"OutboxMismatch",
+       Scene::kDemo,
+       std::string{kMailOn} + "call ZORVA:ENVIAREMAIL RSO:CODACCIDENTE \"1\"\nexpect outbox 2\n"
+                              "expect outbox 1 subject \"Re. Otro\"\nexpect outbox 2 to \"x\"\n",
+       {":5: expect outbox 2\n  expected: \"2\"\n  found:    \"1\"\n  in the outbox bandeja",
+        "  expected: \"Re. Otro\"\n  found:    \"Re. No liquida",
+        "  expected message 2 of the outbox bandeja\n  found:    1 messages"}},
+      // Windows of the same caption: the newest unless picked.
+      {"WaitPicksTheNewestOrTheNth",
+       Scene::kDemo,
+       "start MIRT:BRWTSP\nstart MIRT:BRWTSP\nwait \"Tipos de Soporte\" #2\nresize 300 200\n"
+       "wait \"Tipos de Soporte\"\nexpect window size \"300 200\"\n"
+       "wait \"Tipos de Soporte\" #1\nexpect window size \"274 216\"\n",
+       {}},
+      {"WaitForAPickNotThere",
+       Scene::kDemo,
+       "start MIRT:BRWTSP\nwait \"Tipos de Soporte\" #2\n",
+       {":3: wait \"Tipos de Soporte\" #2\n  timed out after",
+        "waiting for window \"Tipos de "
+        "Soporte\" #2 to open"}},
+      // A list's rows as a user counts them, and its loaded page.
+      {"RowsAndPageRows",
+       Scene::kDemo,
+       std::string{kManyRequests} +
+           "expect ?BROWSE:1 rows \"40\"\nexpect ?BROWSE:1 page-rows \"11\"\n",
+       {}},
+      {"RowsAndPageRowsMismatch",
+       Scene::kDemo,
+       std::string{kManyRequests} +
+           "expect ?BROWSE:1 rows \"11\"\nexpect ?BROWSE:1 page-rows \"40\"\n",
+       {"  expected: \"11\"\n  found:    \"40\"", "  expected: \"40\"\n  found:    \"11\""}},
+      // What a user cannot reach: a hidden window, a row in a collapsed branch.
+      {"AHiddenWindowShownAgain",
+       Scene::kTree,
+       "press ?Button4\nexpect notify 2 0\nexpect window hidden\n"
+       "post \"Sistema de Soporte\" 99999\nexpect window visible\npress ?Button7\n",
+       {}},
+      {"AHiddenWindowIsOutOfReach",
+       Scene::kTree,
+       "press ?Button4\nexpect window visible\npress ?Button7\n",
+       {"  expected: \"visible\"\n  found:    \"hidden\"",
+        ":7: press ?Button7\n  window 1 \"Sistema de Soporte\" (thread 2) is hidden: a user cannot "
+        "reach it"}},
+      {"TreeBranches",
+       Scene::kTree,
+       "expect ?List1 level 1 \"1 collapsed\"\nexpand ?List1 1\n"
+       "expect ?List1 level 1 \"1 expanded\"\nexpect ?List1 level 2 \"2 collapsed\"\n"
+       "select ?List1 2\ncontract ?List1 1\n",
+       {}},
+      {"ARowInACollapsedBranchIsOutOfReach",
+       Scene::kTree,
+       "expand ?List1 1\nexpect ?List1 level 2 \"2 expanded\"\nselect ?List1 3\n",
+       {"  expected: \"2 expanded\"\n  found:    \"2 collapsed\"",
+        ":7: select ?List1 3\n  row 3 of list \"?List1\" of window 1 \"Sistema de Soporte\" "
+        "(thread 2) lies in a collapsed branch: a user cannot reach it"}},
+      {"Colours",
+       Scene::kTree,
+       "expect ?List1 colours 1 \"default default #000000 #FFFF00\"\n",
+       {}},
+      {"ColoursMismatch",
+       Scene::kTree,
+       "expect ?List1 colours 1 \"default default default default\"\n",
+       {"  found:    \"default default #000000 #FFFF00\""}},
+      // Positions and sizes, the window's caption.
+      {"Geometry",
+       Scene::kTree,
+       "expect window caption \"Sistema de Soporte\"\nexpect window at \"0 0 233 377\"\n"
+       "expect ?List1 at \"4 88 224 288\"\nresize 300 200\nexpect window size \"300 200\"\n"
+       "expect ?List1 at \"4 88 291 111\"\n",
+       {}},
+      {"GeometryMismatch",
+       Scene::kTree,
+       "expect window caption \"Árbol\"\nexpect window at \"0 0 1 1\"\n"
+       "expect window size \"1 1\"\nexpect ?List1 at \"0 0 1 1\"\n",
+       {"  expected: \"Árbol\"\n  found:    \"Sistema de Soporte\"",
+        "  expected: \"0 0 1 1\"\n  found:    \"0 0 233 377\"",
+        "  expected: \"1 1\"\n  found:    \"233 377\"",
+        "  expected: \"0 0 1 1\"\n  found:    \"4 88 224 288\""}},
+      // Check boxes, tooltips, status messages, the focus, a sheet's tab.
+      {"ControlStates",
+       Scene::kTree,
+       "expect ?loc:exact unchecked\nselect ?loc:exact 1\nexpect ?loc:exact checked\n"
+       "expect ?loc:exact tooltip \"Buscar Exactamente\"\nexpect ?loc:exact status "
+       "\"Exactamente\"\n"
+       "expect ?Sheet1 tab \"1\"\nfocus ?loc:find\nexpect focus ?loc:find\n"
+       "expect no-control ?Button99\nexpect status \"\"\n",
+       {}},
+      {"ControlStatesMismatch",
+       Scene::kTree,
+       "expect ?loc:exact checked\nexpect ?loc:exact tooltip \"Buscar\"\n"
+       "expect ?loc:exact status \"\"\nexpect ?Sheet1 tab \"2\"\nexpect focus ?loc:find\n"
+       "expect no-control ?Button1\nexpect status \"Listo\"\n",
+       {"  expected: \"checked\"\n  found:    \"unchecked\"",
+        "  expected: \"Buscar\"\n  found:    \"Buscar Exactamente\"",
+        "  expected: \"\"\n  found:    \"Exactamente\"", "  expected: \"2\"\n  found:    \"1\"",
+        "  expected: \"?loc:find\"\n  found:    \"none\"",
+        "  expected no control ?Button1 in window \"Sistema de Soporte\"\n  found:    the window "
+        "has it",
+        "  expected: \"Listo\"\n  found:    \"\""}},
+      {"FocusOnAHiddenControl",
+       Scene::kTree,
+       "press ?Button4\nfocus ?loc:find\n",
+       {":6: focus ?loc:find\n  window 1 \"Sistema de Soporte\" (thread 2) is hidden"}},
+      // Keys: Tab, Escape, a registered hot key, and one the window has no use for.
+      {"Keys",
+       Scene::kTree,
+       "key ?loc:find tab\nexpect focus ?List2\nkey ?List1 alt+f12\nanswer cancel\n"
+       "key ?List1 escape\nexpect no-window \"Sistema de Soporte\"\n",
+       {}},
+      {"AKeyThatChangesNothing",
+       Scene::kTree,
+       "key ?List1 f1\n",
+       {":5: key ?List1 f1\n  f1 is no hot key of window \"Sistema de Soporte\": pressing it there "
+        "changes nothing"}},
+      // A procedure started with a request and a record in its buffer.
+      {"StartWithARequestAndARecord",
+       Scene::kDemo,
+       "start ZORVA:FRMRSO change RSO:CODACCIDENTE \"1\"\nwait \"Registro de Requerimientos\"\n"
+       "expect ?RSO:DESCRIPCION text \"No liquida la prima de servicios para empleados con "
+       "salario integral\"\n"
+       "expect ?RSO:IDAPLICATIVO items \"NR-Recursos Humanos Soporte|FC-Financiero "
+       "Soporte|NRD-Recursos Humanos Desarrollo|FCD-Financiero Desarrollo|WEB -Web\"\n"
+       "expect ?RSO:IDAPLICATIVO chosen \"NR-Recursos Humanos Soporte\"\n"
+       "expect global GlobalRequest thread last \"0\"\n"
+       "expect thread last \"ZORVA:FRMRSO\"\nexpect threads \"1\"\nclose\n"
+       "expect global GlobalResponse thread last \"2\"\nexpect thread last \"ended\"\n",
+       {}},
+      {"StartWithARecordNotThere",
+       Scene::kDemo,
+       "start ZORVA:FRMRSO change RSO:CODACCIDENTE \"999\"\n",
+       {":2: start ZORVA:FRMRSO change RSO:CODACCIDENTE \"999\"\n  no row of RSO has "
+        "RSO:CODACCIDENTE = 999"}},
+      {"ThreadsAndListsMismatch",
+       Scene::kDemo,
+       "start ZORVA:FRMRSO change RSO:CODACCIDENTE \"1\"\nwait \"Registro de Requerimientos\"\n"
+       "expect ?RSO:IDAPLICATIVO items \"NR\"\nexpect ?RSO:IDAPLICATIVO chosen \"FC\"\n"
+       "expect thread last \"ZORVA:BRWRSO\"\nexpect threads \"2\"\n"
+       "expect global GlobalRequest thread last \"2\"\n",
+       {"  expected: \"NR\"\n  found:    \"NR-Recursos Humanos Soporte|FC-",
+        "  expected: \"FC\"\n  found:    \"NR-Recursos Humanos Soporte\"",
+        "  expected: \"ZORVA:BRWRSO\"\n  found:    \"ZORVA:FRMRSO\"",
+        "  expected: \"2\"\n  found:    \"1\"\n", "  expected: \"2\"\n  found:    \"0\""}},
+      // Globals, module-wide variables and the script thread's buffers.
+      {"GlobalsAndFields",
+       Scene::kTree,
+       "expect global VLX.PROCESO \"Zorva:TreeApp\"\nexpect global OpenedFromReviewer \"0\"\n"
+       "set GlobalRequest \"4\"\nexpect global GlobalRequest \"4\"\n"
+       "set RSO:DESCRIPCION \"Hola\"\nexpect field RSO:DESCRIPCION \"Hola\"\n",
+       {}},
+      {"GlobalsAndFieldsMismatch",
+       Scene::kTree,
+       "expect global VLX.PROCESO \"zorva:BrwRSO\"\nexpect global DocumentPath \"./DOCTOS/\"\n"
+       "expect field RSO:DESCRIPCION \"Hola\"\nexpect global NADA \"\"\n",
+       {"  expected: \"zorva:BrwRSO\"\n  found:    \"Zorva:TreeApp\"",
+        "  expected: \"./DOCTOS/\"\n  found:    \"\"", "  expected: \"Hola\"\n  found:    \"\"",
+        "no sign-in global, GlobalRequest, GlobalResponse or module-wide variable \"NADA\""}},
+      // Notifications: their thread, and none coming.
+      {"Notifications",
+       Scene::kTree,
+       "expect no-notify 100\npress ?Button4\nexpect notify 2 0 from last\n",
+       {}},
+      {"NotificationsMismatch",
+       Scene::kTree,
+       "press ?Button4\nexpect no-notify 100\n"
+       "post \"Sistema de Soporte\" 99999\npress ?Button4\n"
+       "expect notify 2 0 from 1\n",
+       {"  expected no notification within 100 ms\n  found:    notification 2 0 from 2",
+        "  expected: \"2 0 from 1\"\n  found:    \"2 0 from 2\""}},
+      // Files: written in a format and a folder of their own, read back.
+      {"Files",
+       Scene::kNothing,
+       "file-content sub/dir/a.txt \"Añ|b\" crlf windows-1252\n"
+       "expect file sub/dir/a.txt bytes \"41 f1 0d 0a 62 0d 0a\"\n"
+       "expect file sub/dir/a.txt line-ends crlf\nexpect file sub/dir/a.txt encoding windows-1252\n"
+       "expect file sub/dir/a.txt \"Añ|b\"\nfile-content b.txt \"x\" utf-8-bom cr\n"
+       "expect file b.txt bytes \"ef bb bf 78 0d\"\nexpect file b.txt encoding utf-8-bom\n"
+       "expect no-file c.txt\n",
+       {}},
+      {"FilesMismatch",
+       Scene::kNothing,
+       "file-content a.txt \"Añ\"\nexpect file a.txt bytes \"41\"\n"
+       "expect file a.txt line-ends crlf\nexpect file a.txt encoding windows-1252\n"
+       "expect no-file a.txt\n",
+       {"  expected: \"41\"\n  found:    \"41 c3 b1 0a\"",
+        "  expected: \"crlf\"\n  found:    \"lf\"",
+        "  expected: \"windows-1252\"\n  found:    \"utf-8\"",
+        "  expected no file a.txt\n  found:    the file is there"}},
+  };
+  return cases;
+}
+
+class DriveLanguageTest : public DriveToolTest, public ::testing::WithParamInterface<ScriptCase> {
+ protected:
+  static void SetUpTestSuite() {
+    demo_ = std::filesystem::temp_directory_path() /
+            ("zorva-drive-demo-" + std::to_string(::getpid()) + ".db");
+    std::optional<rt::ProgramOutput> made = rt::run_capturing(
+        ZORVA_TEST_ADMIN, {"--db", demo_.string(), "demo"}, std::chrono::seconds(60));
+    ASSERT_TRUE(made && made->exit_status == 0);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove(demo_); }
+
+  static std::filesystem::path demo_;
+};
+
+std::filesystem::path DriveLanguageTest::demo_;
+
+TEST_P(DriveLanguageTest, PassesOrNamesTheLineWhatWasExpectedAndWhatWasFound) {
+  const ScriptCase& c = GetParam();
+  const std::filesystem::path here = std::filesystem::current_path();
+  // The mail settings, the body file and relative paths are the session's
+  // current folder's.
+  std::filesystem::current_path(folder_);
+  std::string database = (folder_ / "zorva.db").string();
+  if (c.scene == Scene::kDemo || c.scene == Scene::kTree) {
+    std::filesystem::copy_file(demo_, database);
+  } else if (c.scene == Scene::kUnopenable) {
+    database = (folder_ / "no-such-folder" / "zorva.db").string();
+  }
+  const rt::ProgramOutput out = Drive(Prelude(c.scene) + c.lines, "3000", database);
+  std::filesystem::current_path(here);
+  if (c.report.empty()) {
+    EXPECT_EQ(out.exit_status, 0) << out.out;
+    return;
+  }
+  EXPECT_EQ(out.exit_status, 1) << out.out;
+  for (const std::string& text : c.report) {
+    EXPECT_NE(out.out.find(text), std::string::npos) << "missing: " << text << "\nin:\n" << out.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCommand, DriveLanguageTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) {
+                           return std::string{info.param.name};
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,10 +49,22 @@ TEST(ExportTable, HostOpensTheLibraryAndRunsItsLifecycleByName) {
                                                 {"ZORVA:UNLOAD", ZORVA_EXPORT_UNLOAD},
                                                 {"ZORVA:INIT", ZORVA_EXPORT_INIT},
                                                 {"ZORVA:KILL", ZORVA_EXPORT_KILL}};
+  const std::vector<std::string> variables = {"ZORVA:DocumentPath", "ZORVA:DocumentToOpen",
+                                              "ZORVA:MessageFileName", "ZORVA:OpenedFromReviewer"};
   for (const auto& [name, entry] : by_name) {
     const auto kind = lifecycle.find(name);
-    EXPECT_EQ(entry->kind, kind == lifecycle.end() ? ZORVA_EXPORT_PROCEDURE : kind->second) << name;
+    const bool variable = std::find(variables.begin(), variables.end(), name) != variables.end();
+    EXPECT_EQ(entry->kind, kind != lifecycle.end() ? kind->second
+                           : variable              ? ZORVA_EXPORT_VARIABLE
+                                                   : ZORVA_EXPORT_PROCEDURE)
+        << name;
   }
+  // A variable reads like snprintf: the whole length, the text cut to the buffer.
+  const auto read =
+      reinterpret_cast<zorva_read_function>(by_name.at("ZORVA:OpenedFromReviewer")->function);
+  char text[4] = "xyz";
+  EXPECT_EQ(read(text, sizeof text), 1u);
+  EXPECT_STREQ(text, "0");
 
   // The module and this program share the suite's libraries: what INIT and
   // KILL do through the table shows here.
