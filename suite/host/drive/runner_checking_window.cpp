@@ -181,9 +181,6 @@ Runner::Outcome Runner::ExpectControl(const Command& c) {
   if (property == "required") {
     return flag(s.required, "required", "not required");
   }
-  if (property == "read-only") {
-    return flag(s.read_only, "read-only", "not read-only");
-  }
   if (property == "checked" || property == "unchecked") {
     return flag(s.checked == (property == "checked"), property.c_str(),
                 s.checked ? "checked" : "unchecked");

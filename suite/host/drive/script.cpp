@@ -109,12 +109,12 @@ std::optional<std::vector<Word>> Split(std::string_view line, std::string& sourc
 std::string CheckExpectControl(const std::vector<Word>& a) {
   if (a.size() < 2) {
     return "expect <control> takes what to check: text, enabled, disabled, hidden, visible, "
-           "required, read-only, checked, unchecked, rows, page-rows, row N, selected, "
+           "required, checked, unchecked, rows, page-rows, row N, selected, "
            "cell ROW COL, level ROW, colours ROW, items, chosen, tab, tooltip, status or at";
   }
   const std::string& property = a[1].text;
-  if (IsOneOf(a[1], {"enabled", "disabled", "hidden", "visible", "required", "read-only", "checked",
-                     "unchecked"})) {
+  if (IsOneOf(a[1],
+              {"enabled", "disabled", "hidden", "visible", "required", "checked", "unchecked"})) {
     return a.size() == 2 ? std::string{} : "expect <control> " + property + " takes no value";
   }
   if (IsOneOf(a[1], {"text", "rows", "page-rows", "selected", "items", "chosen", "tab", "tooltip",

@@ -111,7 +111,6 @@ TEST(DriveScriptTest, EveryFormOfTheLanguageIsAccepted) {
       "expect ?List1 colours 1 \"default default #000000 #FFFF00\"",
       "expect ?loc:exact checked",
       "expect ?loc:exact unchecked",
-      "expect ?RSO:HORA read-only",
       "expect ?RSO:IDAPLICATIVO items \"a|b\"",
       "expect ?RSO:IDAPLICATIVO chosen \"a\"",
       "expect ?Sheet1 tab \"1\"",

@@ -420,7 +420,8 @@ const std::vector<ScriptCase>& Cases() {
       // Keys: Tab, Escape, a registered hot key, and one the window has no use for.
       {"Keys",
        Scene::kTree,
-       "key ?loc:find tab\nexpect focus ?List2\nkey ?List1 alt+f12\nanswer cancel\n"
+       "key ?loc:find tab\nexpect focus ?List2\nkey ?Button7 enter\n"
+       "expect ?List1 level 1 \"1 expanded\"\nkey ?List1 alt+f12\nanswer cancel\n"
        "key ?List1 escape\nexpect no-window \"Sistema de Soporte\"\n",
        {}},
       {"AKeyThatChangesNothing",
@@ -456,6 +457,38 @@ const std::vector<ScriptCase>& Cases() {
         "  expected: \"FC\"\n  found:    \"NR-Recursos Humanos Soporte\"",
         "  expected: \"ZORVA:BRWRSO\"\n  found:    \"ZORVA:FRMRSO\"",
         "  expected: \"2\"\n  found:    \"1\"\n", "  expected: \"2\"\n  found:    \"0\""}},
+      {"CallWithAFieldNoBufferHas",
+       Scene::kDemo,
+       "call ZORVA:ENVIAREMAIL RSO:NADA \"1\"\n",
+       {":2: call ZORVA:ENVIAREMAIL RSO:NADA \"1\"\n  no record buffer has a field RSO:NADA"}},
+      {"TheReviewerBrowseForAReviewer",
+       Scene::kDemo,
+       "start ZORVA:BRWRSORPTA RSO:REVISOR \"E02\"\n"
+       "wait \"Respuestas a Requerimientos por Revisor\"\nexpect ?BROWSE:1 rows \"2\"\n"
+       "expect ?BROWSE:1 cell 1 10 \"E02\"\n",
+       {}},
+      {"RightClickPastTheRows",
+       Scene::kTypes,
+       "rightclick ?List 9\n",
+       {":6: rightclick ?List 9\n  list \"?List\" of window", "has 2 rows, not row 9"}},
+      {"ExpandARowOutOfReach",
+       Scene::kTree,
+       "expand ?List1 3\n",
+       {":5: expand ?List1 3\n  row 3 of list \"?List1\"", "lies in a collapsed branch"}},
+      {"SetWhatIsNotThere",
+       Scene::kDemo,
+       "set GlobalRequest \"300\"\n",
+       {":2: set GlobalRequest \"300\"\n  GlobalRequest takes a number from 0 to 255, not "
+        "\"300\""}},
+      {"SetAFieldNoBufferHas",
+       Scene::kDemo,
+       "set RSO:NADA \"1\"\n",
+       {":2: set RSO:NADA \"1\"\n  no sign-in global or record buffer field \"RSO:NADA\""}},
+      {"AFileWindows1252CannotHold",
+       Scene::kNothing,
+       "file-content a.txt \"漢字\" windows-1252\nexpect no-file a.txt\n",
+       {":1: file-content a.txt \"漢字\" windows-1252\n  the file \"a.txt\" was not written: the "
+        "text has characters Windows-1252 cannot hold"}},
       // Globals, module-wide variables and the script thread's buffers.
       {"GlobalsAndFields",
        Scene::kTree,
