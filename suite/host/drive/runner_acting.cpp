@@ -104,12 +104,8 @@ Runner::Outcome Runner::Act(const Command& c) {
     return WaitFor(a[0].text, a.size() == 2 ? std::stoi(a[1].text.substr(1)) : 0);
   }
   if (c.name == "answer" && a[0].text == "stop") {
-    const rt::StopChoice choice = a.size() == 2 && a[1].text == "end"
-                                      ? rt::StopChoice::kEndApplication
-                                      : rt::StopChoice::kGoOn;
-    if (a.size() == 1) {
-      return "answer stop takes continue or end";
-    }
+    const rt::StopChoice choice =
+        a[1].text == "end" ? rt::StopChoice::kEndApplication : rt::StopChoice::kGoOn;
     if (Pending<rt::StopBoxRequest>()) {
       return Acted(driver_.answer_stop(choice));
     }

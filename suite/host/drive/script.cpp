@@ -287,7 +287,8 @@ std::string Check(const Command& command) {
     return "wait takes a caption and may pick one of the windows of that caption (#1 the "
            "oldest, #2...)";
   }
-  if (name == "answer" && n == 2 && !(a[0].text == "stop" && IsOneOf(a[1], {"continue", "end"}))) {
+  if (name == "answer" && (n == 2 || a[0].text == "stop") &&
+      !(n == 2 && a[0].text == "stop" && IsOneOf(a[1], {"continue", "end"}))) {
     return "answer stop takes continue or end";
   }
   if (name == "file-content") {

@@ -165,6 +165,7 @@ TEST(DriveScriptTest, RefusesLinesOutsideTheLanguage) {
       {"resize ancho 200", "width and a height"},
       {"wait \"Requerimientos\" 2", "may pick one of the windows"},
       {"answer stop maybe", "answer stop takes continue or end"},
+      {"answer stop", "answer stop takes continue or end"},
       {"file-content a.txt \"x\" latin1", "file-content takes crlf"},
       {"start ZORVA:FRMRSO modify", "after the procedure come a request"},
       {"start ZORVA:FRMRSO RSO:CODACCIDENTE 1", "after the procedure come a request"},

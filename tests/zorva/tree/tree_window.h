@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/front_end.h"
 #include "platform/runtime/headless_driver.h"
 #include "platform/runtime/threads.h"
 #include "tests/zorva/tree/tree_database.h"
@@ -36,8 +37,10 @@ class TreeWindowTest : public TreeDatabaseTest {
 
   void TearDown() override {
     for (rt::ThreadNumber thread : threads_) {
+      // A close-down, as the host ends a session: it reaches a tree that hid
+      // itself, which no user can close.
       if (const auto window = rt::top_window(thread); window != 0) {
-        (void)driver_.close_window(window);
+        (void)rt::post(window, rt::Event::close_down());
       }
       EXPECT_TRUE(driver_.wait_thread_end(thread));
     }

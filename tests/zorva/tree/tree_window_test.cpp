@@ -92,6 +92,9 @@ TEST_P(TreeWindow, OpensAtTheProcedureTheSuiteWasIn) {
 TEST_P(TreeWindow, ExpandAndCollapseAllSelectTheFirstNode) {
   Allow({"Besk:WinClaLI"});
   const rt::WindowId window = Open();
+  // A user reaches the fifth node by opening the branches above it.
+  ASSERT_TRUE(driver_.expand(window, tree::kList1, 1));
+  ASSERT_TRUE(driver_.expand(window, tree::kList1, 4));
   ASSERT_TRUE(driver_.choose_row(window, tree::kList1, 5));
   ASSERT_TRUE(driver_.press(window, tree::kButton7));
   EXPECT_EQ(Levels(window), (std::vector<int>{1, 2, 2, 2, 3, 2, 2}));
