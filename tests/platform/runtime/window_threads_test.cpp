@@ -189,6 +189,10 @@ TEST(Notifications, ReachThreadOneAndOtherThreadsWindows) {
   ASSERT_DRIVEN(hidden);
   EXPECT_EQ(*hidden, (Notification{2, receiver.load(), tree}));
   EXPECT_TRUE(driver.window(*tree_window)->state.hidden);
+  DriveResult unseen = driver.press(*tree_window, "?Ask");
+  ASSERT_FALSE(unseen.ok()) << "a user cannot reach a hidden window";
+  EXPECT_NE(unseen.error().find("is hidden: a user cannot reach it"), std::string::npos)
+      << unseen.error();
 
   ASSERT_TRUE(post(*tree_window, Event::user(99999)));
   ASSERT_DRIVEN(driver.wait_window(tree));
@@ -328,6 +332,51 @@ TEST_F(DriverTest, EndingTheApplicationFromAStopBoxClosesDownEveryWindow) {
   EXPECT_FALSE(driver.window(window)->open);
 }
 
+TEST_F(DriverTest, AStopBoxIsListedAsWaitingAndAnsweredByHand) {
+  ASSERT_FALSE(driver.type(window, "?Entry", "x").ok());
+  const std::vector<ShownDialog> waiting = driver.waiting();
+  ASSERT_EQ(waiting.size(), 1u);
+  EXPECT_EQ(waiting[0].thread, thread);
+  Driven<StopBoxRequest> stop = driver.wait_stop_box();
+  ASSERT_DRIVEN(stop);
+  EXPECT_EQ(stop->text, "falla RSOS");
+  ASSERT_DRIVEN(driver.answer_stop(StopChoice::kGoOn));
+  EXPECT_TRUE(driver.waiting().empty());
+  EXPECT_FALSE(driver.halted());
+  EXPECT_FALSE(driver.answer_stop(StopChoice::kGoOn).ok()) << "none is left to answer";
+}
+
+TEST(DriverRows, ARowIsReachableUnlessACollapsedRowAboveHidesIt) {
+  auto rows = [](std::vector<int> levels) {
+    std::vector<ListRow> made;
+    for (int level : levels) {
+      ListRow row;
+      row.level = level;
+      made.push_back(row);
+    }
+    return made;
+  };
+  const struct {
+    std::vector<int> levels;
+    int row;
+    bool reachable;
+  } cases[] = {
+      {{-1, 2, 2}, 1, true},
+      {{-1, 2, 2}, 2, false},
+      {{1, -2, 3, 2}, 3, false},
+      {{1, -2, 3, 2}, 4, true},
+      {{1, 2, -3, 4, 2}, 4, false},
+      {{-1, -2, 3}, 3, false},
+      {{1, 2, 3}, 3, true},
+      {{1}, 0, false},
+      {{1}, 2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.levels) + " row " + std::to_string(c.row));
+    EXPECT_EQ(row_reachable(rows(c.levels), c.row), c.reachable);
+  }
+}
+
 TEST_F(DriverTest, WaitsThatTimeOutNameTheWindowAndWhatWasAwaited) {
   driver.set_timeout(std::chrono::milliseconds(200));
   EXPECT_FALSE(driver.press(window, "?Nothing").ok());
@@ -464,8 +513,12 @@ TEST(DriverControls, CheckBoxesDropListsTabsTreesAndSizeReachTheirVariables) {
   ASSERT_DRIVEN(driver.choose_item(*w, "?RSO:IDAPLICATIVO", "WEB -Web"));
   EXPECT_FALSE(driver.choose_item(*w, "?RSO:IDAPLICATIVO", "FC-Financiero").ok());
   ASSERT_DRIVEN(driver.choose_tab(*w, "?Tab2"));
+  DriveResult folded = driver.choose_row(*w, "?List1", 2);
+  ASSERT_FALSE(folded.ok()) << "the folder lies in the collapsed root";
+  EXPECT_NE(folded.error().find("lies in a collapsed branch"), std::string::npos) << folded.error();
   ASSERT_DRIVEN(driver.expand(*w, "?List1", 1));
   EXPECT_EQ(driver.rows(*w, "?List1")->at(0).level, 1);
+  ASSERT_DRIVEN(driver.choose_row(*w, "?List1", 2));
   ASSERT_DRIVEN(driver.focus(*w, "?List1"));
   EXPECT_EQ(driver.window(*w)->state.focus, 6);
   ASSERT_DRIVEN(driver.resize(*w, 300, 200));
