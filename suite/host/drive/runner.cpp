@@ -123,17 +123,17 @@ void Runner::Guarded(const Command& c, const std::string& what, const std::funct
     if (returned.wait_for(lock, driver_.timeout(), [&] { return done; })) {
       return;
     }
-    std::string waiting = "input";
+    std::string waiting = "it shows no window or box: it is still busy";
     if (rt::Driven<rt::MirroredWindow> w = driver_.window(rt::top_window(script_thread))) {
-      waiting = "window " + Quoted(w->state.caption);
+      waiting = "it waits in window " + Quoted(w->state.caption);
     }
     for (const rt::ShownDialog& d : driver_.waiting()) {
       if (d.thread == script_thread) {
-        waiting = Described(d.dialog);
+        waiting = "it waits in " + Described(d.dialog);
       }
     }
     Report(c, "timed out after " + std::to_string(driver_.timeout().count()) + " ms: " + what +
-                  " has not returned; it waits in " + waiting +
+                  " has not returned; " + waiting +
                   (c.name == "call" ? "\ncall is for procedures that return by themselves; "
                                       "start opens a window on a thread of its own"
                                     : ""));
