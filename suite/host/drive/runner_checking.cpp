@@ -1,6 +1,6 @@
 // The checking commands about the session: dialogs, notifications, the
 // procedures' globals and buffers, threads, the database and the clipboard.
-#include <thread>
+#include <chrono>
 
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"

@@ -3,16 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "platform/runtime/clock.h"
-#include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/host/drive/file_text.h"
 #include "suite/host/drive/record_fields.h"
 #include "suite/host/drive/runner.h"
 #include "suite/host/drive/sign_in_globals.h"
-#include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/kd70/globals.h"
 #include "suite/kd70/sign_in.h"
