@@ -287,6 +287,15 @@ const std::vector<ScriptCase>& Cases() {
         "  expected: \"Buscar\"\n  found:    \"Search results\"",
         "  expected: \"exclamation\"\n  found:    \"question\"",
         "  expected: \"ok\"\n  found:    \"yes|no\"", "  expected: \"no\"\n  found:    \"yes\""}},
+      {"TheDocumentOpenersMessage",
+       Scene::kDemo,
+       "file-content ./DOCTOS/otro.txt \"x\"\n"
+       "sql \"UPDATE RSO SET CODDOCTO = './DOCTOS/falta.doc' WHERE CODACCIDENTE = 4\"\n"
+       "clock 2026-12-01 10:00:00\nstart ZORVA:BRWRSO\nwait \"Requerimientos\"\npress ?Button9\n"
+       "expect message \"File not found|./DOCTOS/falta.doc\"\nexpect message caption \"\"\n"
+       "expect message icon none\nexpect global DocumentToOpen \"./DOCTOS/falta.doc\"\n"
+       "answer ok\n",
+       {}},
       // Popup menus: what they offer, a choice, a dismissal.
       {"Menu",
        Scene::kTypes,
