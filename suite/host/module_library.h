@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/runtime/threads.h"
+#include "suite/host/export_table.h"
 #include "suite/host/shared_library.h"
-#include "zorva/module/export_table.h"
 
 namespace appkit {
 class ErrorClass;

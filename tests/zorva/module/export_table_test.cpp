@@ -12,7 +12,7 @@
 #include "suite/kd70/files.h"
 #include "suite/siblings/common/module_life.h"
 #include "tests/support/db/engine_test.h"
-#include "zorva/module/export_table.h"
+#include "suite/host/export_table.h"
 
 namespace zorva_test {
 namespace {

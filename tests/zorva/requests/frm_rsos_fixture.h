@@ -11,7 +11,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/headless_driver.h"
 #include "tests/zorva/module/module_database.h"
-#include "zorva/module/export_table.h"
+#include "suite/host/export_table.h"
 #include "zorva/module/exports.h"
 #include "zorva/module/global_requests.h"
 #include "zorva/module/module_objects.h"
