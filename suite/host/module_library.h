@@ -59,8 +59,4 @@ class ModuleLibrary {
   zorva_export_function unload_ = nullptr;
 };
 
-// The library the host loads when none is named: ZORVA_MODULE, else the one
-// built beside this program.
-std::filesystem::path DefaultModuleFile();
-
 }  // namespace host
