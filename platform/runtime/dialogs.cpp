@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/runtime/current_dir.h"
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/front_end.h"
 #include "platform/runtime/reply_channel_state.h"
 #include "platform/runtime/runtime_core.h"
@@ -92,6 +93,9 @@ Button fallback_button(const MessageBoxRequest& request) {
 }
 
 Button message_box(const MessageBoxRequest& request) {
+  if (request.icon == MessageIcon::kExclamation || request.icon == MessageIcon::kError) {
+    log_event(LogKind::kShown, request.caption, request.text);
+  }
   std::optional<DialogAnswer> answer = ask(request);
   if (answer) {
     if (const Button* pressed = std::get_if<Button>(&*answer);
@@ -109,6 +113,7 @@ Button message_box(std::string_view text, std::string_view caption, MessageIcon 
 }
 
 StopChoice stop_box(std::string_view text) {
+  log_event(LogKind::kShown, {}, text);
   std::optional<DialogAnswer> answer = ask(StopBoxRequest{std::string(text)});
   const StopChoice* choice = answer ? std::get_if<StopChoice>(&*answer) : nullptr;
   if (choice != nullptr && *choice == StopChoice::kEndApplication) {

@@ -10,6 +10,7 @@
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/threads.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
@@ -50,10 +51,15 @@ int main(int argc, char** argv) {
                           QString::fromStdString(error));
     return 1;
   }
+  if (!rt::open_event_log(rt::default_event_log(), error)) {
+    std::fprintf(stderr, "zorva: %s\n", error.c_str());
+  }
   host::HostServices services{host::DefaultSettingsFile()};
   std::unique_ptr<host::ModuleLibrary> module =
       host::ModuleLibrary::Open(host::DefaultModuleFile(), error);
   if (!module) {
+    rt::log_event(rt::LogKind::kShown, "Sistema de Soporte",
+                  "No se pudo cargar el módulo de soporte: " + error);
     QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
                           QStringLiteral("No se pudo cargar el módulo de soporte:\n%1")
                               .arg(QString::fromStdString(error)));
