@@ -7,10 +7,7 @@ namespace rt {
 std::filesystem::path program_folder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
-    return {};
-  }
-  return program.parent_path();
+  return error ? std::filesystem::path{} : program.parent_path();
 }
 
 }  // namespace rt
