@@ -93,7 +93,11 @@ Button fallback_button(const MessageBoxRequest& request) {
 }
 
 Button message_box(const MessageBoxRequest& request) {
-  if (request.icon == MessageIcon::kExclamation || request.icon == MessageIcon::kError) {
+  // An error box, or a warning the user can only acknowledge; a warning that
+  // asks something is a question, not an error.
+  const bool acknowledge_only = (request.buttons & (request.buttons - 1)) == 0;
+  if (request.icon == MessageIcon::kError ||
+      (request.icon == MessageIcon::kExclamation && acknowledge_only)) {
     log_event(LogKind::kShown, request.caption, request.text);
   }
   std::optional<DialogAnswer> answer = ask(request);

@@ -75,12 +75,14 @@ TEST_F(EventLogTest, TheProcedureOfTheThreadNamesTheWindowBeforeTheCaption) {
   EXPECT_TRUE(lines[0].ends_with(" | - | zorva:FrmRSO | mensaje | No existe Email")) << lines[0];
 }
 
-TEST_F(EventLogTest, ErrorBoxesAndStopBoxesAreLoggedOtherBoxesAreNot) {
+TEST_F(EventLogTest, ErrorBoxesWarningsToAcknowledgeAndStopBoxesAreLoggedQuestionsAreNot) {
   Open();
   rt::message_box("Falta el cliente", "Requerimientos", rt::MessageIcon::kExclamation);
   rt::message_box("No se pudo guardar", "Requerimientos", rt::MessageIcon::kError);
   rt::message_box("¿Borrar el requerimiento?", "Requerimientos", rt::MessageIcon::kQuestion,
                   rt::kButtonYes | rt::kButtonNo);
+  rt::message_box("Define Seguridad en ZORVA", "ZORVA", rt::MessageIcon::kExclamation,
+                  rt::kButtonYes | rt::kButtonCancel);
   rt::message_box("El mensaje quedó en la bandeja", "Correo", rt::MessageIcon::kInformation);
   rt::stop_box("zorva:BrwRSO: la base de datos no responde");
   const std::string text = read_text(file_);
@@ -90,6 +92,7 @@ TEST_F(EventLogTest, ErrorBoxesAndStopBoxesAreLoggedOtherBoxesAreNot) {
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("Borrar"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Define Seguridad"), std::string::npos) << text;
   EXPECT_EQ(text.find("bandeja"), std::string::npos) << text;
 }
 
