@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
   if (target.empty()) {
     target = kd70::DatabaseTarget(nullptr);
   }
+  // Asked only to look, the command never makes a database that is not there.
+  if (status->parsed() && sqldb::engine_of(target) == sqldb::Engine::kSqlite &&
+      !std::filesystem::exists(target)) {
+    return Failed("no existe la base de datos " + target + "; se crea con: zorva-admin --db " +
+                  target + " schema");
+  }
   std::string message;
   sqldb::Connection* connection = Prepare(target, message);
   if (connection == nullptr) {

@@ -1,5 +1,6 @@
 #include "platform/appkit/error_class.h"
 
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/text.h"
 
 namespace appkit {
@@ -20,10 +21,20 @@ std::string describe(const data::FileError& error, std::string_view separator = 
   return text;
 }
 
+// The status the log asks for the window of a thread: that of the error
+// handler set up last (the one in force).
+std::atomic<ErrorClass::StatusSource> logged_status{&ThisThreadErrorStatus};
+
+std::string ProcedureOfThisThread() {
+  return logged_status.load()().Procedure();
+}
+
 }  // namespace
 
 void ErrorClass::Init(StatusSource status) {
   status_.store(status ? status : &ThisThreadErrorStatus);
+  logged_status.store(status_.load());
+  rt::set_event_log_window_namer(&ProcedureOfThisThread);
 }
 
 void ErrorClass::Kill() {
@@ -64,6 +75,10 @@ rt::StopChoice ErrorClass::StopWithStatement(std::string_view text, std::string_
 }
 
 data::Level ErrorClass::ReportFileError(const data::FileError& error) {
+  if (error.code != data::ErrorCode::kNone && error.code != data::ErrorCode::kNotFound) {
+    const std::string engine = error.engine_code.empty() ? "" : " [" + error.engine_code + "]";
+    rt::log_event(rt::LogKind::kDatabase, GetProcedureName(), describe(error, ": ") + engine);
+  }
   Status().SetLastError({.code = static_cast<int>(error.code),
                          .text = describe(error),
                          .file = error.file,

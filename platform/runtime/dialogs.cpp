@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/runtime/current_dir.h"
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/front_end.h"
 #include "platform/runtime/reply_channel_state.h"
 #include "platform/runtime/runtime_core.h"
@@ -92,6 +93,13 @@ Button fallback_button(const MessageBoxRequest& request) {
 }
 
 Button message_box(const MessageBoxRequest& request) {
+  // An error box, or a warning the user can only acknowledge; a warning that
+  // asks something is a question, not an error.
+  const bool acknowledge_only = (request.buttons & (request.buttons - 1)) == 0;
+  if (request.icon == MessageIcon::kError ||
+      (request.icon == MessageIcon::kExclamation && acknowledge_only)) {
+    log_event(LogKind::kShown, request.caption, request.text);
+  }
   std::optional<DialogAnswer> answer = ask(request);
   if (answer) {
     if (const Button* pressed = std::get_if<Button>(&*answer);
@@ -109,6 +117,7 @@ Button message_box(std::string_view text, std::string_view caption, MessageIcon 
 }
 
 StopChoice stop_box(std::string_view text) {
+  log_event(LogKind::kShown, {}, text);
   std::optional<DialogAnswer> answer = ask(StopBoxRequest{std::string(text)});
   const StopChoice* choice = answer ? std::get_if<StopChoice>(&*answer) : nullptr;
   if (choice != nullptr && *choice == StopChoice::kEndApplication) {

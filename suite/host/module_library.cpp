@@ -1,7 +1,5 @@
 #include "suite/host/module_library.h"
 
-#include <cstdlib>
-
 #include "platform/runtime/text.h"
 
 namespace host {
@@ -125,19 +123,6 @@ void ModuleLibrary::Init(appkit::ErrorClass* errors, appkit::INIClass* settings)
 
 void ModuleLibrary::Kill() const {
   find("ZORVA:KILL", ZORVA_EXPORT_KILL)->function();
-}
-
-std::filesystem::path DefaultModuleFile() {
-  if (const char* named = std::getenv("ZORVA_MODULE"); named != nullptr && *named != '\0') {
-    return named;
-  }
-#ifdef ZORVA_BUILT_MODULE
-  if (std::filesystem::exists(ZORVA_BUILT_MODULE)) {
-    return ZORVA_BUILT_MODULE;
-  }
-#endif
-  // The loader's own search (LD_LIBRARY_PATH, the system folders).
-  return "libzorva.so";
 }
 
 }  // namespace host

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/runtime/threads.h"
+#include "suite/host/export_table.h"
 #include "suite/host/shared_library.h"
-#include "zorva/module/export_table.h"
 
 namespace appkit {
 class ErrorClass;
@@ -65,9 +65,5 @@ class ModuleLibrary {
   std::vector<Export> exports_;
   zorva_export_function unload_ = nullptr;
 };
-
-// The library the host loads when none is named: ZORVA_MODULE, else the one
-// built beside this program.
-std::filesystem::path DefaultModuleFile();
 
 }  // namespace host

@@ -1,5 +1,7 @@
 #include "suite/kd70/sign_in.h"
 
+#include "platform/runtime/event_log.h"
+#include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/globals.h"
@@ -47,6 +49,7 @@ SignInResult TakeProfile(std::string_view application) {
     return SignInResult::kInactive;
   }
   VLX.USUARIO = USR.USUARIO.str();
+  rt::set_event_log_user(rt::clip(USR.USUARIO.str()));
   VLX.IDFUSR = USR.IDFUSR.str();
   VLX.GRUPO = USR.GRUPO.str();
   VLX.OCULTAARBOL = USR.OCULTAARBOL.str();

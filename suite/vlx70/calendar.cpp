@@ -42,7 +42,7 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "julio", "agosto",  "septiembre", "octubre", "noviembre", "diciembre"};
 
 std::string day_name(int cell) {
-  std::array<char, 8> name{};
+  std::array<char, 16> name{};  // room for any int, so no output is cut
   std::snprintf(name.data(), name.size(), "?Dia%02d", cell + 1);
   return name.data();
 }

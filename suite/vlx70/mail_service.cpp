@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/text.h"
 #include "suite/vlx70/mail_encoding.h"
 #include "suite/vlx70/outbox.h"
@@ -134,9 +135,12 @@ MailResult deliver_mail(const MailMessage& message, const MailSettings& settings
       return result;
     }
     transport_error = sent.error;
+    rt::log_event(rt::LogKind::kMail, {},
+                  "no se envió por " + settings.host + ": " + transport_error);
   }
   const OutboxResult kept = write_to_outbox(settings.outbox, text, stamp.date);
   if (!kept.error.empty()) {
+    rt::log_event(rt::LogKind::kMail, {}, "no quedó en la bandeja de salida: " + kept.error);
     result.outcome = MailOutcome::kLost;
     result.problem = transport_error.empty() ? kept.error : transport_error + ". " + kept.error;
     return result;

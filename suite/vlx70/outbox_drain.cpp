@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/file_lock.h"
 #include "suite/vlx70/smtp_client.h"
 
@@ -159,12 +160,19 @@ OutboxDrain send_outbox(const MailSettings& settings) {
       fs::create_directories(settings.outbox / kRefusedFolder, ec);
       fs::rename(file, settings.outbox / kRefusedFolder / file.filename(), ec);
       if (!ec) {
+        rt::log_event(rt::LogKind::kMail, {},
+                      "rechazado, apartado en " + (settings.outbox / kRefusedFolder).string() +
+                          ": " + file.filename().string() +
+                          (result.error.empty() ? "" : ": " + result.error));
         ++drain.refused;
         continue;
       }
     }
     drain.problem = result.error;
     drain.waiting = static_cast<int>(files.size() - i);
+    rt::log_event(rt::LogKind::kMail, {},
+                  "la bandeja de salida no se vació (" + std::to_string(drain.waiting) +
+                      " en espera): " + result.error);
     break;
   }
   return drain;

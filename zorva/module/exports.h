@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zorva/module/export_table.h"
+#include "suite/host/export_table.h"
 
 extern "C" {
 // The library's one exported symbol: every export registered below.

@@ -56,7 +56,7 @@ constexpr std::int32_t kFolderLevel = 2;
 constexpr std::int32_t kProcedureLevel = 3;
 
 std::string ThreeDigits(int position) {
-  char digits[8];
+  char digits[16];  // room for any int, so no output is cut
   std::snprintf(digits, sizeof digits, "%03d", position);
   return digits;
 }

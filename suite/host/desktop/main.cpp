@@ -2,6 +2,7 @@
 // module, runs its tree on a thread of its own and shows what it tells the
 // host; at the end every procedure thread is ended before the module goes.
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -9,16 +10,19 @@
 
 #include "platform/qt/qt_front_end.h"
 #include "platform/qt/screenshots.h"
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/threads.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
 #include "suite/host/desktop/quit_on_signal.h"
 #include "suite/host/desktop/screenshot.h"
 #include "suite/host/host_services.h"
+#include "suite/host/install_layout.h"
 #include "suite/host/module_library.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/host/sign_in_window.h"
+#include "suite/host/work_folder.h"
 
 int main(int argc, char** argv) {
   // The tree notifies thread 1: the GUI thread, which runs the frame.
@@ -32,15 +36,30 @@ int main(int argc, char** argv) {
   }
   QApplication app{argc, argv};
   QApplication::setApplicationName(QStringLiteral("zorva"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.zorva.Zorva"));
+  const std::filesystem::path data = host::DataFolder();
+  QApplication::setWindowIcon(QIcon::fromTheme(
+      QStringLiteral("org.zorva.Zorva"),
+      QIcon(QString::fromStdString((data / "icons" / "org.zorva.Zorva.svg").string()))));
   host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
 
-  host::HostServices services{host::DefaultSettingsFile()};
   std::string error;
+  if (!host::EnterWorkFolder(host::WorkFolder(), data, error)) {
+    QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
+                          QString::fromStdString(error));
+    return 1;
+  }
+  if (!rt::open_event_log(rt::default_event_log(), error)) {
+    std::fprintf(stderr, "zorva: %s\n", error.c_str());
+  }
+  host::HostServices services{host::DefaultSettingsFile()};
   std::unique_ptr<host::ModuleLibrary> module =
       host::ModuleLibrary::Open(host::DefaultModuleFile(), error);
   if (!module) {
+    rt::log_event(rt::LogKind::kShown, "Sistema de Soporte",
+                  "No se pudo cargar el módulo de soporte: " + error);
     QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
                           QStringLiteral("No se pudo cargar el módulo de soporte:\n%1")
                               .arg(QString::fromStdString(error)));

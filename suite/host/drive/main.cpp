@@ -15,6 +15,7 @@
 #include "suite/host/drive/runner.h"
 #include "suite/host/drive/script.h"
 #include "suite/host/host_services.h"
+#include "suite/host/install_layout.h"
 #include "suite/host/module_library.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"

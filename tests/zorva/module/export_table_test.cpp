@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/sql/thread_connection.h"
+#include "suite/host/export_table.h"
 #include "suite/kd70/files.h"
 #include "suite/siblings/common/module_life.h"
 #include "tests/support/db/engine_test.h"
-#include "zorva/module/export_table.h"
 
 namespace zorva_test {
 namespace {

@@ -1,7 +1,8 @@
-/* The support module's exports, as a program that loads libzorva.so finds
-   them: one C function, named by ZORVA_EXPORT_TABLE_SYMBOL, returns a table of
-   every export with its exact name, its kind and its function. The layout is
-   plain C so that a host needs nothing of the module to read it.
+/* What the host asks of a module it loads: one C function, named by
+   ZORVA_EXPORT_TABLE_SYMBOL, returns a table of every export with its exact
+   name, its kind and its function. The host owns this layout and the module
+   fills it in (zorva/module/exports.h), so the host needs nothing of the
+   module; the layout is plain C so that any module can provide it.
 
    A host, in this order:
      1. opens the library and looks up ZORVA_EXPORT_TABLE_SYMBOL;
@@ -15,8 +16,8 @@
    The library uses the platform's and the suite's shared libraries, the same
    ones the host uses, so both share one runtime, one set of sign-in globals
    and one database connection per thread. */
-#ifndef ZORVA_MODULE_EXPORT_TABLE_H
-#define ZORVA_MODULE_EXPORT_TABLE_H
+#ifndef SUITE_HOST_EXPORT_TABLE_H
+#define SUITE_HOST_EXPORT_TABLE_H
 
 #ifdef __cplusplus
 extern "C" {
@@ -57,4 +58,4 @@ typedef const struct zorva_export_table* (*zorva_export_table_function)(void);
 }
 #endif
 
-#endif /* ZORVA_MODULE_EXPORT_TABLE_H */
+#endif /* SUITE_HOST_EXPORT_TABLE_H */
