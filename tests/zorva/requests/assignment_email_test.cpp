@@ -295,8 +295,9 @@ TEST(AssignmentBodyFile, CrashBeforeTheRenameLeavesTheOldTemplate) {
   vlx_test::TempDir dir;
   const auto file = dir.path() / "Zorva_Asignacion.txt";
   write_file(file, kFourLineTemplate);
+  std::optional<rt::FileLock> lock;
   EXPECT_EXIT(
-      zorva::PrepareAssignmentBody(file, "Luis", 9,
+      zorva::PrepareAssignmentBody(file, "Luis", 9, lock,
                                    [](const std::filesystem::path& temporary) {
                                      // The new body is complete beside the old.
                                      const std::string next = read_file(temporary);
@@ -305,17 +306,19 @@ TEST(AssignmentBodyFile, CrashBeforeTheRenameLeavesTheOldTemplate) {
       ::testing::ExitedWithCode(7), "");
   EXPECT_EQ(read_file(file), kFourLineTemplate);
 
-  EXPECT_EQ(zorva::PrepareAssignmentBody(file, "Luis", 9), zorva::BodyOutcome::kWritten);
+  EXPECT_EQ(zorva::PrepareAssignmentBody(file, "Luis", 9, lock).outcome,
+            zorva::BodyOutcome::kWritten);
   EXPECT_NE(read_file(file).find("Usuario Brevindo : Luis\r\n"), std::string::npos);
 }
 
 TEST(AssignmentBodyFile, MissingOrUnopenableFileIsLeftAlone) {
   vlx_test::TempDir dir;
-  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "no-existe.txt", "Luis", 9),
+  std::optional<rt::FileLock> lock;
+  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "no-existe.txt", "Luis", 9, lock).outcome,
             zorva::BodyOutcome::kMissing);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-existe.txt"));
   std::filesystem::create_directory(dir.path() / "carpeta.txt");
-  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "carpeta.txt", "Luis", 9),
+  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "carpeta.txt", "Luis", 9, lock).outcome,
             zorva::BodyOutcome::kNotOpenable);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "carpeta.txt"));
 }
