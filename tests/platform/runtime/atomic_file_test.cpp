@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/private_folder.h"
 #include "tests/platform/runtime/folder_conditions.h"
 #include "tests/platform/runtime/scratch_folder.h"
 
@@ -196,6 +197,30 @@ TEST_F(AtomicFile, AFullDiskLeavesTheOldFileAndNoTemporary) {
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"Zorva_Asignacion.txt", "relleno"}));
+}
+
+TEST_F(AtomicFile, MissingFoldersAreMadeTheOwnersOnly) {
+  const mode_t before = ::umask(022);
+  std::string error;
+  const bool made = create_private_folders(folder_ / "datos" / "zorva", &error);
+  ::umask(before);
+  ASSERT_TRUE(made) << error;
+  for (const char* folder : {"datos", "datos/zorva"}) {
+    SCOPED_TRACE(folder);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder_ / folder).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+  }
+  // Folders that exist stay as they are.
+  ::chmod(folder_.path().c_str(), 0755);
+  ASSERT_TRUE(create_private_folders(folder_.path(), &error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat(folder_.path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0755u);
+  // A folder that cannot be made says why.
+  testing::write_text(folder_ / "archivo", "x");
+  EXPECT_FALSE(create_private_folders(folder_ / "archivo" / "sub", &error));
+  EXPECT_NE(error.find("No se puede crear la carpeta"), std::string::npos) << error;
 }
 
 }  // namespace
