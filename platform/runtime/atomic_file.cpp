@@ -1,5 +1,6 @@
 #include "platform/runtime/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -65,7 +66,8 @@ std::string temporary_stem(const std::string& name, std::size_t name_max) {
   if (around + name.size() <= name_max) {
     return name;
   }
-  const std::string mark = "~" + hex(name_hash(name));
+  std::string mark = "~";
+  mark += hex(name_hash(name));
   const std::size_t room = name_max > around + mark.size() ? name_max - around - mark.size() : 0;
   std::size_t keep = 0;
   while (keep < name.size()) {
@@ -106,10 +108,9 @@ bool is_temporary(std::string_view entry, std::string_view stem) {
   return all_of(entry.substr(2 + stem.size(), kRandomDigits), is_hex_digit);
 }
 
-// ".<name>.tmp<pid>-<n>-<random>", the temporaries earlier versions wrote while
-// they locked "<name>.lock".
-bool is_earlier_temporary(std::string_view entry, std::string_view name) {
-  const std::string start = "." + std::string(name) + ".tmp";
+// "<start><pid>-<n>-<random>", start being ".<name>.tmp": the temporaries
+// earlier versions wrote while they locked "<name>.lock".
+bool is_earlier_temporary(std::string_view entry, std::string_view start) {
   return entry.starts_with(start) && all_of(entry.substr(start.size()), is_digit_or_dash);
 }
 
@@ -143,18 +144,25 @@ bool is_busy(const std::filesystem::path& file) {
 void remove_leftovers(const std::filesystem::path& path, const std::string& stem) {
   const std::filesystem::path folder = folder_of(path);
   const std::string name = path.filename().string();
-  const std::filesystem::path earlier_lock = folder / (name + ".lock");
-  const bool earlier_at_work = is_busy(earlier_lock);
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string entry_name = entry.path().filename().string();
-    if (is_temporary(entry_name, stem)) {
-      remove_if_abandoned(entry.path());
-    } else if (!earlier_at_work &&
-               (is_earlier_temporary(entry_name, name) || entry.path() == earlier_lock)) {
-      remove_if_abandoned(entry.path());
+  const std::string earlier_lock = name + ".lock";
+  std::string earlier_start = ".";
+  earlier_start.append(name).append(".tmp");
+  const bool earlier_at_work = is_busy(folder / earlier_lock);
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) {
+    return;
+  }
+  // Read by hand: a folder of thousands of documents is scanned on every
+  // rewrite, and only hidden names and the earlier lock file can match.
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view entry_name = entry->d_name;
+    if (is_temporary(entry_name, stem) ||
+        (!earlier_at_work &&
+         (is_earlier_temporary(entry_name, earlier_start) || entry_name == earlier_lock))) {
+      remove_if_abandoned(folder / entry_name);
     }
   }
+  ::closedir(entries);
 }
 
 std::size_t name_limit(const std::filesystem::path& folder) {
