@@ -8,10 +8,12 @@ namespace rt {
 
 // A lock on a path, held while the object lives. It is taken on the file itself,
 // so it leaves nothing on disk; while no file is at the path, on the folder that
-// would hold it, so that whoever creates the file does so alone. It excludes other
-// lock objects of this process (on any thread) and of other processes alike, for
-// every user who may read the file; the system drops it when the holder dies.
-// Advisory: it only keeps out those who take the same lock.
+// would hold it, so that whoever creates the file does so alone (missing files of
+// one folder therefore share its lock: whoever holds one takes no other there).
+// It excludes other lock objects of this process (on any thread) and of other
+// processes alike, for every user who may read the file; the system drops it
+// when the holder dies. Advisory: it only keeps out those who take the same
+// lock.
 //
 // A file that write_file_atomically replaces under the lock keeps it: the lock
 // moves to the new file, and a waiter that wakes on the old one takes the new
