@@ -240,7 +240,9 @@ void LoadRequests(int year, DemoResult& result) {
   }
 }
 
-void LoadSecurity(const std::string& hash, DemoResult& result) {
+// Every user's hash has a salt of its own, so users who share the demo's
+// password still have hashes that tell nothing about each other.
+void LoadSecurity(const std::string& password, DemoResult& result) {
   for (const DemoGroup& g : Groups()) {
     Access().GRP.Clear();
     kd70::GRP.GRUPO = g.code;
@@ -248,13 +250,17 @@ void LoadSecurity(const std::string& hash, DemoResult& result) {
     Put(Access().GRP);
   }
   for (const DemoUser& u : Users()) {
+    const std::optional<std::string> hash = kd70::HashPassword(password);
+    if (!hash) {
+      throw LoadFailed("no se pudo calcular el resumen de la contraseña");
+    }
     Access().USR.Clear();
     kd70::USR.USUARIO = u.user;
     kd70::USR.NOMBRE = u.name;
     kd70::USR.GRUPO = u.group;
     kd70::USR.IDFUSR = u.staff_code;
     kd70::USR.IDCIA = Companies().front().code;
-    kd70::USR.CLAVE = hash;
+    kd70::USR.CLAVE = *hash;
     kd70::USR.OCULTAARBOL = u.hide_tree;
     kd70::USR.ACTIVO = 1;
     Put(Access().USR);
@@ -341,11 +347,6 @@ bool LoadDemo(const DemoOptions& options, DemoResult& result, std::string& messa
     result.password = kd70::RandomPassword();
     result.password_made_up = true;
   }
-  const std::optional<std::string> hash = kd70::HashPassword(result.password);
-  if (!hash) {
-    message = "no se pudo calcular el resumen de la contraseña";
-    return false;
-  }
   const int year = options.this_year != 0 ? options.this_year : rt::today().year();
   sqldb::Transaction transaction{*connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
@@ -358,7 +359,7 @@ bool LoadDemo(const DemoOptions& options, DemoResult& result, std::string& messa
     LoadClients();
     LoadCatalogs(year);
     LoadRequests(year, result);
-    LoadSecurity(*hash, result);
+    LoadSecurity(result.password, result);
     LoadSettings(year);
   } catch (const LoadFailed& failure) {
     message = failure.what();

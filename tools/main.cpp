@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/private_folder.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/database_setting.h"
 #include "suite/kd70/schema.h"
@@ -27,14 +28,14 @@ int Failed(const std::string& message) {
   return 1;
 }
 
-// Opens the database the setting names, creating a SQLite file's folder, and
-// brings the schema up to date.
+// Opens the database the setting names, creating a SQLite file's folder (its
+// owner's only: it holds the clients' data and the users' password hashes),
+// and brings the schema up to date.
 sqldb::Connection* Prepare(const std::string& target, std::string& message) {
   if (sqldb::engine_of(target) == sqldb::Engine::kSqlite) {
-    std::error_code ignored;
-    std::filesystem::path folder = std::filesystem::path{target}.parent_path();
-    if (!folder.empty()) {
-      std::filesystem::create_directories(folder, ignored);
+    const std::filesystem::path folder = std::filesystem::path{target}.parent_path();
+    if (!folder.empty() && !rt::create_private_folders(folder, &message)) {
+      return nullptr;
     }
   }
   sqldb::set_database(target);

@@ -218,7 +218,7 @@ std::optional<FileLock> IniFile::lock_writers(std::string* error) const {
   return lock;
 }
 
-bool IniFile::save(const Content& content, std::string* error) {
+bool IniFile::save(const Content& content, FileLock& lock, std::string* error) {
   const std::string_view eol = content.crlf ? "\r\n" : "\n";
   std::string text;
   if (content.bom) {
@@ -231,7 +231,7 @@ bool IniFile::save(const Content& content, std::string* error) {
     }
   }
   std::string why;
-  if (!write_file_atomically(path_, text, &why, before_replace_)) {
+  if (!write_file_atomically(path_, text, lock, &why, before_replace_)) {
     return report(error, "No se pudo guardar " + path_.string() + ": " + why);
   }
   // The next read sees the new stamp and rereads; the content is already known.
@@ -326,7 +326,7 @@ bool IniFile::change(IfMissing missing, const std::function<bool(Content&)>& edi
   if (missing == IfMissing::kNothingToDo && !std::filesystem::exists(path_)) {
     return true;
   }
-  const auto writers = lock_writers(error);
+  auto writers = lock_writers(error);
   if (!writers) {
     return false;
   }
@@ -336,7 +336,7 @@ bool IniFile::change(IfMissing missing, const std::function<bool(Content&)>& edi
     return report(error, "No se pudo leer " + path_.string() + ": " + why);
   }
   Content content = *read;
-  return !edit(content) || save(content, error);
+  return !edit(content) || save(content, *writers, error);
 }
 
 bool IniFile::set(std::string_view section, std::string_view key, std::string_view value,

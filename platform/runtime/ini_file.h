@@ -33,8 +33,9 @@ namespace rt {
 // Every change is saved at once, atomically (see write_file_atomically): a crash
 // leaves the old file or the new one, never part of one. One object may be used
 // from several threads. Each change reads, changes and saves the file under a
-// FileLock on it ("<file>.lock" beside it), so changes made at the same time by
-// other objects or other processes are all kept.
+// FileLock on it (on the file itself: nothing is added beside it), so changes
+// made at the same time by other objects or other processes are all kept. A
+// file this class creates is readable and writable by its owner only.
 class IniFile {
  public:
   explicit IniFile(std::filesystem::path path, BeforeReplace before_replace = {});
@@ -81,12 +82,12 @@ class IniFile {
   // answers false when it changed nothing: nothing is saved then.
   bool change(IfMissing missing, const std::function<bool(Content&)>& edit, std::string* error);
 
-  // All three expect mutex_ held. Writers read, change and save under a file lock
-  // beside the file, so changes of other objects and processes are never lost.
+  // All three expect mutex_ held. Writers read, change and save under the file's
+  // lock, so changes of other objects and processes are never lost.
   std::optional<FileLock> lock_writers(std::string* error) const;
   // The file as it stands; null (with `why`) when it exists but cannot be read.
   const Content* current(std::string* why = nullptr) const;
-  bool save(const Content& content, std::string* error);
+  bool save(const Content& content, FileLock& lock, std::string* error);
 
   std::filesystem::path path_;
   BeforeReplace before_replace_;

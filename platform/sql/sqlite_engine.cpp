@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <map>
@@ -274,17 +277,39 @@ class SqliteConnection final : public Connection {
   std::shared_ptr<Session> session_;
 };
 
+// SQLite creates a database with the umask's permissions (0644 under the usual
+// 022) and gives its WAL and shared-memory files the database's own. The file
+// holds the clients' data and the users' password hashes, so a new one is made
+// here first, its owner's only, whatever the umask. True when it was made.
+bool create_private_database(const std::string& file) {
+  if (file.empty() || file == ":memory:") {
+    return false;
+  }
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // There already, or not possible here: SQLite's own open says which.
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
   auto session = std::make_shared<Session>();
   const std::string file(path);
+  const bool created = create_private_database(file);
   int rc =
       sqlite3_open_v2(file.c_str(), &session->db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     error = session->error_from(rc);
     error.kind = ErrorKind::kConnection;
+    if (created) {
+      ::unlink(file.c_str());
+    }
     return nullptr;
   }
   sqlite3_extended_result_codes(session->db, 1);

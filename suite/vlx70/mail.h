@@ -8,8 +8,9 @@
 namespace vlx {
 
 // The suite's mail service: sends one message from `sender` to `recipient` with
-// `subject` and the text of the file at `body_file` (UTF-8, or Windows-1252 which
-// is converted), read once, at the call: a caller that holds the body file's lock
+// `subject` and the text of the file at `body_file` (UTF-8 with or without its
+// mark, or Windows-1252, told apart by rt::detect_encoding as its writers do),
+// read once, at the call: a caller that holds the body file's lock
 // while writing it and calling this keeps two sends sharing the file apart. A body
 // file that is missing or unreadable is told to the user and the message goes
 // without text.

@@ -1,5 +1,6 @@
 #include "suite/vlx70/mail_address.h"
 
+#include "platform/runtime/text_encoding.h"
 #include "suite/vlx70/mail_encoding.h"
 
 namespace vlx {
@@ -52,7 +53,7 @@ bool is_address(std::string_view s) {
   const auto bad_dots = [](std::string_view part) {
     return part.front() == '.' || part.back() == '.' || part.find("..") != std::string_view::npos;
   };
-  return !bad_dots(local) && !bad_dots(domain) && is_valid_utf8(s);
+  return !bad_dots(local) && !bad_dots(domain) && rt::is_valid_utf8(s);
 }
 
 std::string describe(std::string_view entry, std::string_view reason) {

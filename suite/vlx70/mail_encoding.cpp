@@ -1,37 +1,17 @@
 #include "suite/vlx70/mail_encoding.h"
 
+#include <sodium.h>
+
 #include <algorithm>
-#include <array>
-#include <cstdint>
+#include <stdexcept>
 
 #include "platform/runtime/text.h"
+#include "platform/runtime/text_encoding.h"
 
 namespace vlx {
 namespace {
 
-constexpr std::string_view kBase64Digits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Windows-1252 0x80..0x9F; 0 marks the five bytes the code page leaves undefined.
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 bool is_plain_header_text(std::string_view text) {
   for (unsigned char c : text) {
@@ -82,37 +62,8 @@ void append_qp_line(std::string& out, std::string_view line) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t length = rt::utf8_sequence_length(bytes, i);
-    if (length == 0) {
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
-
 std::string text_as_utf8(std::string_view bytes) {
-  if (bytes.starts_with(kByteOrderMark)) {
-    bytes.remove_prefix(kByteOrderMark.size());
-  }
-  if (is_valid_utf8(bytes)) {
-    return std::string(bytes);
-  }
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (unsigned char c : bytes) {
-    char32_t cp = c;
-    if (c >= 0x80 && c <= 0x9F) {
-      cp = kCp1252High[c - 0x80];
-      if (cp == 0) {
-        cp = 0xFFFD;
-      }
-    }
-    append_utf8(out, cp);
-  }
-  return out;
+  return rt::decode_text(bytes, rt::detect_encoding(bytes));
 }
 
 std::string with_crlf_lines(std::string_view text) {
@@ -135,29 +86,18 @@ std::string with_crlf_lines(std::string_view text) {
 }
 
 std::string base64(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const std::uint32_t n = (static_cast<unsigned char>(bytes[i]) << 16) |
-                            (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                            static_cast<unsigned char>(bytes[i + 2]);
-    out.push_back(kBase64Digits[(n >> 18) & 63]);
-    out.push_back(kBase64Digits[(n >> 12) & 63]);
-    out.push_back(kBase64Digits[(n >> 6) & 63]);
-    out.push_back(kBase64Digits[n & 63]);
+  if (bytes.empty()) {
+    return {};
   }
-  const std::size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
-    if (rest == 2) {
-      n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    }
-    out.push_back(kBase64Digits[(n >> 18) & 63]);
-    out.push_back(kBase64Digits[(n >> 12) & 63]);
-    out.push_back(rest == 2 ? kBase64Digits[(n >> 6) & 63] : '=');
-    out.push_back('=');
+  static const bool ready = sodium_init() >= 0;
+  if (!ready) {
+    throw std::runtime_error("No se puede iniciar la biblioteca de codificación");
   }
+  constexpr int kVariant = sodium_base64_VARIANT_ORIGINAL;
+  std::string out(sodium_base64_encoded_len(bytes.size(), kVariant), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    bytes.size(), kVariant);
+  out.resize(out.size() - 1);  // the library's closing NUL
   return out;
 }
 

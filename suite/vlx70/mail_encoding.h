@@ -5,16 +5,15 @@
 
 namespace vlx {
 
-bool is_valid_utf8(std::string_view bytes);
-
-// Text read from a file as UTF-8: kept as it is when it already is UTF-8 (a leading
-// byte-order mark dropped), otherwise read as Windows-1252, the code page the
-// desk's older files were written in.
+// Text read from a file as UTF-8, by the rule that every reader and writer of the
+// desk's files follows (rt::detect_encoding): UTF-8 stays as it is (a leading
+// byte-order mark dropped), anything else is read as Windows-1252.
 std::string text_as_utf8(std::string_view bytes);
 
 // Every line ending (CR LF, LF or a lone CR) as CR LF, the form mail requires.
 std::string with_crlf_lines(std::string_view text);
 
+// Standard base64 with padding, no line breaks.
 std::string base64(std::string_view bytes);
 
 // A header value: printable ASCII that fits on the header's line (after a name of

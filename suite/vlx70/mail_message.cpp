@@ -6,6 +6,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/runtime/text_encoding.h"
 #include "suite/vlx70/mail_encoding.h"
 
 namespace vlx {
@@ -101,7 +102,7 @@ std::string subject_error(std::string_view subject) {
       return "El asunto del correo contiene caracteres de control";
     }
   }
-  if (!is_valid_utf8(subject)) {
+  if (!rt::is_valid_utf8(subject)) {
     return "El asunto del correo no es texto UTF-8 válido";
   }
   return {};

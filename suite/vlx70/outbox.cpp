@@ -10,6 +10,9 @@
 #include <ctime>
 #include <random>
 
+#include "platform/runtime/file_lock.h"
+#include "platform/runtime/private_folder.h"
+
 namespace vlx {
 namespace {
 
@@ -45,14 +48,38 @@ std::string failure(std::string_view what, const std::filesystem::path& path, in
 
 }  // namespace
 
+void remove_abandoned_parts(const std::filesystem::path& folder) {
+  const auto alone = rt::FileLock::try_acquire(folder);
+  if (!alone) {
+    return;
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const bool partial = name.starts_with(".") && entry.path().extension() == ".part";
+    std::error_code type_error;
+    if (partial && entry.is_regular_file(type_error)) {
+      std::filesystem::remove(entry.path(), type_error);
+    } else if (name == ".envio.lock" && rt::FileLock::try_acquire(entry.path())) {
+      // Nobody drains with it: earlier versions' drains are done.
+      std::filesystem::remove(entry.path(), type_error);
+    }
+  }
+}
+
 OutboxResult write_to_outbox(const std::filesystem::path& folder, std::string_view message,
                              std::chrono::system_clock::time_point when) {
   OutboxResult result;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    result.error =
-        "No se puede crear la bandeja de salida " + folder.string() + ": " + ec.message();
+  std::string why;
+  if (!rt::create_private_folders(folder, &why)) {
+    result.error = "No se puede crear la bandeja de salida: " + why;
+    return result;
+  }
+  remove_abandoned_parts(folder);
+  // Shared with other writers; keeps the removal of abandoned parts away.
+  const auto writing = rt::FileLock::acquire(folder, &why, rt::FileLock::Mode::kShared);
+  if (!writing) {
+    result.error = "No se puede escribir en la bandeja de salida: " + why;
     return result;
   }
   // The partial file starts with a dot so readers of "*.eml" never pick it up.

@@ -1,11 +1,16 @@
 #include "suite/vlx70/outbox_drain.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "platform/runtime/event_log.h"
 #include "platform/runtime/file_lock.h"
+#include "platform/runtime/private_folder.h"
+#include "suite/vlx70/outbox.h"
 #include "suite/vlx70/smtp_client.h"
 
 namespace vlx {
@@ -130,9 +135,17 @@ OutboxDrain send_outbox(const MailSettings& settings) {
   if (settings.host.empty() || !fs::is_directory(settings.outbox, exists_error)) {
     return drain;
   }
-  // The lock file sits inside the outbox; it is no message, so no drain sends it.
+  remove_abandoned_parts(settings.outbox);
+  // The drains' lock file sits inside the outbox; it is no message, so no drain
+  // sends it. It is made first: a lock on a missing file would be the folder's,
+  // which the writers share.
+  const fs::path lock_file = settings.outbox / ".envio";
+  const int made = ::open(lock_file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (made >= 0) {
+    ::close(made);
+  }
   std::string lock_error;
-  const auto lock = rt::FileLock::try_acquire(settings.outbox / ".envio", &lock_error);
+  const auto lock = rt::FileLock::try_acquire(lock_file, &lock_error);
   if (!lock) {
     drain.problem = lock_error;
     drain.waiting = static_cast<int>(waiting_messages(settings.outbox).size());
@@ -157,7 +170,7 @@ OutboxDrain send_outbox(const MailSettings& settings) {
       continue;
     }
     if (undeliverable || (result.reply_code >= 500 && result.reply_code < 600)) {
-      fs::create_directories(settings.outbox / kRefusedFolder, ec);
+      rt::create_private_folders(settings.outbox / kRefusedFolder);
       fs::rename(file, settings.outbox / kRefusedFolder / file.filename(), ec);
       if (!ec) {
         rt::log_event(rt::LogKind::kMail, {},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,35 @@ TEST_P(DemoData, LoadsADeskWhoseUsersSignInWithTheGivenPasswordOnly) {
   EXPECT_FALSE(admin::LoadDemo(options, result, message));
   EXPECT_NE(message, "");
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO"), requests);
+}
+
+// One password for the three users, yet three salts: hashes that match
+// would tell whoever reads one that the others share its password.
+TEST_P(DemoData, EachUserHashesTheSharedPasswordWithASaltOfItsOwn) {
+  admin::DemoOptions options;
+  options.password = "clave-de-prueba";
+  admin::DemoResult result;
+  std::string message;
+  ASSERT_TRUE(admin::LoadDemo(options, result, message)) << message;
+  std::set<std::string> hashes;
+  std::set<std::string> salts;
+  for (const char* user : {"admin", "soporte", "consulta"}) {
+    SCOPED_TRACE(user);
+    Access().USR.Clear();
+    kd70::USR.USUARIO = user;
+    ASSERT_EQ(Access().USR.Fetch("USR:USRLLAVE"), data::Level::kBenign);
+    const std::string hash = kd70::USR.CLAVE.str();
+    EXPECT_TRUE(kd70::VerifyPassword(hash, "clave-de-prueba"));
+    hashes.insert(hash);
+    // "$argon2id$v=19$m=…,t=…,p=…$<salt>$<hash>"
+    const std::size_t salt_end = hash.rfind('$');
+    ASSERT_NE(salt_end, std::string::npos);
+    const std::size_t salt_start = hash.rfind('$', salt_end - 1);
+    ASSERT_NE(salt_start, std::string::npos);
+    salts.insert(hash.substr(salt_start + 1, salt_end - salt_start - 1));
+  }
+  EXPECT_EQ(hashes.size(), 3u);
+  EXPECT_EQ(salts.size(), 3u);
 }
 
 TEST_P(DemoData, WithoutAPasswordOneIsMadeUpAndHashed) {

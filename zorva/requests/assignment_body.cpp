@@ -1,5 +1,10 @@
 #include "zorva/requests/assignment_body.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -15,6 +20,17 @@ bool IsManagedLine(std::string_view line) {
   const std::string upper = rt::upper(line);
   return upper.find(contact_label) != std::string::npos ||
          upper.find(number_label) != std::string::npos;
+}
+
+// A file the desk protected against writing is not rewritten behind its back
+// (a rename would replace it all the same).
+std::string WriteRefusal(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return "No se puede escribir \"" + file.string() + "\": " + std::strerror(errno);
+  }
+  ::close(fd);
+  return {};
 }
 
 }  // namespace
@@ -47,31 +63,61 @@ std::vector<std::string> AssignmentBodyLines(const std::vector<std::string>& exi
   return lines;
 }
 
-BodyOutcome PrepareAssignmentBody(const std::filesystem::path& file, std::string_view contact,
-                                  int32_t request, const rt::BeforeReplace& before_replace) {
+PreparedBody PrepareAssignmentBody(const std::filesystem::path& file, std::string_view contact,
+                                   int32_t request, std::optional<rt::FileLock>& held,
+                                   const rt::BeforeReplace& before_replace) {
+  PreparedBody body;
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
-    return BodyOutcome::kMissing;
+    return body;
+  }
+  body.outcome = BodyOutcome::kNotOpenable;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    return body;
+  }
+  held = rt::FileLock::acquire(file, &body.error);
+  if (!held) {
+    return body;
   }
   std::string content;
   {
-    // Opened for writing too, as only a file the desk may change is prepared.
-    std::fstream probe(file, std::ios::in | std::ios::out | std::ios::binary);
-    if (!probe) {
-      return BodyOutcome::kNotOpenable;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      return body;
     }
-    content.assign(std::istreambuf_iterator<char>(probe), std::istreambuf_iterator<char>());
-    if (probe.bad()) {
-      return BodyOutcome::kNotOpenable;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      return body;
     }
   }
+  body.outcome = BodyOutcome::kNotWritten;
+  body.error = WriteRefusal(file);
+  if (!body.error.empty()) {
+    return body;
+  }
+
+  body.encoding = rt::detect_encoding(content);
+  std::string_view template_text = content;
   std::string next;
-  for (const std::string& line : AssignmentBodyLines(SplitLines(content), contact, request)) {
+  if (body.encoding == rt::TextEncoding::kUtf8WithMark) {
+    template_text.remove_prefix(rt::kUtf8Mark.size());
+    next = rt::kUtf8Mark;
+  }
+  const std::string_view name = rt::clip(contact);
+  const rt::EncodedText encoded_name = rt::encode_text(name, body.encoding);
+  body.contact_written = rt::decode_text(encoded_name.bytes, body.encoding);
+  body.contact_approximated = encoded_name.approximated;
+  for (const std::string& line :
+       AssignmentBodyLines(SplitLines(template_text), encoded_name.bytes, request)) {
     next += line;
     next += "\r\n";
   }
-  return rt::write_file_atomically(file, next, nullptr, before_replace) ? BodyOutcome::kWritten
-                                                                        : BodyOutcome::kNotWritten;
+  if (!rt::write_file_atomically(file, next, *held, &body.error, before_replace)) {
+    return body;
+  }
+  body.outcome = BodyOutcome::kWritten;
+  body.error.clear();
+  return body;
 }
 
 }  // namespace zorva

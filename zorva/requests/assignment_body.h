@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/runtime/atomic_file.h"
+#include "platform/runtime/file_lock.h"
+#include "platform/runtime/text_encoding.h"
 
 namespace zorva {
 
@@ -30,15 +33,32 @@ std::vector<std::string> SplitLines(std::string_view content);
 enum class BodyOutcome {
   kWritten,
   kMissing,      // no file at the path: nothing to prepare
-  kNotOpenable,  // the file cannot be opened for reading and writing
+  kNotOpenable,  // the file cannot be read (or is no file)
   kNotWritten,   // the new content could not be saved; the old file stands
 };
 
-// Rewrites the body file at `file` for `request` and `contact`, lines ending in
-// CR LF. The new content replaces the old at once (written beside it, then
-// renamed over it), so a failure or a crash at any moment leaves the whole
-// old template or the whole new body. `before_replace` runs between the two.
-BodyOutcome PrepareAssignmentBody(const std::filesystem::path& file, std::string_view contact,
-                                  int32_t request, const rt::BeforeReplace& before_replace = {});
+struct PreparedBody {
+  BodyOutcome outcome = BodyOutcome::kMissing;
+  // The encoding the file was read in and written back in.
+  rt::TextEncoding encoding = rt::TextEncoding::kUtf8;
+  // The contact's name as the file now holds it (as UTF-8), and whether the
+  // file's encoding made it differ from the name given.
+  std::string contact_written;
+  bool contact_approximated = false;
+  std::string error;  // why it was not written, for the user
+};
+
+// Rewrites the body file at `file` for `request` and `contact` (UTF-8), lines
+// ending in CR LF, in the encoding the file was read in: the template's own
+// bytes are kept as they are, a UTF-8 byte-order mark stays first, and the
+// contact's name is written in the file's encoding (see rt::encode_text for a
+// character Windows-1252 lacks). The new content replaces the old at once
+// (written beside it, then renamed over it), so a failure or a crash at any
+// moment leaves the whole old template or the whole new body. `held` takes
+// the file's lock, which the caller keeps until the mail service has read
+// the body. `before_replace` runs between writing and replacing.
+PreparedBody PrepareAssignmentBody(const std::filesystem::path& file, std::string_view contact,
+                                   int32_t request, std::optional<rt::FileLock>& held,
+                                   const rt::BeforeReplace& before_replace = {});
 
 }  // namespace zorva

@@ -50,14 +50,22 @@ void ReadContact() {
   }
 }
 
-// Held from preparing the body until the mail service has read it, so a send
-// that shares the file never mails another's body. A file that cannot be
-// locked (its folder is missing, say) has no body to keep apart.
-std::optional<rt::FileLock> LockBody(std::string_view body_path) {
-  if (body_path.empty()) {
-    return std::nullopt;
-  }
-  return rt::FileLock::acquire(rt::native_path(body_path));
+// The contact's name could not be written in full into a Windows-1252 body
+// file: the user hears how it went out and how to keep such names whole.
+void TellApproximatedName(std::string_view name, const PreparedBody& body) {
+  rt::message_box(
+      "El archivo del mensaje está en Windows-1252, que no tiene todas las letras de \"" +
+          std::string(name) + "\": el correo lo nombra \"" + body.contact_written +
+          "\". Guarde el archivo en UTF-8 para que los nombres lleguen completos.",
+      "Atencion Revise", rt::MessageIcon::kInformation, rt::kButtonOk);
+}
+
+// The body could not be rewritten: the old text, meant for another request,
+// must not go out as this one's.
+void TellBodyNotWritten(const PreparedBody& body) {
+  rt::message_box(
+      "No se pudo preparar el archivo del mensaje. " + body.error + ". El correo no se envió.",
+      "Atencion Revise", rt::MessageIcon::kExclamation, rt::kButtonOk);
 }
 
 void Send() {
@@ -78,10 +86,20 @@ void Send() {
     return;
   }
 
-  const auto lock = LockBody(body_path);
+  // Held from preparing the body until the mail service has read it, so a
+  // send that shares the file never mails another's body.
+  std::optional<rt::FileLock> body_lock;
   MessageFileName = body_path;
-  PrepareAssignmentBody(rt::native_path(body_path), kd70::PROT.NOMBRE.str(),
-                        kd70::RSO.CODACCIDENTE);
+  const std::string contact = kd70::PROT.NOMBRE.str();
+  const PreparedBody body =
+      PrepareAssignmentBody(rt::native_path(body_path), contact, kd70::RSO.CODACCIDENTE, body_lock);
+  if (body.outcome == BodyOutcome::kNotWritten) {
+    TellBodyNotWritten(body);
+    return;
+  }
+  if (body.contact_approximated) {
+    TellApproximatedName(contact, body);
+  }
 
   const int automatic =
       SaysYes(Variable("Zorva:EmailAuto", "Enviar Email de Asignacion Automatico", "N")) ? 1 : 0;

@@ -15,7 +15,10 @@ inline constexpr std::string_view kDefaultAssignmentSender = "soporte@korvex.com
 // "CopiaEmail" in ".\VlxEmpr.INI" and hands the message to the suite's mail
 // service. Leaves the PRO and PROT buffers holding the request's client and
 // contact, or cleared. Sends that share a body file, on any thread or in any
-// program, take turns: each one's body is the one it prepared.
+// program, take turns: each one's body is the one it prepared. The body file
+// keeps its encoding (see PrepareAssignmentBody); one that exists but cannot
+// be rewritten (a read-only folder, a full disk) would carry another request's
+// text, so the user is told and nothing is sent.
 void ENVIAREMAIL();
 
 }  // namespace zorva

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/current_dir.h"
 #include "zorva/requests/assignment_email.h"
+#include "zorva/requests/brw_rso_actions.h"
 #include "zorva/requests/document_opener.h"
 #include "zorva/requests/frm_rso_document_name.h"
 #include "zorva/requests/frm_rso_history.h"
@@ -245,30 +246,14 @@ void FrmRsoWindow::FinishOpening() {
 }
 
 // An update control the user cannot see, or a right the user lacks, takes the
-// action off the list as well, and any of them its context menu.
+// action off the list as well, and any of them its context menu; the rights
+// are those of this window's own access check.
 void FrmRsoWindow::WithdrawAttachmentActions() {
-  struct Update {
-    const char* control;
-    BrowseAction action;
-    std::uint8_t right;
-  };
-  const Update updates[] = {
-      {ui::kInsert, BrowseAction::kInsert, kd70::VLX.A_ADI},
-      {ui::kChange, BrowseAction::kChange, kd70::VLX.A_MOD},
-      {ui::kDelete, BrowseAction::kDelete, kd70::VLX.A_BOR},
-  };
-  bool withdrawn = false;
-  for (const Update& update : updates) {
-    const bool hidden = window().state(control(update.control)).hidden;
-    const bool missing = update.right != 1;
-    if (hidden || (missing && RightsSum() > 0)) {
-      attachments_.RemoveAction(update.action);
-    }
-    withdrawn = withdrawn || hidden || missing;
-  }
-  if (withdrawn) {
-    attachments_.RemoveContextMenu();
-  }
+  WithdrawUpdateActions(window(), RightsSum(),
+                        {{BrowseAction::kInsert, {control(ui::kInsert)}},
+                         {BrowseAction::kChange, {control(ui::kChange)}},
+                         {BrowseAction::kDelete, {control(ui::kDelete)}}},
+                        {&attachments_});
 }
 
 bool FrmRsoWindow::Blank(rt::ControlId control, std::string_view value) const {

@@ -217,10 +217,13 @@ void FrmRSOSWindow::WithdrawAttachmentActions() {
     const char* button;
     bool right;
   };
+  // The rights of this window's own access check: the sign-in globals hold
+  // whichever check ran last, on any thread.
+  const vlx::ProcedureRights rights = vlx::ThreadRights();
   const Withdrawal withdrawals[] = {
-      {appkit::BrowseAction::kInsert, ui::kInsert, kd70::VLX.A_ADI.load() == 1},
-      {appkit::BrowseAction::kChange, ui::kChange, kd70::VLX.A_MOD.load() == 1},
-      {appkit::BrowseAction::kDelete, ui::kDelete, kd70::VLX.A_BOR.load() == 1},
+      {appkit::BrowseAction::kInsert, ui::kInsert, rights.A_ADI == 1},
+      {appkit::BrowseAction::kChange, ui::kChange, rights.A_MOD == 1},
+      {appkit::BrowseAction::kDelete, ui::kDelete, rights.A_BOR == 1},
   };
   const bool by_rights = RightsSum() > 0;
   bool withdrawn = false;

@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
+#include "platform/runtime/atomic_file.h"
 #include "tests/platform/runtime/scratch_folder.h"
 
 namespace rt {
@@ -46,6 +52,12 @@ class Pipe {
 
 class FileLockTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    for (const char* name : {"Zorva_Asignacion.txt", "other", "unrelated"}) {
+      std::ofstream(folder_ / name) << name;
+    }
+  }
+
   testing::ScratchFolder folder_;
   std::filesystem::path target_ = folder_ / "Zorva_Asignacion.txt";
 };
@@ -54,9 +66,11 @@ TEST_F(FileLockTest, ExcludesASecondHolderInTheSameThreadUntilReleased) {
   std::string error;
   auto first = FileLock::acquire(target_, &error);
   ASSERT_TRUE(first.has_value()) << error;
-  EXPECT_EQ(first->lock_file(), folder_ / "Zorva_Asignacion.txt.lock");
-  EXPECT_TRUE(std::filesystem::exists(first->lock_file()));
-  EXPECT_FALSE(std::filesystem::exists(target_));
+  EXPECT_EQ(first->path(), target_);
+  // The lock is the file's own: nothing is added beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                          std::filesystem::directory_iterator()),
+            3);
 
   EXPECT_FALSE(FileLock::try_acquire(target_, &error).has_value());
   EXPECT_TRUE(error.empty()) << error;
@@ -69,10 +83,24 @@ TEST_F(FileLockTest, ExcludesASecondHolderInTheSameThreadUntilReleased) {
   EXPECT_FALSE(FileLock::try_acquire(folder_ / "other").has_value());
 }
 
+// With no file at the path, the folder that would hold it is locked: the
+// one who creates the file is alone, and nothing is created for the lock.
+TEST_F(FileLockTest, AMissingFileLocksItsFolder) {
+  const auto missing = folder_ / "nuevo.ini";
+  auto lock = FileLock::acquire(missing);
+  ASSERT_TRUE(lock.has_value());
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_FALSE(FileLock::try_acquire(missing).has_value());
+  EXPECT_FALSE(FileLock::try_acquire(folder_.path()).has_value());
+  EXPECT_TRUE(FileLock::try_acquire(target_).has_value());
+  lock.reset();
+  EXPECT_TRUE(FileLock::try_acquire(missing).has_value());
+}
+
 TEST_F(FileLockTest, UnopenableLockFileIsAnError) {
   std::string error;
   EXPECT_FALSE(FileLock::acquire(folder_ / "missing" / "x", &error).has_value());
-  EXPECT_NE(error.find("No se puede abrir el archivo de bloqueo"), std::string::npos) << error;
+  EXPECT_NE(error.find("No se puede abrir para bloquear"), std::string::npos) << error;
   EXPECT_FALSE(FileLock::try_acquire(folder_ / "missing" / "x", &error).has_value());
   EXPECT_FALSE(error.empty());
 }
@@ -124,6 +152,59 @@ TEST_F(FileLockTest, AHolderThatDiesReleasesTheLock) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   std::string error;
   EXPECT_TRUE(FileLock::acquire(target_, &error).has_value()) << error;
+}
+
+std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file lock and an atomic rewrite together: the lock stays with the path,
+// so no one who waited for the old file, or comes for the new one, gets in
+// before the writer lets go; and it holds whether or not the file existed.
+TEST_F(FileLockTest, ALockKeepsThePathWhenItsFileIsReplaced) {
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "file replaced" : "file created");
+    std::filesystem::remove_all(folder_.path());
+    std::filesystem::create_directory(folder_.path());
+    if (existed) {
+      std::ofstream(target_) << "viejo";
+    }
+    auto writer = FileLock::acquire(target_);
+    ASSERT_TRUE(writer.has_value());
+    std::atomic<bool> waiter_in{false};
+    std::string waiter_saw;
+    std::thread waiter([&] {
+      auto mine = FileLock::acquire(target_);
+      waiter_in = mine.has_value();
+      waiter_saw = read_text(target_);
+    });
+    std::string error;
+    ASSERT_TRUE(write_file_atomically(target_, "nuevo", *writer, &error)) << error;
+    // Someone arriving for the new file finds it taken as well.
+    EXPECT_FALSE(FileLock::try_acquire(target_).has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(waiter_in.load());
+    ASSERT_TRUE(write_file_atomically(target_, "final", *writer, &error)) << error;
+    writer.reset();
+    waiter.join();
+    EXPECT_TRUE(waiter_in.load());
+    EXPECT_EQ(waiter_saw, "final");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+TEST_F(FileLockTest, SharedHoldersExcludeOnlyAnExclusiveOne) {
+  auto first = FileLock::acquire(folder_.path(), nullptr, FileLock::Mode::kShared);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(FileLock::try_acquire(folder_.path(), nullptr, FileLock::Mode::kShared));
+  std::string error;
+  EXPECT_FALSE(FileLock::try_acquire(folder_.path(), &error).has_value());
+  EXPECT_TRUE(error.empty()) << error;
+  first.reset();
+  EXPECT_TRUE(FileLock::try_acquire(folder_.path()).has_value());
 }
 
 }  // namespace

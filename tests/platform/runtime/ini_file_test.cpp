@@ -51,7 +51,7 @@ TEST_F(IniFileTest, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt) {
   ASSERT_TRUE(ini.set("Zorva", "Alto", "600", &error)) << error;
   EXPECT_EQ(read_text(path_), "[Zorva]\nAncho=800\nAlto=600\n");
   EXPECT_EQ(ini.get("ZORVA", "ancho"), "800");
-  EXPECT_EQ(files_in_folder(), (std::vector<std::string>{"ZORVA.INI", "ZORVA.INI.lock"}));
+  EXPECT_EQ(files_in_folder(), std::vector<std::string>{"ZORVA.INI"});
 }
 
 TEST_F(IniFileTest, ReadsNamesWithoutCaseOrBlanksAndValuesWithoutQuotes) {
@@ -194,10 +194,12 @@ TEST_F(IniFileTest, CrashBetweenWriteAndRenameLeavesTheOldFileWhole) {
   IniFile ini(path_);
   EXPECT_EQ(ini.get("Zorva", "CopiaEmail"), "S");
   // The abandoned temporary is a hidden file that readers never take for the settings.
-  EXPECT_EQ(files_in_folder().size(), 3u);  // with the lock file
-  // The lock died with the process: writing goes on.
+  EXPECT_EQ(files_in_folder().size(), 2u);
+  // The lock died with the process: writing goes on, and the next write takes
+  // the dead writer's temporary away.
   ASSERT_TRUE(ini.set("Zorva", "CopiaEmail", "N"));
   EXPECT_EQ(ini.get("Zorva", "CopiaEmail"), "N");
+  EXPECT_EQ(files_in_folder(), std::vector<std::string>{"ZORVA.INI"});
 }
 
 TEST_F(IniFileTest, ProcessesWritingAtOnceLoseNoChange) {
@@ -269,11 +271,15 @@ TEST_F(IniFileTest, AtomicWriteKeepsPermissionsAndLeavesNoTemporary) {
   ::chmod(path_.c_str(), 0640);
   std::string error;
   std::filesystem::path seen_temporary;
-  ASSERT_TRUE(write_file_atomically(path_, "new", &error, [&](const std::filesystem::path& t) {
-    seen_temporary = t;
-    EXPECT_EQ(read_text(t), "new");
-    EXPECT_EQ(t.parent_path(), path_.parent_path());
-  })) << error;
+  auto lock = FileLock::acquire(path_);
+  ASSERT_TRUE(lock.has_value());
+  ASSERT_TRUE(write_file_atomically(path_, "new", *lock, &error,
+                                    [&](const std::filesystem::path& t) {
+                                      seen_temporary = t;
+                                      EXPECT_EQ(read_text(t), "new");
+                                      EXPECT_EQ(t.parent_path(), path_.parent_path());
+                                    }))
+      << error;
   EXPECT_EQ(read_text(path_), "new");
   EXPECT_FALSE(std::filesystem::exists(seen_temporary));
   struct stat st {};
@@ -284,7 +290,9 @@ TEST_F(IniFileTest, AtomicWriteKeepsPermissionsAndLeavesNoTemporary) {
   // Replacing a folder fails after the temporary is written: it is cleaned up.
   std::filesystem::create_directory(folder_ / "carpeta");
   std::filesystem::create_directory(folder_ / "carpeta" / "dentro");
-  EXPECT_FALSE(write_file_atomically(folder_ / "carpeta", "x", &error));
+  auto folder_lock = FileLock::acquire(folder_ / "carpeta");
+  ASSERT_TRUE(folder_lock.has_value());
+  EXPECT_FALSE(write_file_atomically(folder_ / "carpeta", "x", *folder_lock, &error));
   EXPECT_NE(error.find("No se puede reemplazar"), std::string::npos) << error;
   EXPECT_EQ(files_in_folder().size(), 2u);
 }

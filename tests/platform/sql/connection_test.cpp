@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -334,6 +336,41 @@ TEST(OpenFailure, ReportsWhyTheDatabaseCannotBeOpened) {
     EXPECT_FALSE(sqldb::open(c.setting, error));
     EXPECT_EQ(error.kind, ErrorKind::kConnection);
     EXPECT_FALSE(error.text.empty());
+  }
+}
+
+// The database holds the clients' data and the users' password hashes: a new
+// one, its WAL and its shared memory are their owner's only, whatever the
+// umask; a database that exists keeps its permissions.
+TEST(SqliteFiles, ANewDatabaseIsItsOwnersOnlyWhateverTheUmask) {
+  for (const mode_t mask : {022, 0, 002}) {
+    SCOPED_TRACE(mask);
+    char pattern[] = "/tmp/zorva-sql-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string file = (folder / "zorva.db").string();
+    const mode_t before = ::umask(mask);
+    sqldb::Error error;
+    auto connection = sqldb::open(file, error);
+    ::umask(before);
+    ASSERT_TRUE(connection) << error.text;
+    ASSERT_TRUE(connection->execute("CREATE TABLE T (A INTEGER); INSERT INTO T VALUES (1)"))
+        << connection->last_error().text;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      SCOPED_TRACE(suffix);
+      struct stat st {};
+      ASSERT_EQ(::stat((file + suffix).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    connection.reset();
+    ::chmod(file.c_str(), 0640);
+    auto again = sqldb::open(file, error);
+    ASSERT_TRUE(again) << error.text;
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    again.reset();
+    std::filesystem::remove_all(folder);
   }
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "mail_test_support.h"
+#include "platform/runtime/file_lock.h"
 #include "suite/vlx70/mail_service.h"
 #include "suite/vlx70/mail_settings.h"
+#include "suite/vlx70/outbox.h"
 #include "suite/vlx70/outbox_drain.h"
 
 namespace {
@@ -236,6 +239,61 @@ TEST_F(MailDelivery, OutboxFollowsOnceTheServerWorks) {
   EXPECT_EQ(recipients, (std::set<std::string>{"ana@cliente.com", "luis@cliente.com"}));
   EXPECT_TRUE(vlx_test::files_with_extension(settings_.outbox, ".eml").empty());
   EXPECT_EQ(vlx_test::files_with_extension(settings_.outbox / "Rechazados", ".eml").size(), 2u);
+}
+
+// A send that crashed while writing leaves a hidden ".part" beside the
+// messages, a copy of a client's mail. The next send or drain takes it away
+// (never while a writer is at work) and it is never sent.
+TEST_F(MailDelivery, WhatACrashedSendLeftGoesAndIsNeverSent) {
+  std::filesystem::create_directories(settings_.outbox);
+  const auto part = settings_.outbox / ".20261226-070000-0badf00d.part";
+  const auto earlier_lock = settings_.outbox / ".envio.lock";
+  struct Case {
+    const char* next;
+    std::function<void()> run;
+  };
+  vlx_test::LoopbackSmtp server(dir_.path() / "maildir");
+  ASSERT_TRUE(server.ready());
+  const Case cases[] = {
+      {"send to the outbox", [&] { ASSERT_EQ(send().outcome, vlx::MailOutcome::kQueued); }},
+      {"drain", [&] {
+         use_server(server.port());
+         vlx::send_outbox(settings_);
+         settings_.host.clear();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.next);
+    write_file(part, "From: soporte@desk.example\r\nTo: ana@cliente.com\r\n\r\nmedio");
+    write_file(earlier_lock, "");
+    {
+      // A writer at work: its part, and any other, stays for now.
+      const auto writing =
+          rt::FileLock::acquire(settings_.outbox, nullptr, rt::FileLock::Mode::kShared);
+      ASSERT_TRUE(writing.has_value());
+      vlx::remove_abandoned_parts(settings_.outbox);
+      EXPECT_TRUE(std::filesystem::exists(part));
+    }
+    c.run();
+    EXPECT_FALSE(std::filesystem::exists(part));
+    EXPECT_FALSE(std::filesystem::exists(earlier_lock));
+  }
+  // Only the message sent to the outbox went out, never the part.
+  const auto stored = server.messages(1, 10s);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(vlx_test::decode_message(stored.front())["body"],
+            "Usuario Brevindo : Ana\nSu requerimientoó €\n");
+}
+
+TEST_F(MailDelivery, TheOutboxIsItsOwnersOnlyWhateverTheUmask) {
+  const mode_t before = ::umask(022);
+  const auto result = send();
+  ::umask(before);
+  ASSERT_EQ(result.outcome, vlx::MailOutcome::kQueued) << result.problem;
+  struct stat st {};
+  ASSERT_EQ(::stat(settings_.outbox.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  ASSERT_EQ(::stat(result.outbox_file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST(MailEnvelope, ReadBackFromTheMessagesOwnHeaders) {

@@ -24,6 +24,11 @@ TEST(MailEncoding, Base64) {
   EXPECT_EQ(vlx::base64("fo"), "Zm8=");
   EXPECT_EQ(vlx::base64("foo"), "Zm9v");
   EXPECT_EQ(vlx::base64("foobar"), "Zm9vYmFy");
+  // The standard alphabet's last two digits, and no line breaks however long.
+  EXPECT_EQ(vlx::base64(std::string("\x00\xfb\xff\xfe", 4)), "APv//g==");
+  const std::string encoded = vlx::base64(std::string(300, 'x'));
+  EXPECT_EQ(encoded.size(), 400u);
+  EXPECT_EQ(encoded.find('\n'), std::string::npos);
 }
 
 TEST(MailEncoding, HeaderWordsStayShortAndWhole) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/runtime/file_lock.h"
 #include "platform/runtime/ini_file.h"
 #include "suite/vlx70/mail_compose_window.h"
+#include "tests/platform/runtime/folder_conditions.h"
 #include "zorva/module/module_objects.h"
 #include "zorva/requests/assignment_body.h"
 
@@ -286,6 +291,164 @@ TEST_P(AssignmentEmail, CompanysServerTakesTheMessageAndKeepsItsSettings) {
   EXPECT_TRUE(driver_.dialogs().empty());
 }
 
+// The body file is written back in the encoding it was read in, and the
+// message reads it by the same rule: the contact's name arrives whole.
+TEST_P(AssignmentEmail, TheBodyFileKeepsItsEncodingAndTheNameArrivesWhole) {
+  add_client("C1", "Cliente Uno", "");
+  struct Case {
+    const char* encoding;
+    const char* contact;
+    std::string template_text;
+    std::string file;        // the body file after the send
+    std::string body;        // the message's text as the client reads it
+    bool told_approximated;  // the user hears the name could not go whole
+  };
+  const std::string managed = "Usuario Brevindo : Ana\r\nNumero de Asignacion : 7\r\n";
+  const Case cases[] = {
+      {"Windows-1252", "Castaño", "Atenci\xF3n al cliente\r\n" + managed,
+       "Usuario Brevindo : Casta\xF1o\r\nAtenci\xF3n al cliente\r\nNumero de Asignacion : 9\r\n",
+       "Usuario Brevindo : Castaño\nAtención al cliente\nNumero de Asignacion : 9\n", false},
+      {"UTF-8", "Castaño", "Atención al cliente\r\n" + managed,
+       "Usuario Brevindo : Castaño\r\nAtención al cliente\r\nNumero de Asignacion : 9\r\n",
+       "Usuario Brevindo : Castaño\nAtención al cliente\nNumero de Asignacion : 9\n", false},
+      {"UTF-8 with its mark", "Castaño", "\xEF\xBB\xBF" + managed + "Atención al cliente\r\n",
+       "\xEF\xBB\xBFUsuario Brevindo : Castaño\r\nAtención al cliente\r\n"
+       "Numero de Asignacion : 9\r\n",
+       "Usuario Brevindo : Castaño\nAtención al cliente\nNumero de Asignacion : 9\n", false},
+      {"plain ASCII, read as UTF-8", "Castaño", "Gracias\r\n",
+       "Usuario Brevindo : Castaño\r\nGracias\r\nNumero de Asignacion : 9\r\n",
+       "Usuario Brevindo : Castaño\nGracias\nNumero de Asignacion : 9\n", false},
+      {"Windows-1252 without the name's letters", "Łukasz Peña", "Atenci\xF3n\r\n" + managed,
+       "Usuario Brevindo : Lukasz Pe\xF1"
+       "a\r\nAtenci\xF3n\r\nNumero de Asignacion : 9\r\n",
+       "Usuario Brevindo : Lukasz Peña\nAtención\nNumero de Asignacion : 9\n", true},
+  };
+  int contact = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    const std::string code = "L" + std::to_string(++contact);
+    add_contact("C1", code, c.contact, "luis@cliente.example");
+    write_file(body_file(), c.template_text);
+    std::filesystem::remove_all(dir_.path() / "BandejaSalida");
+    const std::size_t before = driver_.messages().size();
+    if (c.told_approximated) {
+      driver_.answer_next_message(rt::kButtonOk);
+    }
+    send(9, "Consulta", "C1", code);
+
+    EXPECT_EQ(read_file(body_file()), c.file);
+    const auto messages = outbox();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0]["body"], c.body);
+    const auto told = driver_.messages();
+    ASSERT_EQ(told.size(), before + (c.told_approximated ? 1 : 0));
+    if (c.told_approximated) {
+      EXPECT_NE(told.back().text.find("\"Lukasz Peña\""), std::string::npos) << told.back().text;
+      EXPECT_NE(told.back().text.find("UTF-8"), std::string::npos) << told.back().text;
+    }
+  }
+}
+
+// A body file that cannot be rewritten holds another request's text: the
+// user is told and nothing is sent, and nothing is left beside the file.
+TEST_P(AssignmentEmail, ABodyThatCannotBeRewrittenIsNeverSent) {
+  add_client("C1", "Cliente Uno", "");
+  add_contact("C1", "L1", "Luis", "luis@cliente.example");
+  const auto doctos = dir_.path() / "DOCTOS";
+  struct Case {
+    const char* what;
+    std::function<bool()> make_it_fail;  // false: the condition cannot be made here
+    std::function<void()> undo;
+  };
+  std::unique_ptr<rt::testing::ReadOnlyFolder> read_only;
+  std::unique_ptr<rt::testing::SmallDisk> small_disk;
+  const Case cases[] = {
+      {"a read-only folder",
+       [&] {
+         read_only = std::make_unique<rt::testing::ReadOnlyFolder>(doctos);
+         return read_only->ready();
+       },
+       [&] { read_only.reset(); }},
+      {"a full disk",
+       [&] {
+         small_disk = std::make_unique<rt::testing::SmallDisk>(doctos);
+         if (!small_disk->ready()) {
+           return false;
+         }
+         write_file(body_file(), kFourLineTemplate);
+         small_disk->fill();
+         return true;
+       },
+       [&] { small_disk.reset(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(body_file(), kFourLineTemplate);
+    if (!c.make_it_fail()) {
+      c.undo();
+      std::cout << "[ SKIPPED  ] " << c.what << ": needs the right to mount\n";
+      continue;
+    }
+    driver_.answer_next_message(rt::kButtonOk);
+    const std::size_t before = driver_.messages().size();
+    send(9, "Consulta", "C1", "L1");
+    const auto told = driver_.messages();
+    ASSERT_EQ(told.size(), before + 1);
+    EXPECT_EQ(told.back().caption, "Atencion Revise");
+    EXPECT_NE(told.back().text.find("No se pudo preparar el archivo del mensaje"),
+              std::string::npos)
+        << told.back().text;
+    EXPECT_NE(told.back().text.find("El correo no se envió."), std::string::npos);
+    EXPECT_EQ(read_file(body_file()), kFourLineTemplate);
+    EXPECT_TRUE(outbox().empty());
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(doctos)) {
+      beside.push_back(entry.path().filename().string());
+    }
+    std::erase(beside, "relleno");
+    EXPECT_EQ(beside, std::vector<std::string>{"Zorva_Asignacion.txt"});
+    c.undo();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "VlxEmpr.INI"));
+}
+
+// A name as long as the setting holds (254 characters of path) is rewritten
+// all the same, though a temporary named after it in full would not fit the
+// file system; what a crash left beside the body goes; and the locks add
+// nothing to the folders.
+TEST_P(AssignmentEmail, LongNamesAndLeftoversLeaveOnlyTheDesksFiles) {
+  add_client("C1", "Cliente Uno", "");
+  add_contact("C1", "L1", "Luis", "luis@cliente.example");
+  const std::string long_name = std::string(241, 'n') + ".txt";
+  ASSERT_EQ((".\\DOCTOS\\" + long_name).size(), 254u);
+  set_variable("Zorva:Message", ".\\DOCTOS\\" + long_name);
+  write_file(dir_.path() / "DOCTOS" / long_name, kFourLineTemplate);
+  write_file(dir_.path() / "DOCTOS" / ("." + long_name.substr(0, 200) + "x.tmp"), "ajeno");
+  send(9, "Consulta", "C1", "L1");
+  EXPECT_EQ(read_file(dir_.path() / "DOCTOS" / long_name).rfind("Usuario Brevindo : Luis\r\n", 0),
+            0u);
+  ASSERT_EQ(outbox().size(), 1u);
+
+  set_variable("Zorva:Message", ".\\DOCTOS\\Zorva_Asignacion.txt");
+  write_file(body_file(), kFourLineTemplate);
+  // A send that died between writing its new body and renaming it.
+  write_file(dir_.path() / "DOCTOS" / ".Zorva_Asignacion.txt.5ca1ab1e.tmp", "cuerpo a medias");
+  send(10, "Consulta", "C1", "L1");
+  std::vector<std::string> doctos;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "DOCTOS")) {
+    doctos.push_back(entry.path().filename().string());
+  }
+  std::sort(doctos.begin(), doctos.end());
+  EXPECT_EQ(doctos, (std::vector<std::string>{"." + long_name.substr(0, 200) + "x.tmp",
+                                              "Zorva_Asignacion.txt", long_name}));
+  std::vector<std::string> desk;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    desk.push_back(entry.path().filename().string());
+  }
+  std::sort(desk.begin(), desk.end());
+  EXPECT_EQ(desk, (std::vector<std::string>{"BandejaSalida", "DOCTOS", "VlxEmpr.INI"}));
+}
+
 ZORVA_ON_BOTH_ENGINES(AssignmentEmail);
 
 // The body file alone: a crash between writing the new body and putting it
@@ -295,8 +458,9 @@ TEST(AssignmentBodyFile, CrashBeforeTheRenameLeavesTheOldTemplate) {
   vlx_test::TempDir dir;
   const auto file = dir.path() / "Zorva_Asignacion.txt";
   write_file(file, kFourLineTemplate);
+  std::optional<rt::FileLock> lock;
   EXPECT_EXIT(
-      zorva::PrepareAssignmentBody(file, "Luis", 9,
+      zorva::PrepareAssignmentBody(file, "Luis", 9, lock,
                                    [](const std::filesystem::path& temporary) {
                                      // The new body is complete beside the old.
                                      const std::string next = read_file(temporary);
@@ -305,17 +469,19 @@ TEST(AssignmentBodyFile, CrashBeforeTheRenameLeavesTheOldTemplate) {
       ::testing::ExitedWithCode(7), "");
   EXPECT_EQ(read_file(file), kFourLineTemplate);
 
-  EXPECT_EQ(zorva::PrepareAssignmentBody(file, "Luis", 9), zorva::BodyOutcome::kWritten);
+  EXPECT_EQ(zorva::PrepareAssignmentBody(file, "Luis", 9, lock).outcome,
+            zorva::BodyOutcome::kWritten);
   EXPECT_NE(read_file(file).find("Usuario Brevindo : Luis\r\n"), std::string::npos);
 }
 
 TEST(AssignmentBodyFile, MissingOrUnopenableFileIsLeftAlone) {
   vlx_test::TempDir dir;
-  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "no-existe.txt", "Luis", 9),
+  std::optional<rt::FileLock> lock;
+  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "no-existe.txt", "Luis", 9, lock).outcome,
             zorva::BodyOutcome::kMissing);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no-existe.txt"));
   std::filesystem::create_directory(dir.path() / "carpeta.txt");
-  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "carpeta.txt", "Luis", 9),
+  EXPECT_EQ(zorva::PrepareAssignmentBody(dir.path() / "carpeta.txt", "Luis", 9, lock).outcome,
             zorva::BodyOutcome::kNotOpenable);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "carpeta.txt"));
 }

@@ -11,6 +11,7 @@
 #include "platform/appkit/edit_in_place.h"
 #include "platform/appkit/field_history.h"
 
+#include "tests/zorva/requests/checks_elsewhere.h"
 #include "tests/zorva/requests/frm_rso_fixture.h"
 
 namespace frm_rso_test {
@@ -177,6 +178,29 @@ TEST_P(FrmRsoForm, AttachmentsFollowTheAddRight) {
         return item.text == "&Insertar" && item.enabled;
       }));
     }
+    ASSERT_TRUE(driver_.press(window, ui::kCancel));
+    ExpectClosed();
+  }
+}
+
+// Another thread's access check to a procedure the user may only enter does
+// not take the attachments' actions from a form the user may change.
+TEST_P(FrmRsoForm, AttachmentsFollowTheFormsOwnRightsWhileOthersCheckTheirs) {
+  add_group_rights("zorva:BrwRSO", "10000");
+  requests_test::ChecksElsewhere elsewhere(driver_, "zorva:BrwRSO");
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE(opening);
+    const rt::WindowId window = Open(request::kChange);
+    EXPECT_FALSE(State(window, ui::kInsert).hidden);
+    const std::size_t menus_before = driver_.menus().size();
+    driver_.answer_next_menu(std::nullopt);
+    ASSERT_TRUE(driver_.right_click(window, ui::kAttachments, 0));
+    const std::vector<rt::PopupMenuRequest> menus = driver_.menus();
+    ASSERT_EQ(menus.size(), menus_before + 1) << "the list keeps its menu";
+    const std::vector<rt::MenuItem>& items = menus.back().items;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const rt::MenuItem& item) {
+      return item.text == "&Insertar" && item.enabled;
+    }));
     ASSERT_TRUE(driver_.press(window, ui::kCancel));
     ExpectClosed();
   }

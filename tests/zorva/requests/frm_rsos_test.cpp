@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/appkit/edit_in_place.h"
 #include "platform/runtime/current_dir.h"
 #include "suite/drav/user_variable.h"
+#include "tests/zorva/requests/checks_elsewhere.h"
 #include "tests/zorva/requests/frm_rsos_fixture.h"
 #include "zorva/requests/frm_rsos_numbering.h"
 
@@ -291,6 +293,32 @@ TEST_P(FrmRsosExisting, MissingRightsWithdrawAttachmentActionsAndTheMenu) {
   EXPECT_TRUE(driver_.menus().empty());
   ASSERT_TRUE(driver_.press_key(window, rt::key::kEnter, ui::kList));
   EXPECT_TRUE(State(window, appkit::EditInPlace::EditorName(ui::kList, 1)).hidden);
+}
+
+// Another thread's access check to a procedure the user may only enter does
+// not take the attachments' actions from a form the user may change.
+TEST_P(FrmRsosExisting, AttachmentsFollowTheFormsOwnRightsWhileOthersCheckTheirs) {
+  add_group_rights("zorva:BrwRSO", "10000");
+  add_response(kRequest, 1);
+  add_attachment(kRequest, 1, "uno.txt");
+  requests_test::ChecksElsewhere elsewhere(driver_, "zorva:BrwRSO");
+  for (int opening = 1; opening <= 3; ++opening) {
+    SCOPED_TRACE(opening);
+    const rt::WindowId window = Open(appkit::request::kChange, 1);
+    ASSERT_NE(window, 0);
+    const std::size_t menus_before = driver_.menus().size();
+    driver_.answer_next_menu(std::nullopt);
+    ASSERT_TRUE(driver_.right_click(window, ui::kList, 1));
+    const std::vector<rt::PopupMenuRequest> menus = driver_.menus();
+    ASSERT_EQ(menus.size(), menus_before + 1) << "the list keeps its menu";
+    const std::vector<rt::MenuItem>& items = menus.back().items;
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const rt::MenuItem& item) {
+      return item.text == "&Insert" && item.enabled;
+    }));
+    ASSERT_TRUE(driver_.press(window, ui::kCancel));
+    ASSERT_TRUE(driver_.wait_thread_end(thread_));
+    thread_ = 0;
+  }
 }
 
 TEST_P(FrmRsosExisting, DeleteRemovesTheResponseOnlyOnceConfirmed) {
