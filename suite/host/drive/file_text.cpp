@@ -1,38 +1,12 @@
 #include "suite/host/drive/file_text.h"
 
-#include <iconv.h>
-
 #include <cctype>
-#include <cerrno>
+#include <utility>
 
+#include "platform/runtime/text_encoding.h"
 #include "suite/vlx70/mail_encoding.h"
 
 namespace host::drive {
-namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// UTF-8 text in Windows-1252, through the C library's converter.
-std::optional<std::string> ToWindows1252(const std::string& text) {
-  iconv_t convert = iconv_open("WINDOWS-1252", "UTF-8");
-  if (convert == reinterpret_cast<iconv_t>(-1)) {
-    return std::nullopt;
-  }
-  std::string out(text.size(), '\0');
-  char* in_at = const_cast<char*>(text.data());
-  std::size_t in_left = text.size();
-  char* out_at = out.data();
-  std::size_t out_left = out.size();
-  const std::size_t done = iconv(convert, &in_at, &in_left, &out_at, &out_left);
-  iconv_close(convert);
-  if (done == static_cast<std::size_t>(-1)) {
-    return std::nullopt;
-  }
-  out.resize(out.size() - out_left);
-  return out;
-}
-
-}  // namespace
 
 bool ChooseFormat(std::string_view word, LineFormat& format) {
   if (word == "crlf" || word == "lf" || word == "cr") {
@@ -53,14 +27,15 @@ std::optional<std::string> FileBytes(const std::vector<std::string>& lines,
     text += line + format.line_end;
   }
   if (format.encoding == "utf-8-bom") {
-    return std::string{kByteOrderMark} + text;
+    return std::string{rt::kUtf8Mark} + text;
   }
   if (format.encoding == "windows-1252") {
-    std::optional<std::string> converted = ToWindows1252(text);
-    if (!converted) {
+    rt::EncodedText converted = rt::encode_text(text, rt::TextEncoding::kWindows1252);
+    if (converted.approximated) {
       why = "the text has characters Windows-1252 cannot hold";
+      return std::nullopt;
     }
-    return converted;
+    return std::move(converted.bytes);
   }
   return text;
 }
@@ -91,7 +66,7 @@ std::vector<std::string> TextLines(std::string_view bytes) {
 }
 
 std::string EncodingOf(std::string_view bytes) {
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+  if (bytes.substr(0, rt::kUtf8Mark.size()) == rt::kUtf8Mark) {
     return "utf-8-bom";
   }
   bool ascii = true;
@@ -101,7 +76,7 @@ std::string EncodingOf(std::string_view bytes) {
   if (ascii) {
     return "ascii";
   }
-  return vlx::is_valid_utf8(bytes) ? "utf-8" : "windows-1252";
+  return rt::is_valid_utf8(bytes) ? "utf-8" : "windows-1252";
 }
 
 std::string LineEndsOf(std::string_view bytes) {
