@@ -8,8 +8,8 @@
 namespace data {
 namespace {
 
-// The dates both engines keep and give back alike: four-digit years.
-constexpr int kFirstYear = 1;
+// The dates the desk holds (serial 1 is 01/01/1801), which both engines
+// keep and give back alike.
 constexpr int kLastYear = 9999;
 constexpr std::size_t kQuoted = 40;  // characters of a refused text shown back
 
@@ -71,16 +71,15 @@ ValueFault check_number(const Field& field, const Value& value, int64_t low, int
 }
 
 bool date_in_range(rt::Date date) {
-  static const int32_t first = rt::Date::from_ymd(kFirstYear, 1, 1)->serial();
   static const int32_t last = rt::Date::from_ymd(kLastYear, 12, 31)->serial();
-  return date.serial() >= first && date.serial() <= last;
+  return date.serial() >= 1 && date.serial() <= last;
 }
 
 ValueFault bad_date(const Field& field) {
   return fault(ErrorCode::kBadDate, field,
                "La fecha de " + field.label() +
                    " no es válida: se espera día/mes/año de una fecha del calendario entre el "
-                   "01/01/0001 y el 31/12/9999, por ejemplo 26/12/2026.");
+                   "01/01/1801 y el 31/12/9999, por ejemplo 26/12/2026.");
 }
 
 ValueFault bad_time(const Field& field) {

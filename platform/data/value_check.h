@@ -11,7 +11,7 @@ namespace data {
 
 // Why a value may not be stored in a field, the same on every engine: a text
 // longer than the field's characters or not UTF-8; a number of another kind or
-// outside the field's range; a date outside 01/01/0001 to 31/12/9999; a time
+// outside the field's range; a date outside 01/01/1801 to 31/12/9999; a time
 // that is no time of day. The message says so in the users' language, names
 // the field and what it takes.
 struct ValueFault {
