@@ -197,6 +197,7 @@ TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
       "answer yes\n"
       "expect ?RSO:DESCRIPCION text \"La nómina distribuida no sincroniza la sede sur\"\n"
       "expect ?RSO:REVISOR text \"E07\"\n"
+      "expect ?LOC:NMBRVS text \"Pérez Cardona Valentina\"\n"
       "press ?OK\n"
       "expect no-window \"Registro de Requerimientos\"\n"
       "expect sql \"SELECT DESCRIPCION, REVISOR FROM RSO WHERE CODACCIDENTE = 9\" \"La nómina "
