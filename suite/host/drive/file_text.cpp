@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 
+#include "platform/runtime/text_encoding.h"
 #include "suite/vlx70/mail_encoding.h"
 
 namespace host::drive {
@@ -101,7 +102,7 @@ std::string EncodingOf(std::string_view bytes) {
   if (ascii) {
     return "ascii";
   }
-  return vlx::is_valid_utf8(bytes) ? "utf-8" : "windows-1252";
+  return rt::is_valid_utf8(bytes) ? "utf-8" : "windows-1252";
 }
 
 std::string LineEndsOf(std::string_view bytes) {
