@@ -421,8 +421,9 @@ data::Level BrowseManager::Locate(const data::Value& leading) {
 }
 
 LoadedRow BrowseManager::MakeRow(const data::Bookmark& bookmark) {
-  FillRow();
   LoadedRow row;
+  row.version = view_.file().RememberedVersion();
+  FillRow();
   row.bookmark = bookmark;
   const data::Table& table = view_.file().table();
   const void* buffer = view_.file().buffer();
@@ -468,7 +469,12 @@ void BrowseManager::TakeHighlight() {
     for (std::size_t i = 0; i < fields.size() && i < row->record.size(); ++i) {
       fields[i].set(buffer, row->record[i]);
     }
-    file.Remember();
+    // A change of this row writes only the version the list shows.
+    if (row->version) {
+      file.Remember(*row->version);
+    } else {
+      file.Remember();
+    }
     for (std::size_t i = 0; i < fields_.size() && i < row->fields.size(); ++i) {
       fields_[i].Restore(row->fields[i]);
     }

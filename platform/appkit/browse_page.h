@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/appkit/browse_field.h"
@@ -17,6 +18,7 @@ namespace appkit {
 struct LoadedRow {
   data::Bookmark bookmark;
   std::vector<data::Value> record;
+  std::optional<int64_t> version;  // the row's version as the view read it
   std::vector<RowField::Saved> fields;
   rt::ListRow row;
 };

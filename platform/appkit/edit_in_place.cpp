@@ -6,6 +6,7 @@
 #include "platform/appkit/browse_field.h"
 #include "platform/appkit/file_dialog.h"
 #include "platform/appkit/window_manager.h"
+#include "platform/appkit/write_conflict.h"
 #include "platform/data/errors.h"
 #include "platform/runtime/list_format.h"
 #include "platform/runtime/text.h"
@@ -182,7 +183,15 @@ bool EditInPlace::DeleteRow() {
   }
   data::FileManager& file = browse_.view().file();
   if (file.Delete() != data::Level::kBenign) {
-    if (file.Errors() == nullptr) {
+    if (data::is_conflict(data::last_error().code)) {
+      std::vector<data::Value> read = WriteConflict::ValuesOf(file);
+      if (WriteConflict::Resolve(
+              file, WriteConflict::Write::kDelete, read, browse_.manager().Errors(),
+              browse_.manager().window().state().caption) != WriteConflict::Outcome::kBack) {
+        browse_.Refresh(BrowseManager::Refill::kKeepHighlight);
+        return false;
+      }
+    } else if (file.Errors() == nullptr) {
       rt::message_box(data::last_error().message, {}, rt::MessageIcon::kExclamation);
     }
     browse_.TakeHighlight();
@@ -196,6 +205,7 @@ void EditInPlace::StartEditing(int row) {
   rt::Window& window = browse_.manager().window();
   data::FileManager& file = browse_.view().file();
   editing_ = true;
+  read_ = WriteConflict::ValuesOf(file);
   for (const Cell& cell : cells_) {
     window.bind(cell.entry, bind_field(file, cell.field, cell.editor.label));
     window.display(cell.entry);
@@ -285,7 +295,15 @@ bool EditInPlace::WriteRow() {
   data::FileManager& file = browse_.view().file();
   const data::Level level = new_row_ ? file.Insert() : file.Update();
   if (level != data::Level::kBenign) {
-    if (file.Errors() == nullptr) {
+    if (data::is_conflict(data::last_error().code)) {
+      if (WriteConflict::Resolve(file, WriteConflict::Write::kChange, read_,
+                                 browse_.manager().Errors(),
+                                 window.state().caption) == WriteConflict::Outcome::kReloaded) {
+        for (const Cell& cell : cells_) {
+          window.display(cell.entry);
+        }
+      }
+    } else if (file.Errors() == nullptr) {
       rt::message_box(data::last_error().message, {}, rt::MessageIcon::kExclamation);
     }
     window.select(cells_.front().entry);

@@ -55,7 +55,9 @@ class EditInPlace : public BrowseEditor {
   bool Editing() const { return editing_; }
   bool EditingNewRow() const { return editing_ && new_row_; }
   // Writes the row being edited; false (the edit goes on) when a cell does
-  // not parse or the table refuses the row.
+  // not parse or the table refuses the row. A row changed or deleted
+  // elsewhere since the list read it offers to reload it (the cells the user
+  // changed kept over it) or to go back to the row as typed (WriteConflict).
   bool WriteRow();
   // Drops the edit: the row shows what its table holds.
   void CancelEdit();
@@ -83,6 +85,7 @@ class EditInPlace : public BrowseEditor {
 
   BrowseManager& browse_;
   std::vector<Cell> cells_;
+  std::vector<data::Value> read_;  // the edited row as read, the base of the user's changes
   bool editing_ = false;
   bool new_row_ = false;
 };

@@ -92,7 +92,16 @@ data::Level ErrorClass::ReportFileError(const data::FileError& error) {
     case data::ErrorCode::kDuplicateKey:
     case data::ErrorCode::kRestricted:
     case data::ErrorCode::kBadValue:
+    case data::ErrorCode::kTooLong:
+    case data::ErrorCode::kNotANumber:
+    case data::ErrorCode::kBadDate:
+    case data::ErrorCode::kBadTime:
+    case data::ErrorCode::kBadText:
       Message(describe(error));
+      return data::Level::kUser;
+    case data::ErrorCode::kChangedElsewhere:
+    case data::ErrorCode::kDeletedElsewhere:
+      // The window that wrote asks the user what to do (WriteConflict).
       return data::Level::kUser;
     default:
       break;

@@ -40,9 +40,10 @@ class ErrorClass : public data::ErrorReporter {
   rt::StopChoice StopWithStatement(std::string_view text, std::string_view sql) const;
 
   // A missing record is no error to show (callers expect it): kNotify. A
-  // refused write (duplicate key, a relation's rule, a bad value) is shown as
-  // a message: kUser. A failure of the database itself goes to the stop box,
-  // its statement to the clipboard: kFatal.
+  // refused write (duplicate key, a relation's rule, a value its field cannot
+  // hold) is shown as a message: kUser. A row changed or deleted elsewhere is
+  // left to the window that wrote, which offers its choices: kUser. A failure of the database
+  // itself goes to the stop box, its statement to the clipboard: kFatal.
   data::Level ReportFileError(const data::FileError& error) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/appkit/update_form.h"
 
 #include "platform/appkit/error_class.h"
+#include "platform/appkit/write_conflict.h"
 #include "platform/runtime/dialogs.h"
 
 namespace appkit {
@@ -54,6 +55,7 @@ Level UpdateForm::Init() {
     case request::kChange:
     case request::kDelete:
       primary_.Remember();
+      read_record_ = callers_record_;
       break;
     default:
       break;
@@ -104,7 +106,16 @@ Reply UpdateForm::TakeCompleted() {
     return Reply::kConsumed;
   }
   if (SaveRecord() != Level::kBenign) {
-    ShowFailure();
+    if (data::is_conflict(data::last_error().code)) {
+      const auto write = Request() == request::kDelete ? WriteConflict::Write::kDelete
+                                                       : WriteConflict::Write::kChange;
+      if (WriteConflict::Resolve(primary_, write, read_record_, Errors(),
+                                 window().state().caption) == WriteConflict::Outcome::kReloaded) {
+        RecordReloaded();
+      }
+    } else {
+      ShowFailure();
+    }
     window().display();
     return Reply::kConsumed;
   }

@@ -17,9 +17,12 @@ namespace appkit {
 // read into the record, required controls are checked (the first blank one
 // gets the focus, nothing is saved), then the record is saved through the
 // file manager (or its relation manager, which applies the relations' rules);
-// a delete asks first. A failed save is shown and the window stays open. The
-// response is completed after a save, cancelled otherwise; a form that saved
-// nothing gives the caller back its buffer as it left it.
+// a delete asks first. A failed save is shown and the window stays open. A
+// change or delete refused because the row was changed or deleted elsewhere
+// since the form read it offers to reload it or to go back to the form
+// (WriteConflict). The response is completed after a save, cancelled
+// otherwise; a form that saved nothing gives the caller back its buffer as it
+// left it.
 class UpdateForm : public WindowManager {
  public:
   UpdateForm(rt::WindowDescription description, data::FileManager& primary,
@@ -55,6 +58,9 @@ class UpdateForm : public WindowManager {
   virtual Level SaveRecord();
   // Asks before a delete; true to delete.
   virtual bool ConfirmDelete();
+  // After the record was reloaded (a write conflict): the window's own values
+  // drawn from the record, beyond its bound controls, are drawn again.
+  virtual void RecordReloaded() {}
 
  private:
   // Shows a failed save when no error handler showed it already.
@@ -62,6 +68,7 @@ class UpdateForm : public WindowManager {
 
   data::FileManager& primary_;
   std::vector<data::Value> callers_record_;  // the buffer as the caller left it
+  std::vector<data::Value> read_record_;     // the row as read, the base of the user's changes
   data::RelationManager* relation_ = nullptr;
   std::array<std::string, 7> action_messages_;  // by request code
   std::string delete_question_ = "¿Desea borrar este registro?";

@@ -20,6 +20,20 @@ std::string_view message_of(ErrorCode code) {
       return "Valor no válido para la base de datos";
     case ErrorCode::kUnknownField:
       return "Campo desconocido";
+    case ErrorCode::kTooLong:
+      return "El texto no cabe en el campo";
+    case ErrorCode::kNotANumber:
+      return "El valor no es un número que el campo admita";
+    case ErrorCode::kBadDate:
+      return "La fecha no es válida";
+    case ErrorCode::kBadTime:
+      return "La hora no es válida";
+    case ErrorCode::kBadText:
+      return "El texto contiene caracteres no válidos";
+    case ErrorCode::kChangedElsewhere:
+      return "Otro usuario o programa cambió este registro después de que usted lo leyó";
+    case ErrorCode::kDeletedElsewhere:
+      return "Otro usuario o programa borró este registro después de que usted lo leyó";
     case ErrorCode::kConnectionLost:
       return "Se perdió la conexión con la base de datos";
     case ErrorCode::kDatabase:

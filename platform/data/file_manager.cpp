@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/data/sql_values.h"
+#include "platform/data/value_check.h"
 
 namespace data {
 
@@ -20,6 +21,16 @@ std::vector<FileManager*>& registry() {
 struct ThreadState {
   int open = 0;
   std::optional<std::vector<Value>> remembered;
+  std::optional<int64_t> version;  // of the remembered row, when known
+
+  void remember(std::vector<Value> key, std::optional<int64_t> read_at) {
+    remembered = std::move(key);
+    version = read_at;
+  }
+  void forget() {
+    remembered.reset();
+    version.reset();
+  }
 };
 
 ThreadState& state_of(const FileManager* manager) {
@@ -205,12 +216,14 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
         set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
         return Level::kNotify;
       }
+      // Remembered rows carry their version after the fields.
       detail::fill(table_, record, *found->second);
-      state_of(this).remembered = primary_values(table_, record);
+      state_of(this).remember(primary_values(table_, record),
+                              std::get<int64_t>(found->second->back()));
       return Level::kBenign;
     }
   }
-  std::string sql = "SELECT " + detail::column_list(table_, {}) + " FROM " + table_.name() +
+  std::string sql = "SELECT " + detail::versioned_list(table_, {}) + " FROM " + table_.name() +
                     key_condition(table_, key, values);
   if (!key.unique) {
     sql += " ORDER BY ";
@@ -220,9 +233,11 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
   }
   sql += " LIMIT 1";
   std::optional<std::vector<Value>> row;
-  const bool ran =
-      detail::run(*connection, table_, sql, detail::marked(values), error,
-                  [&](const sqldb::Statement& s) { row = detail::read_row(s, table_); });
+  const bool ran = detail::run(*connection, table_, sql, detail::marked(values), error,
+                               [&](const sqldb::Statement& s) {
+                                 row = detail::read_row(s, table_);
+                                 row->push_back(detail::read_version(s, table_));
+                               });
   if (!ran) {
     return Fail(std::move(error), report);
   }
@@ -234,10 +249,10 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     return Level::kNotify;
   }
   detail::fill(table_, record, *row);
+  state_of(this).remember(primary_values(table_, record), std::get<int64_t>(row->back()));
   if (!remembered_as.empty()) {
     lookups().answers.emplace(std::move(remembered_as), std::move(*row));
   }
-  state_of(this).remembered = primary_values(table_, record);
   return Level::kBenign;
 }
 
@@ -263,6 +278,9 @@ Level FileManager::InsertImpl(bool report) {
       field.set(record, number);
     }
   }
+  if (Level refused = Level::kBenign; Refuse(record, report, refused)) {
+    return refused;
+  }
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table_, error);
   if (!connection) {
@@ -277,39 +295,51 @@ Level FileManager::InsertImpl(bool report) {
   if (!detail::run(*connection, table_, sql, detail::values_of(table_, record), error)) {
     return Fail(std::move(error), report);
   }
-  state_of(this).remembered = primary_values(table_, record);
+  // A new row starts at the column's default version.
+  state_of(this).remember(primary_values(table_, record), 0);
   return Level::kBenign;
 }
 
 Level FileManager::Update() {
   clear_last_error();
   detail::forget_lookups();
+  void* record = buffer();
+  if (Level refused = Level::kBenign; Refuse(record, true, refused)) {
+    return refused;
+  }
   FileError error;
   sqldb::Connection* connection = detail::connection_for(table_, error);
   if (!connection) {
     return Fail(std::move(error), true);
   }
-  void* record = buffer();
   auto& state = state_of(this);
   const std::vector<Value> key =
       state.remembered ? *state.remembered : primary_values(table_, record);
+  const std::optional<int64_t> version = state.remembered ? state.version : std::nullopt;
+  const std::string column(kRowVersionColumn);
   std::string sql = "UPDATE " + table_.name() + " SET ";
   for (std::size_t i = 0; i < table_.fields().size(); ++i) {
-    sql += (i ? ", " : "") + table_.fields()[i].column() + " = ?";
+    sql += table_.fields()[i].column() + " = ?, ";
   }
-  sql += key_condition(table_, table_.primary(), key);
+  sql += column + " = " + column + " + 1" + key_condition(table_, table_.primary(), key);
   std::vector<Value> values = detail::values_of(table_, record);
   for (auto& value : detail::marked(key)) {
     values.push_back(std::move(value));
+  }
+  if (version) {
+    sql += " AND " + column + " = ?";
+    values.emplace_back(*version);
   }
   int64_t changed = 0;
   if (!detail::run(*connection, table_, sql, values, error, {}, &changed)) {
     return Fail(std::move(error), true);
   }
   if (changed == 0) {
-    return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+    return version ? Conflict(*connection, key, sql)
+                   : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
-  state.remembered = primary_values(table_, record);
+  state.remember(primary_values(table_, record),
+                 version ? std::optional(*version + 1) : std::nullopt);
   return Level::kBenign;
 }
 
@@ -321,23 +351,57 @@ Level FileManager::Delete() {
   if (!connection) {
     return Fail(std::move(error), true);
   }
+  auto& state = state_of(this);
   const auto key = primary_values(table_, buffer());
-  const std::string sql =
-      "DELETE FROM " + table_.name() + key_condition(table_, table_.primary(), key);
+  const std::optional<int64_t> version =
+      state.remembered && *state.remembered == key ? state.version : std::nullopt;
+  std::string sql = "DELETE FROM " + table_.name() + key_condition(table_, table_.primary(), key);
+  std::vector<Value> values = detail::marked(key);
+  if (version) {
+    sql += " AND " + std::string(kRowVersionColumn) + " = ?";
+    values.emplace_back(*version);
+  }
   int64_t changed = 0;
-  if (!detail::run(*connection, table_, sql, detail::marked(key), error, {}, &changed)) {
+  if (!detail::run(*connection, table_, sql, values, error, {}, &changed)) {
     return Fail(std::move(error), true);
   }
   if (changed == 0) {
-    return Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+    return version ? Conflict(*connection, key, sql)
+                   : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
-  state_of(this).remembered.reset();
+  state.forget();
   return Level::kBenign;
+}
+
+bool FileManager::Refuse(const void* record, bool report, Level& level) const {
+  const ValueFault fault = check_record(table_, record);
+  if (!fault) {
+    return false;
+  }
+  FileError error = detail::file_error(table_, fault.code);
+  error.message = fault.message;
+  level = Fail(std::move(error), report);
+  return true;
+}
+
+Level FileManager::Conflict(sqldb::Connection& connection, const std::vector<Value>& key,
+                            const std::string& sql) {
+  bool present = false;
+  FileError error;
+  if (!detail::run(connection, table_,
+                   "SELECT 1 FROM " + table_.name() + key_condition(table_, table_.primary(), key),
+                   detail::marked(key), error, [&](const sqldb::Statement&) { present = true; })) {
+    return Fail(std::move(error), true);
+  }
+  return Fail(
+      detail::file_error(
+          table_, present ? ErrorCode::kChangedElsewhere : ErrorCode::kDeletedElsewhere, sql),
+      true);
 }
 
 void FileManager::Clear() {
   table_.clear(buffer());
-  state_of(this).remembered.reset();
+  state_of(this).forget();
 }
 
 Level FileManager::Prime() {
@@ -386,11 +450,59 @@ Level FileManager::DrawCounter(int64_t& number) {
 }
 
 void FileManager::Remember() {
-  state_of(this).remembered = primary_values(table_, buffer());
+  auto& state = state_of(this);
+  std::vector<Value> key = primary_values(table_, buffer());
+  const bool same_row = state.remembered && *state.remembered == key;
+  state.remember(std::move(key), same_row ? state.version : std::nullopt);
+}
+
+void FileManager::Remember(int64_t version) {
+  state_of(this).remember(primary_values(table_, buffer()), version);
 }
 
 std::optional<std::vector<Value>> FileManager::Remembered() const {
   return state_of(this).remembered;
+}
+
+std::optional<int64_t> FileManager::RememberedVersion() const {
+  const auto& state = state_of(this);
+  return state.remembered ? state.version : std::nullopt;
+}
+
+Level FileManager::ReadStored(StoredRow& row) {
+  clear_last_error();
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), true);
+  }
+  const auto& state = state_of(this);
+  const std::vector<Value> key =
+      state.remembered ? *state.remembered : primary_values(table_, buffer());
+  const std::string sql = "SELECT " + detail::versioned_list(table_, {}) + " FROM " +
+                          table_.name() + key_condition(table_, table_.primary(), key);
+  bool found = false;
+  if (!detail::run(*connection, table_, sql, detail::marked(key), error,
+                   [&](const sqldb::Statement& s) {
+                     row.values = detail::read_row(s, table_);
+                     row.version = detail::read_version(s, table_);
+                     found = true;
+                   })) {
+    return Fail(std::move(error), true);
+  }
+  if (!found) {
+    set_last_error(detail::file_error(table_, ErrorCode::kNotFound, sql));
+    return Level::kNotify;
+  }
+  return Level::kBenign;
+}
+
+void FileManager::Adopt(const StoredRow& row) {
+  std::vector<Value> key;
+  for (const auto& part : table_.primary().parts) {
+    key.push_back(row.values[part.field]);
+  }
+  state_of(this).remember(std::move(key), row.version);
 }
 
 }  // namespace data

@@ -11,6 +11,10 @@
 #include "platform/data/table.h"
 #include "platform/data/value.h"
 
+namespace sqldb {
+class Connection;
+}
+
 namespace data {
 
 // This thread's record buffer of a table, e.g. a function returning the
@@ -30,6 +34,12 @@ class LookupScope {
   LookupScope& operator=(const LookupScope&) = delete;
 };
 
+// A row as the database holds it now: one value per field, and its version.
+struct StoredRow {
+  std::vector<Value> values;
+  int64_t version = 0;
+};
+
 // Reads and writes one table through this thread's record buffer. One file
 // manager serves every thread; the buffer, open count and remembered row are
 // per thread. Every operation returns a level and leaves its error in
@@ -38,6 +48,14 @@ class LookupScope {
 // whose answer is returned (never kBenign for a failure); TryFetch and
 // TryInsert tell nobody. A missing row is no failure: Fetch answers kNotify.
 // Nothing throws.
+//
+// The row remembered on a thread carries the version it was read at (by a
+// fetch, an insert or a view). Update and Delete write only that version, in
+// the statement's own WHERE: when another window, thread or program changed
+// or deleted the row since, nothing is written and the error is
+// kChangedElsewhere or kDeletedElsewhere (one more statement tells them apart,
+// only then). Insert and Update refuse, before any statement, a value the
+// field cannot hold (check_value), with the field and its rule in the error.
 class FileManager {
  public:
   FileManager(const Table& table, BufferFn buffer);
@@ -76,11 +94,12 @@ class FileManager {
   Level Insert();
   Level TryInsert();
   // Writes the buffer over the row last fetched, inserted or read by a view
-  // on this thread (so key fields may change), or else over the row with the
-  // buffer's primary key.
+  // on this thread (so key fields may change) at the version it was read, or
+  // else over the row with the buffer's primary key, whatever its version.
   Level Update();
-  // Deletes the row with the buffer's primary key. Relations' rules are the
-  // relation manager's (RelationManager::Delete).
+  // Deletes the row with the buffer's primary key; at the version it was read
+  // when it is the remembered row. Relations' rules are the relation
+  // manager's (RelationManager::Delete).
   Level Delete();
 
   // Empties the buffer and forgets the remembered row.
@@ -91,11 +110,23 @@ class FileManager {
   Level DrawCounter(int64_t& number);
 
   // Takes the buffer's primary key as the row Update writes over (for a row
-  // a view placed in the buffer).
+  // a view placed in the buffer). The version stays when it is the row
+  // already remembered, and is unknown otherwise.
   void Remember();
+  // The same, for a row read at `version`.
+  void Remember(int64_t version);
   // The primary key values of the row Update writes over, when one is
   // remembered on this thread.
   std::optional<std::vector<Value>> Remembered() const;
+  // The version the remembered row was read at, when known.
+  std::optional<int64_t> RememberedVersion() const;
+
+  // The remembered row (else the buffer's) as stored now, without touching
+  // the buffer: kBenign, or kNotify when it is gone. Failures are reported.
+  Level ReadStored(StoredRow& row);
+  // Takes `row` as the row Update and Delete write over, at its version: the
+  // buffer may then hold other values (a reload with the user's changes kept).
+  void Adopt(const StoredRow& row);
 
   // Keeps `error` as last_error(), tells the handler and returns its level;
   // `fallback` when no handler is set.
@@ -109,6 +140,11 @@ class FileManager {
   Level FetchImpl(const Key& key, bool report);
   Level InsertImpl(bool report);
   Level Fail(FileError error, bool report) const;
+  // Refuses a record holding a value its field cannot hold.
+  bool Refuse(const void* record, bool report, Level& level) const;
+  // After a versioned write that touched no row: changed or deleted elsewhere.
+  Level Conflict(sqldb::Connection& connection, const std::vector<Value>& key,
+                 const std::string& sql);
 
   const Table& table_;
   BufferFn buffer_;

@@ -211,6 +211,9 @@ class Cascade {
       values.push_back(linked ? (*linked)[i] : cleared(*links[i].child));
     }
     values.insert(values.end(), rows.values.begin(), rows.values.end());
+    // The rows changed: a window holding one of them must read it again.
+    const std::string version(kRowVersionColumn);
+    set += ", " + version + " = " + version + " + 1";
     return query(child, "UPDATE " + child.name() + set + rows.where, values, {});
   }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/names.h"
 
@@ -35,6 +37,10 @@ std::string column_type(const Field& field, Engine engine) {
                 : "TEXT NOT NULL DEFAULT ''";
   }
   return "TEXT";
+}
+
+std::string version_type(Engine engine) {
+  return engine == Engine::kPostgres ? "bigint NOT NULL DEFAULT 0" : "INTEGER NOT NULL DEFAULT 0";
 }
 
 std::string index_name(const std::string& key_name) {
@@ -177,14 +183,19 @@ bool add_missing(sqldb::Connection& connection, const Dictionary& dictionary, sq
       }
       continue;
     }
+    std::vector<std::pair<std::string, std::string>> columns;
     for (const auto& field : table.fields()) {
-      if (!column_exists(connection, table.name(), field.column(), found, error)) {
-        message = table.name() + "." + field.column();
+      columns.emplace_back(field.column(), column_type(field, engine));
+    }
+    // Rows of a database from before row versions start at version 0.
+    columns.emplace_back(kRowVersionColumn, version_type(engine));
+    for (const auto& [column, type] : columns) {
+      if (!column_exists(connection, table.name(), column, found, error)) {
+        message = table.name() + "." + column;
         return false;
       }
       if (!found && !run_all(connection,
-                             {"ALTER TABLE " + table.name() + " ADD COLUMN " + field.column() +
-                              " " + column_type(field, engine)},
+                             {"ALTER TABLE " + table.name() + " ADD COLUMN " + column + " " + type},
                              error, message)) {
         return false;
       }
@@ -204,7 +215,7 @@ std::vector<std::string> table_ddl(const Table& table, Engine engine) {
     const Field& field = table.fields()[i];
     create += (i ? ", " : "") + field.column() + " " + column_type(field, engine);
   }
-  create += ")";
+  create += ", " + std::string(kRowVersionColumn) + " " + version_type(engine) + ")";
   std::vector<std::string> out{create};
   for (auto& sql : table_extras(table, engine, false)) {
     out.push_back(std::move(sql));

@@ -158,6 +158,19 @@ std::string column_list(const Table& table, std::string_view alias) {
   return out;
 }
 
+std::string versioned_list(const Table& table, std::string_view alias) {
+  std::string out = column_list(table, alias) + ", ";
+  if (!alias.empty()) {
+    out += alias;
+    out += '.';
+  }
+  return out + std::string(kRowVersionColumn);
+}
+
+int64_t read_version(const sqldb::Statement& statement, const Table& table) {
+  return statement.column_int(static_cast<int>(table.fields().size()));
+}
+
 std::vector<Value> values_of(const Table& table, const void* record) {
   std::vector<Value> values;
   values.reserve(table.fields().size());

@@ -32,6 +32,10 @@ std::vector<Value> read_row(const sqldb::Statement& statement, const Table& tabl
 
 // "A.C1, A.C2, …" (or without alias when `alias` is empty).
 std::string column_list(const Table& table, std::string_view alias);
+// column_list() and then the row's version: a row read to be written again.
+std::string versioned_list(const Table& table, std::string_view alias);
+// The version of the current row of a statement that selected versioned_list(table).
+int64_t read_version(const sqldb::Statement& statement, const Table& table);
 
 // The record's values, one per field.
 std::vector<Value> values_of(const Table& table, const void* record);

@@ -17,6 +17,11 @@ std::optional<Table> Table::make(TableDefinition definition, std::string& error)
     return std::nullopt;
   }
   for (std::size_t i = 0; i < table.fields_.size(); ++i) {
+    if (detail::iequal(table.fields_[i].column(), kRowVersionColumn)) {
+      error = "tabla " + table.name_ + ": la columna " + std::string(kRowVersionColumn) +
+              " es la versión de la fila";
+      return std::nullopt;
+    }
     for (std::size_t j = 0; j < i; ++j) {
       if (detail::iequal(table.fields_[i].column(), table.fields_[j].column())) {
         error = "tabla " + table.name_ + ": columna repetida " + table.fields_[i].column();

@@ -11,6 +11,11 @@
 
 namespace data {
 
+// Every table's column beside its fields: the row's version, which each
+// update adds one to, so a write can tell whether the row is still the one
+// it read.
+inline constexpr std::string_view kRowVersionColumn = "ZORVA_VERSION";
+
 // A key as the dictionary gives it: components are field labels, a leading
 // "-" making that component descending ("RSOS:CODACCIDENTE", "-RSOS:CNS").
 struct KeyDefinition {
@@ -55,8 +60,8 @@ struct TableDefinition {
 class Table {
  public:
   // Refuses (with `error` set, returns nothing) a TableDefinition with an unknown key
-  // component, no unique key, a duplicate column or a counter that is not an
-  // integer field.
+  // component, no unique key, a duplicate column, a field in the row version's
+  // column or a counter that is not an integer field.
   static std::optional<Table> make(TableDefinition definition, std::string& error);
 
   const std::string& prefix() const { return prefix_; }

@@ -310,7 +310,7 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
     add_condition(where, Keyset(columns, from->values, inclusive).sql(parameters));
   }
 
-  std::string sql = "SELECT " + detail::column_list(table, "A") + " FROM " + table.name() + " A";
+  std::string sql = "SELECT " + detail::versioned_list(table, "A") + " FROM " + table.name() + " A";
   if (!where.empty()) {
     sql += " WHERE " + where;
   }
@@ -334,9 +334,10 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
     read.emplace(*connection, sqldb::TxMode::kRead);
   }
   void* record = file_.buffer();
-  const auto visit_buffer = [&] {
-    // An update after this row writes over this row, not over one fetched before.
-    file_.Remember();
+  const auto visit_buffer = [&](int64_t version) {
+    // An update after this row writes over this row, at the version read,
+    // not over one fetched before.
+    file_.Remember(version);
     Bookmark bookmark;
     bookmark.values.reserve(used.size());
     for (std::size_t field : used) {
@@ -346,22 +347,22 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   };
   // Rows read forwards go straight to the buffer; rows read backwards are
   // kept until the last, to be handed over in view order.
-  std::vector<std::vector<Value>> kept;
-  const bool ran = detail::run(*connection, table, sql, parameters, failure,
-                               [&](const sqldb::Statement& statement) {
-                                 if (backward) {
-                                   kept.push_back(detail::read_row(statement, table));
-                                   return;
-                                 }
-                                 detail::fill(table, record, detail::read_row(statement, table));
-                                 visit_buffer();
-                               });
+  std::vector<StoredRow> kept;
+  const bool ran =
+      detail::run(*connection, table, sql, parameters, failure, [&](const sqldb::Statement& s) {
+        if (backward) {
+          kept.push_back({detail::read_row(s, table), detail::read_version(s, table)});
+          return;
+        }
+        detail::fill(table, record, detail::read_row(s, table));
+        visit_buffer(detail::read_version(s, table));
+      });
   if (!ran) {
     return file_.Report(std::move(failure), Level::kFatal);
   }
   for (auto row = kept.rbegin(); row != kept.rend(); ++row) {
-    detail::fill(table, record, *row);
-    visit_buffer();
+    detail::fill(table, record, row->values);
+    visit_buffer(row->version);
   }
   if (read) {
     read->commit();
@@ -393,9 +394,13 @@ Level View::Execute(std::string_view sql) {
     return Level::kFatal;
   }
   statement_fields_.clear();
+  statement_version_ = -1;
   for (int c = 0; c < statement_->column_count(); ++c) {
     const auto field = table.find_column(statement_->column_name(c));
     statement_fields_.push_back(field ? static_cast<int>(*field) : -1);
+    if (detail::iequal(statement_->column_name(c), kRowVersionColumn)) {
+      statement_version_ = c;
+    }
   }
   pending_ = step == sqldb::StepResult::kRow;
   if (!pending_) {
@@ -431,7 +436,13 @@ Level View::Next() {
     const Field& field = table.fields()[static_cast<std::size_t>(statement_fields_[c])];
     field.set(record, detail::read_value(*statement_, static_cast<int>(c), field));
   }
-  file_.Remember();
+  // A statement that selected the row's version (SELECT *) lets a later
+  // update write that version only.
+  if (statement_version_ >= 0) {
+    file_.Remember(statement_->column_int(statement_version_));
+  } else {
+    file_.Remember();
+  }
   return Level::kBenign;
 }
 

@@ -94,7 +94,8 @@ class View {
   Bookmark Current() const;
 
   // A full statement whose result columns fill the buffer by name (columns
-  // the table lacks are ignored); rows are read with Next. Errors are not
+  // the table lacks are ignored; the row version, when selected, is
+  // remembered with the row); rows are read with Next. Errors are not
   // reported: kFatal with last_error() holding the engine's code and text.
   Level Execute(std::string_view sql);
   // The next row of the statement into the buffer; kNotify after the last.
@@ -115,6 +116,7 @@ class View {
   std::vector<RangeLimit> ranges_;
   std::unique_ptr<sqldb::Statement> statement_;
   std::vector<int> statement_fields_;
+  int statement_version_ = -1;  // the statement's column of the row version
   bool pending_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sql/engines.h"
+#include "platform/sql/statement_count.h"
 
 namespace sqldb::detail {
 
@@ -95,6 +96,7 @@ struct Session {
   }
 
   bool run(const char* sql) {
+    detail::count_statement();
     Result result(PQexec(conn, sql));
     const auto status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
@@ -236,6 +238,7 @@ class PgStatement final : public Statement {
     if (range_error_) {
       return fail({ErrorKind::kBadValue, "RANGE", "parámetro fuera de rango"});
     }
+    detail::count_statement();
     std::vector<const char*> values;
     values.reserve(values_.size());
     for (const auto& value : values_) {
@@ -292,6 +295,7 @@ class PgConnection final : public Connection {
     auto found = session_->prepared.find(sql);
     if (found == session_->prepared.end()) {
       const std::string name = "zs" + std::to_string(++session_->next_name);
+      detail::count_statement();
       Result result(PQprepare(session_->conn, name.c_str(), numbered.c_str(), parameters, nullptr));
       if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
         session_->last_error = session_->error_from(result.get());

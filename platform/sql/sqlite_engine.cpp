@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/sql/engines.h"
+#include "platform/sql/statement_count.h"
 
 namespace sqldb::detail {
 
@@ -125,20 +126,27 @@ class SqliteStatement final : public Statement {
       session_->last_error = error_;
       return StepResult::kError;
     }
+    if (!running_) {
+      running_ = true;
+      detail::count_statement();
+    }
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
       return StepResult::kRow;
     }
     if (rc == SQLITE_DONE) {
       changes_ = sqlite3_changes64(session_->db);
+      running_ = false;
       return StepResult::kDone;
     }
     fail(session_->error_from(rc));
     sqlite3_reset(stmt_);
+    running_ = false;
     return StepResult::kError;
   }
 
   void reset() override {
+    running_ = false;
     sqlite3_reset(stmt_);
     error_.clear();
   }
@@ -185,6 +193,7 @@ class SqliteStatement final : public Statement {
   int64_t changes_ = 0;
   bool bad_text_ = false;
   bool bind_error_ = false;
+  bool running_ = false;  // stepped since the last run began
 };
 
 bool only_separators(const char* from, const char* to) {
@@ -235,6 +244,7 @@ class SqliteConnection final : public Connection {
 
   bool execute(std::string_view sql) override {
     session_->last_error.clear();
+    detail::count_statement();
     const std::string text(sql);
     char* message = nullptr;
     const int rc = sqlite3_exec(session_->db, text.c_str(), nullptr, nullptr, &message);

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kYearIndexPrefix = "RSO_ANO";
 
-// Upgrades from each schema version to the next; none yet beyond the first.
+// Upgrades from each schema version to the next that need statements of
+// their own. None do yet: version 2's row versions are columns the
+// dictionary's tables lack, which the upgrade adds by itself.
 const std::vector<data::Migration>& Migrations() {
   static const std::vector<data::Migration> migrations;
   return migrations;

@@ -106,7 +106,8 @@ bool ControlRights::Save() {
     return false;
   }
   Query mark("PRC",
-             "UPDATE PRC SET RESTRINGIDO = ? WHERE UPPER(APLICACION) = ? AND "
+             "UPDATE PRC SET RESTRINGIDO = ?, ZORVA_VERSION = ZORVA_VERSION + 1 WHERE "
+             "UPPER(APLICACION) = ? AND "
              "UPPER(PROCEDIMIENTO) = ?");
   mark.text(restricted).text(folded(application_)).text(folded(procedure_));
   mark.next();

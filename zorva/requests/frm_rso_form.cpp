@@ -230,6 +230,11 @@ void FrmRsoWindow::ReadRelatedRecords() {
   receiver_name_ = StaffDisplayName(staff_table_, kd70::RSO.RECEPTOR, kStaffNameWidth);
 }
 
+void FrmRsoWindow::RecordReloaded() {
+  ReadRelatedRecords();
+  history_.Refresh();
+}
+
 void FrmRsoWindow::LockForReviewer() {
   if (OpenedFromReviewer.load() != 1) {
     return;

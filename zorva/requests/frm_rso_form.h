@@ -56,6 +56,9 @@ class FrmRsoWindow : public Frame<appkit::UpdateForm> {
   void FinishOpening() override;
   void CloseWindow() override;
   void PrimeFields() override;
+  // A reload after a conflict: the names and records the request names, and
+  // its history, as they now are.
+  void RecordReloaded() override;
 
  private:
   static FrameDefinition Definition();

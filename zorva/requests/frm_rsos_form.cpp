@@ -88,6 +88,11 @@ appkit::Level FrmRSOSWindow::OpenWindow() {
   return appkit::Level::kBenign;
 }
 
+void FrmRSOSWindow::RecordReloaded() {
+  nmbsol_ = StaffDisplayName(staff_, kd70::RSOS.IDFUNCIONARIO.str(), kNameWidth);
+  ApplySolutionTypeRule();
+}
+
 void FrmRSOSWindow::FinishOpening() {
   document_dialog_.Init("Buscar Archivo", "All Files|*.*",
                         rt::FileDialogFlags{.keep_directory = false, .long_names = true});

@@ -40,6 +40,9 @@ class FrmRSOSWindow : public Frame<appkit::UpdateForm> {
   appkit::Level PrimeRecord() override;
   void PrimeFields() override;
   appkit::Reply TakeAccepted(const rt::Event& event) override;
+  // A reload after a conflict: the solver's name and the solution type's
+  // controls as the stored response has them.
+  void RecordReloaded() override;
 
  private:
   void BindFields();

@@ -164,6 +164,101 @@ TEST_P(EditInPlaceTest, DeleteRemovesTheRowOnlyWhenConfirmed) {
   EXPECT_EQ(driver_.unused_answers(), 0u);
 }
 
+// Another program writes the edited row, or the row to delete, while the
+// list shows it: the write is refused with the conflict's message, and the
+// answer decides what the row shows next; nothing typed is lost unasked.
+TEST_P(EditInPlaceTest, ARowWrittenElsewhereIsRefusedWithReloadOrGoBack) {
+  struct Case {
+    const char* what;
+    bool delete_row;
+    const char* elsewhere;  // SQL of the other program on child 2
+    rt::Button answer;
+    const char* said;
+    bool still_editing;
+    std::vector<std::string> stored;  // once the row is left (Enter, else Escape)
+  };
+  const std::string row = " WHERE PADRE = 2 AND CNS = 2";
+  const std::string changed =
+      "UPDATE HIJ SET ARCHIVO = '/otro.pdf', ZORVA_VERSION = ZORVA_VERSION + 1" + row;
+  const std::string deleted = "DELETE FROM HIJ" + row;
+  const Case cases[] = {
+      {"change vs change, reload",
+       false,
+       changed.c_str(),
+       rt::kButtonYes,
+       "(HIJ:ARCHIVO). Sus cambios no se guardaron.",
+       true,
+       {"1:Nota 2.1:", "2:Cambiada:/otro.pdf"}},
+      {"change vs change, back to the row",
+       false,
+       changed.c_str(),
+       rt::kButtonNo,
+       "encima (HIJ:NOTA)",
+       true,
+       {"1:Nota 2.1:", "2:Nota 2.2:/otro.pdf"}},
+      {"change vs delete",
+       false,
+       deleted.c_str(),
+       rt::kButtonOk,
+       "borró este registro",
+       true,
+       {"1:Nota 2.1:"}},
+      {"delete vs change",
+       true,
+       changed.c_str(),
+       rt::kButtonYes,
+       "no se borró",
+       false,
+       {"1:Nota 2.1:", "2:Nota 2.2:/otro.pdf"}},
+      {"delete vs delete",
+       true,
+       deleted.c_str(),
+       rt::kButtonOk,
+       "ya borró",
+       false,
+       {"1:Nota 2.1:"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    exec("DELETE FROM HIJ WHERE PADRE = 2");
+    exec(
+        "INSERT INTO HIJ (PADRE, CNS, NOTA, ARCHIVO) VALUES (2, 1, 'Nota 2.1', ''), (2, 2, "
+        "'Nota 2.2', '')");
+    ASSERT_TRUE(driver_.choose_row(window_, "?List", 2));
+    ASSERT_TRUE(driver_.choose_row(window_, "?List", 1));
+    ASSERT_TRUE(driver_.choose_row(window_, "?Child", 2));
+    const std::size_t shown = driver_.messages().size();
+    if (c.delete_row) {
+      exec(c.elsewhere);
+      driver_.answer_next_message(rt::kButtonYes);
+      driver_.answer_next_message(c.answer);
+      ASSERT_TRUE(driver_.press(window_, "?ChildDelete"));
+    } else {
+      ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+      ASSERT_TRUE(driver_.type(window_, kNoteEditor, "Cambiada"));
+      exec(c.elsewhere);
+      driver_.answer_next_message(c.answer);
+      ASSERT_TRUE(driver_.press_key(window_, rt::key::kEnter, kNoteEditor));
+    }
+    const auto messages = driver_.messages();
+    ASSERT_GT(messages.size(), shown);
+    EXPECT_NE(messages.back().text.find(c.said), std::string::npos) << messages.back().text;
+    EXPECT_EQ(editing(), c.still_editing);
+    if (c.still_editing) {
+      EXPECT_EQ(text(window_, kNoteEditor), "Cambiada");
+      const bool reloaded = c.answer == rt::kButtonYes;
+      EXPECT_EQ(text(window_, kFileEditor), reloaded ? "/otro.pdf" : "");
+      ASSERT_TRUE(
+          driver_.press_key(window_, reloaded ? rt::key::kEnter : rt::key::kEscape, kNoteEditor));
+      if (editing()) {  // a row gone cannot be written: the edit is dropped
+        ASSERT_TRUE(driver_.press_key(window_, rt::key::kEscape, kNoteEditor));
+      }
+    }
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(stored(), c.stored);
+  }
+}
+
 ZORVA_ON_BOTH_ENGINES(EditInPlaceTest);
 
 }  // namespace

@@ -159,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{data::ErrorCode::kNotFound, "", data::Level::kNotify, 0, 0, std::nullopt},
         ReportCase{data::ErrorCode::kDuplicateKey, "", data::Level::kUser, 1, 0, std::nullopt},
         ReportCase{data::ErrorCode::kRestricted, "", data::Level::kUser, 1, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kTooLong, "", data::Level::kUser, 1, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kNotANumber, "", data::Level::kUser, 1, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kBadDate, "", data::Level::kUser, 1, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kBadTime, "", data::Level::kUser, 1, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kBadText, "", data::Level::kUser, 1, 0, std::nullopt},
+        // The window that wrote offers the choices; the handler shows nothing.
+        ReportCase{data::ErrorCode::kChangedElsewhere, "UPDATE RSOS SET X = 1", data::Level::kUser,
+                   0, 0, std::nullopt},
+        ReportCase{data::ErrorCode::kDeletedElsewhere, "DELETE FROM RSOS", data::Level::kUser, 0, 0,
+                   std::nullopt},
         ReportCase{data::ErrorCode::kDatabase, "SELECT * FROM RSOS  WHERE  X = 1   ",
                    data::Level::kFatal, 0, 1, "SELECT * FROM RSOS  WHERE  X = 1"},
         ReportCase{data::ErrorCode::kConnectionLost, "", data::Level::kFatal, 0, 1, std::nullopt}));

@@ -166,6 +166,40 @@ TEST_P(TableBrowseTest, InsertThroughTheRecordForm) {
   ASSERT_TRUE(driver_.wait_thread_end(thread_));
 }
 
+// A register's change form writes only the row as its list read it: a change
+// another program saved after the list was filled is not overwritten; the
+// reload brings it in under what the user typed.
+TEST_P(TableBrowseTest, AChangeSavedElsewhereSinceTheListWasReadIsNotOverwritten) {
+  TableBrowseOptions options;
+  options.updates = TableUpdates::kRecordForm;
+  options.form.caption = "Un padre";
+  const rt::WindowId browse = Open(options, request::kNone);
+  ASSERT_EQ(Highlighted(browse).substr(0, 2), "2|");
+  exec("UPDATE PAR SET PRIORIDAD = 7, ZORVA_VERSION = ZORVA_VERSION + 1 WHERE CODIGO = 2");
+  ASSERT_TRUE(driver_.press(browse, TableBrowse::kChange));
+  const auto form = driver_.wait_window(thread_);
+  ASSERT_TRUE(form) << form.error();
+  EXPECT_EQ(driver_.control(*form, "?PAR:PRIORIDAD")->text, "2") << "as the list read it";
+  ASSERT_TRUE(driver_.type(*form, "?PAR:NOMBRE", "Cambiado"));
+  driver_.answer_next_message(rt::kButtonYes);
+  ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));
+  ASSERT_EQ(driver_.messages().size(), 1u);
+  EXPECT_NE(driver_.messages()[0].text.find("(PAR:PRIORIDAD)"), std::string::npos)
+      << driver_.messages()[0].text;
+  EXPECT_EQ(browsetest::column(connection(), "SELECT NOMBRE FROM PAR WHERE CODIGO = 2"),
+            std::vector<std::string>{"Nombre 2"});
+  EXPECT_EQ(driver_.control(*form, "?PAR:PRIORIDAD")->text, "7");
+  EXPECT_EQ(driver_.control(*form, "?PAR:NOMBRE")->text, "Cambiado");
+  ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));
+  ASSERT_TRUE(driver_.wait_closed(*form));
+  EXPECT_EQ(browsetest::column(connection(),
+                               "SELECT NOMBRE || ':' || CAST(PRIORIDAD AS VARCHAR(3)) FROM PAR "
+                               "WHERE CODIGO = 2"),
+            std::vector<std::string>{"Cambiado:7"});
+  ASSERT_TRUE(driver_.close_window(browse));
+  ASSERT_TRUE(driver_.wait_thread_end(thread_));
+}
+
 ZORVA_ON_BOTH_ENGINES(TableBrowseTest);
 
 }  // namespace

@@ -448,6 +448,151 @@ TEST_P(UpdateFormTest, FormBuiltFromTheDictionaryWritesEveryKindOfField) {
   EXPECT_EQ(VIS().ALTA_TIME, rt::ClockTime::from_hms(11, 0, 0));
 }
 
+// Another program writes the row while the form is open; OK is refused with
+// its message and the choice the case makes; the form stays open as the
+// choice leaves it, and a second OK saves what the screen then shows.
+TEST_P(UpdateFormTest, ARowWrittenElsewhereIsRefusedWithReloadOrGoBack) {
+  struct Case {
+    const char* what;
+    int request;
+    const char* typed_name;  // typed before OK; null: nothing typed
+    const char* elsewhere;   // SQL of the other program, on the row "?"
+    rt::Button answer;       // to the conflict's message
+    const char* said;        // part of that message
+    const char* name_shown;  // on screen after the answer
+    const char* price_shown;
+    std::vector<std::string> saved;  // the table after a second OK (and Yes to a delete)
+  };
+  const std::string bump = ", ZORVA_VERSION = ZORVA_VERSION + 1 WHERE CODIGO = ?";
+  const Case cases[] = {
+      {"change vs change, reload keeps what was typed",
+       request::kChange,
+       "Tuerca M6",
+       "UPDATE ART SET PRECIO = 77",
+       rt::kButtonYes,
+       "cambió este registro después de que usted lo leyó (ART:PRECIO). Sus cambios no se "
+       "guardaron.",
+       "Tuerca M6",
+       "77",
+       {"Tuerca M6:77"}},
+      {"change vs change, back to the form",
+       request::kChange,
+       "Tuerca M6",
+       "UPDATE ART SET PRECIO = 77",
+       rt::kButtonNo,
+       "campos que usted cambió encima (ART:NOMBRE)",
+       "Tuerca M6",
+       "9",
+       {"Tuerca:77"}},
+      {"both changed one field: the user's stays and is named",
+       request::kChange,
+       "Tuerca M6",
+       "UPDATE ART SET NOMBRE = 'Tuerca M8'",
+       rt::kButtonYes,
+       "Usted y el otro cambiaron (ART:NOMBRE): al recargar se conserva lo que usted escribió.",
+       "Tuerca M6",
+       "9",
+       {"Tuerca M6:9"}},
+      {"change vs delete",
+       request::kChange,
+       "Tuerca M6",
+       "DELETE FROM ART WHERE CODIGO = ?",
+       rt::kButtonOk,
+       "borró este registro después de que usted lo leyó; sus cambios no se "
+       "guardaron.",
+       "Tuerca M6",
+       "9",
+       {}},
+      {"delete vs change, reload shows the row to decide again",
+       request::kDelete,
+       nullptr,
+       "UPDATE ART SET PRECIO = 77",
+       rt::kButtonYes,
+       "(ART:PRECIO); no se borró.",
+       "Tuerca",
+       "77",
+       {}},
+      {"delete vs change, back to the form",
+       request::kDelete,
+       nullptr,
+       "UPDATE ART SET PRECIO = 77",
+       rt::kButtonNo,
+       "no se borró",
+       "Tuerca",
+       "9",
+       {"Tuerca:77"}},
+      {"delete vs delete",
+       request::kDelete,
+       nullptr,
+       "DELETE FROM ART WHERE CODIGO = ?",
+       rt::kButtonOk,
+       "ya borró este registro",
+       "Tuerca",
+       "9",
+       {}},
+  };
+  articles().SetErrors(&errors_);
+  for (const Case& c : cases) {
+    for (data::RelationManager* relation :
+         {static_cast<data::RelationManager*>(nullptr), &article_relations()}) {
+      SCOPED_TRACE(std::string(c.what) + (relation ? ", through the relations" : ""));
+      exec("DELETE FROM ART");
+      const int32_t code = insert_row("Tuerca", 9);
+      const std::size_t shown_before = driver_.messages().size();
+      const auto thread = open_form(c.request, code, relation);
+      const rt::WindowId window = window_of(thread);
+      if (c.typed_name != nullptr) {
+        ASSERT_TRUE(driver_.type(window, "?ART:NOMBRE", c.typed_name));
+      }
+      std::string other(c.elsewhere);
+      if (other.starts_with("UPDATE")) {
+        other += bump;
+      }
+      auto statement = connection().prepare(other);
+      ASSERT_TRUE(statement);
+      statement->bind_int(1, code);
+      ASSERT_EQ(statement->step(), sqldb::StepResult::kDone);
+      if (c.request == request::kDelete) {
+        driver_.answer_next_message(rt::kButtonYes);
+      }
+      driver_.answer_next_message(c.answer);
+      ASSERT_TRUE(driver_.press(window, "?OK"));
+      const auto messages = driver_.messages();
+      ASSERT_GT(messages.size(), shown_before);
+      const rt::MessageBoxRequest& told = messages.back();
+      EXPECT_NE(told.text.find(c.said), std::string::npos) << told.text;
+      EXPECT_EQ(told.caption, "Artículos");
+      EXPECT_EQ(told.buttons,
+                c.answer == rt::kButtonOk ? rt::kButtonOk : (rt::kButtonYes | rt::kButtonNo));
+      EXPECT_TRUE(driver_.window(window)->open);
+      EXPECT_EQ(text(window, "?ART:NOMBRE"), c.name_shown);
+      EXPECT_EQ(text(window, "?ART:PRECIO"), c.price_shown);
+      const bool gone = other.starts_with("DELETE");
+      if (gone || c.answer == rt::kButtonNo) {
+        // Nothing can be saved over it: a second OK is told again.
+        const std::size_t before = driver_.messages().size();
+        if (c.request == request::kDelete) {
+          driver_.answer_next_message(rt::kButtonYes);
+        }
+        driver_.answer_next_message(gone ? rt::kButtonOk : rt::kButtonNo);
+        ASSERT_TRUE(driver_.press(window, "?OK"));
+        EXPECT_GT(driver_.messages().size(), before);
+        ASSERT_TRUE(driver_.press(window, "?Cancel"));
+        ASSERT_TRUE(driver_.wait_thread_end(thread));
+        EXPECT_EQ(response_, response::kCancelled);
+      } else {
+        if (c.request == request::kDelete) {
+          driver_.answer_next_message(rt::kButtonYes);
+        }
+        ASSERT_TRUE(driver_.press(window, "?OK"));
+        ASSERT_TRUE(driver_.wait_thread_end(thread));
+        EXPECT_EQ(response_, response::kCompleted);
+      }
+      EXPECT_EQ(rows(), c.saved);
+    }
+  }
+}
+
 ZORVA_ON_BOTH_ENGINES(UpdateFormTest);
 
 }  // namespace

@@ -156,6 +156,55 @@ TEST_F(DriveToolTest, AChangedDescriptionLeavesTheDemoRequestsSupportTypeWhole) 
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
+// Two request forms on one request of the demo desk, from two request
+// browses: one changes the description, the other reassigns and saves first.
+// The description's save is refused and says what the other changed; going
+// back keeps the form as typed; reloading keeps the description typed and
+// shows the new reviewer; the next save keeps both changes.
+TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
+  std::optional<rt::ProgramOutput> demo =
+      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
+                        std::chrono::seconds(60));
+  ASSERT_TRUE(demo && demo->exit_status == 0);
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "clock 2026-12-26 09:00:00\n"
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\"\n"
+      "type ?RSO:CODACCIDENTE \"9\"\n"
+      "press ?Change:3\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "expect ?RSO:CODACCIDENTE text \"9\"\n"
+      "type ?RSO:DESCRIPCION \"La nómina distribuida no sincroniza la sede sur\"\n"
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\" #2\n"
+      "type ?RSO:CODACCIDENTE \"9\"\n"
+      "press ?Change:3\n"
+      "wait \"Registro de Requerimientos\" #2\n"
+      "type ?RSO:REVISOR \"E07\"\n"
+      "press ?OK\n"
+      "expect sql \"SELECT REVISOR FROM RSO WHERE CODACCIDENTE = 9\" \"E07\"\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "press ?OK\n"
+      "expect message \"Otro usuario o programa cambió este registro después de que usted lo leyó "
+      "(RSO:REVISOR). Sus cambios no se guardaron.|¿Desea recargar el registro guardado?|Sí: se "
+      "muestra como está guardado, con los campos que usted cambió encima (RSO:DESCRIPCION), para "
+      "revisarlo y aceptar de nuevo.|No: vuelve al formulario tal como lo dejó.\"\n"
+      "answer no\n"
+      "expect ?RSO:DESCRIPCION text \"La nómina distribuida no sincroniza la sede sur\"\n"
+      "expect ?RSO:REVISOR text \"E08\"\n"
+      "press ?OK\n"
+      "answer yes\n"
+      "expect ?RSO:DESCRIPCION text \"La nómina distribuida no sincroniza la sede sur\"\n"
+      "expect ?RSO:REVISOR text \"E07\"\n"
+      "expect ?LOC:NMBRVS text \"Pérez Cardona Valentina\"\n"
+      "press ?OK\n"
+      "expect no-window \"Registro de Requerimientos\"\n"
+      "expect sql \"SELECT DESCRIPCION, REVISOR FROM RSO WHERE CODACCIDENTE = 9\" \"La nómina "
+      "distribuida no sincroniza la sede sur|E07\"\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
       "sql \"CREATE TABLE TOCADA (X INTEGER)\"\n"

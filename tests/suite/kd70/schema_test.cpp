@@ -89,6 +89,40 @@ TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
   EXPECT_NE(rt::upper(Plan(last_year)).find("RSO_ANO2025"), std::string::npos) << Plan(last_year);
 }
 
+// A database of version 1 has no row versions: the upgrade adds them to
+// every table, its rows start at version 0, and they are then written at
+// their version like any other.
+TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    exec("ALTER TABLE " + table.name() + " DROP COLUMN " + std::string(data::kRowVersionColumn));
+  }
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 1");
+  exec("INSERT INTO RSO (CODACCIDENTE, DESCRIPCION) VALUES (15, 'de antes')");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  int version = 0;
+  sqldb::Error error;
+  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, 2);
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    SCOPED_TRACE(table.name());
+    EXPECT_NE(connection().prepare("SELECT " + std::string(data::kRowVersionColumn) + " FROM " +
+                                   table.name()),
+              nullptr);
+  }
+  kd70::Access().RSO.Clear();
+  kd70::RSO.CODACCIDENTE = 15;
+  ASSERT_EQ(kd70::Access().RSO.Fetch("RSO:RSOLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(kd70::Access().RSO.RememberedVersion(), 0);
+  kd70::RSO.DESCRIPCION = "cambiada";
+  ASSERT_EQ(kd70::Access().RSO.Update(), data::Level::kBenign) << data::last_error().message;
+  EXPECT_EQ(kd70::Access().RSO.RememberedVersion(), 1);
+  exec("UPDATE RSO SET ZORVA_VERSION = ZORVA_VERSION + 1 WHERE CODACCIDENTE = 15");
+  kd70::RSO.DESCRIPCION = "perdida";
+  EXPECT_NE(kd70::Access().RSO.Update(), data::Level::kBenign);
+  EXPECT_EQ(data::last_error().code, data::ErrorCode::kChangedElsewhere);
+}
+
 ZORVA_ON_BOTH_ENGINES(Kd70Schema);
 
 }  // namespace

@@ -69,6 +69,33 @@ TEST_P(FrmRsosNumbering, RefusedStatementGoesToTheClipboardAndTheStopBox) {
   EXPECT_TRUE(driver_.open_windows().empty());  // the form does not open
 }
 
+// Two forms primed at once draw the same number, without a lock; the later
+// save is refused as a duplicate (no write conflict: it is a new row) and
+// keeps its form as typed.
+TEST_P(FrmRsosNumbering, TwoFormsPrimedAtOnceDrawOneNumberAndTheLaterSaveIsRefused) {
+  const rt::WindowId first = Open(appkit::request::kInsert);
+  const rt::ThreadNumber first_thread = thread_;
+  const rt::WindowId second = Open(appkit::request::kInsert);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(Text(first, ui::kCns), "1");
+  EXPECT_EQ(Text(second, ui::kCns), "1");
+  ASSERT_TRUE(driver_.press(first, ui::kOk));
+  ASSERT_TRUE(driver_.wait_thread_end(first_thread));
+  ASSERT_TRUE(driver_.type(second, ui::kTiempo, "45"));
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(second, ui::kOk));
+  const auto messages = driver_.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find(data::message_of(data::ErrorCode::kDuplicateKey)),
+            std::string::npos)
+      << messages[0].text;
+  EXPECT_TRUE(driver_.window(second)->open);
+  EXPECT_EQ(Text(second, ui::kTiempo), "45");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM RSOS WHERE CODACCIDENTE = 125"),
+            std::vector<std::string>{"1"});
+}
+
 ZORVA_ON_BOTH_ENGINES(FrmRsosNumbering);
 
 class FrmRsosNewResponse : public FrmRsosTest {};
