@@ -7,6 +7,7 @@
 #include "platform/data/schema.h"
 #include "platform/runtime/text.h"
 #include "suite/kd70/dictionary.h"
+#include "suite/kd70/search_index.h"
 
 namespace kd70 {
 namespace {
@@ -118,13 +119,15 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   return true;
 }
 
-bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message) {
+bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
+                  const SearchIndexProgress& progress) {
   sqldb::Error error;
   if (!data::ensure_schema(connection, Dictionary(), Migrations(), error, message)) {
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  return KeepYearIndexes(connection, this_year, message);
+  return KeepSearchIndex(connection, message, progress) &&
+         KeepYearIndexes(connection, this_year, message);
 }
 
 }  // namespace kd70

@@ -4,13 +4,16 @@
 #include <vector>
 
 #include "platform/sql/connection.h"
+#include "suite/kd70/search_index.h"
 
 namespace kd70 {
 
 // Creates the suite's schema in an empty database, or brings an older one to
-// kSchemaVersion, in one transaction; then renews the year indexes for
-// `this_year`. False with `message` saying what failed (nothing changed).
-bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message);
+// kSchemaVersion, in one transaction; then builds the search index when the
+// database lacks it (telling `progress` how far it is) and renews the year
+// indexes for `this_year`. False with `message` saying what failed.
+bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
+                  const SearchIndexProgress& progress = {});
 
 // The request browses' first page lists this year's (or this and last year's)
 // open requests in number order. A range on YEAR() cannot give that order,

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/data/search_terms.h"
+#include "platform/runtime/date.h"
+#include "platform/sql/connection.h"
+
+namespace kd70 {
+
+enum class SearchState { kAny, kOpen, kSolved };
+
+// What narrows a search besides its words; blanks and null dates narrow
+// nothing. Codes compare without trailing blanks, the reviewer without case.
+struct SearchFilters {
+  std::string client = {};
+  std::string reviewer = {};
+  std::string application = {};
+  std::string support_type = {};
+  SearchState state = SearchState::kAny;
+  rt::Date from = {};
+  rt::Date to = {};
+};
+
+// Whether the words of private responses count, and show in snippets.
+enum class PrivateResponses { kLeftOut, kSearched };
+
+// One request found.
+struct SearchHit {
+  int32_t number = 0;
+  rt::Date date;
+  std::string client;    // the client's name
+  std::string reviewer;  // the reviewer's code
+  bool solved = false;   // it has a final response
+  // Words around the best match, the matched words between « and ».
+  std::string snippet;
+  friend bool operator==(const SearchHit&, const SearchHit&) = default;
+};
+
+// The requests whose index entry holds every wanted term and no excluded one,
+// best match first, newer requests first among equals; `limit` of them from
+// `offset`. The query must be Searchable(). Every value is bound, never
+// pasted. False with `message` when the database refuses the search.
+bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& query,
+                    const SearchFilters& filters, PrivateResponses with_private, int64_t offset,
+                    int limit, std::vector<SearchHit>& hits, std::string& message);
+
+}  // namespace kd70

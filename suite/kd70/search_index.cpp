@@ -1,0 +1,322 @@
+#include "suite/kd70/search_index.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kd70 {
+namespace {
+
+using sqldb::Engine;
+
+// Programs starting together on one database build the index once.
+constexpr int64_t kSearchIndexLock = 0x5A4F525642;
+constexpr int64_t kFillBatch = 50'000;
+
+// What one request is found by. A response's text goes to PRIVADO when the
+// response is private, to PUBLICO otherwise.
+std::string TextView(Engine engine) {
+  const std::string responses =
+      engine == Engine::kPostgres
+          ? "string_agg(S.CONCLUSION || ' ' || S.CODDOCTO, ' ' ORDER BY S.CNS)"
+          : "group_concat(S.CONCLUSION || ' ' || S.CODDOCTO, ' ')";
+  return "CREATE VIEW RSO_BUSQUEDA_TEXTO AS SELECT R.CODACCIDENTE AS CODACCIDENTE, "
+         "R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
+         "COALESCE((SELECT P.RAZONSOCIAL FROM PRO P WHERE P.IDTERCERO = R.IDTERCERO), '') || ' ' "
+         "|| "
+         "COALESCE((SELECT C.NOMBRE FROM PROT C WHERE C.IDTERCERO = R.IDTERCERO "
+         "AND C.IDCONTACTO = R.IDCONTACTO), '') || ' ' || "
+         "COALESCE((SELECT " +
+         responses +
+         " FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO <> 1), '') AS PUBLICO, "
+         "COALESCE((SELECT " +
+         responses +
+         " FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO = 1), '') AS PRIVADO "
+         "FROM RSO R";
+}
+
+// --- SQLite ---
+
+constexpr const char* kSqliteFill =
+    "INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) SELECT CODACCIDENTE, PUBLICO, PRIVADO "
+    "FROM RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE BETWEEN ? AND ?";
+
+// The entries of the requests `numbers` selects are written anew.
+std::string SqliteRenewal(const std::string& numbers) {
+  return "DELETE FROM RSO_BUSQUEDA WHERE rowid IN (" + numbers +
+         "); INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) SELECT CODACCIDENTE, PUBLICO, "
+         "PRIVADO FROM RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE IN (" +
+         numbers + ");";
+}
+
+std::vector<std::string> SqliteTable() {
+  return {
+      "CREATE VIRTUAL TABLE RSO_BUSQUEDA USING fts5(PUBLICO, PRIVADO, "
+      "tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3')",
+      TextView(Engine::kSqlite)};
+}
+
+std::vector<std::string> SqliteTriggers() {
+  const std::string request_columns = "CODACCIDENTE, DESCRIPCION, CODDOCTO, IDTERCERO, IDCONTACTO";
+  const std::string response_columns = "CODACCIDENTE, CONCLUSION, CODDOCTO, PRIVADO";
+  const auto trigger = [](const std::string& name, const std::string& when,
+                          const std::string& body) {
+    return "CREATE TRIGGER " + name + " AFTER " + when + " FOR EACH ROW BEGIN " + body + " END";
+  };
+  return {
+      trigger("RSO_BUSQUEDA_AI", "INSERT ON RSO", SqliteRenewal("NEW.CODACCIDENTE")),
+      trigger("RSO_BUSQUEDA_AU", "UPDATE OF " + request_columns + " ON RSO",
+              SqliteRenewal("OLD.CODACCIDENTE, NEW.CODACCIDENTE")),
+      trigger("RSO_BUSQUEDA_AD", "DELETE ON RSO",
+              "DELETE FROM RSO_BUSQUEDA WHERE rowid = OLD.CODACCIDENTE;"),
+      trigger("RSOS_BUSQUEDA_AI", "INSERT ON RSOS", SqliteRenewal("NEW.CODACCIDENTE")),
+      trigger("RSOS_BUSQUEDA_AU", "UPDATE OF " + response_columns + " ON RSOS",
+              SqliteRenewal("OLD.CODACCIDENTE, NEW.CODACCIDENTE")),
+      trigger("RSOS_BUSQUEDA_AD", "DELETE ON RSOS", SqliteRenewal("OLD.CODACCIDENTE")),
+      trigger("PRO_BUSQUEDA_AI", "INSERT ON PRO",
+              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO")),
+      trigger("PRO_BUSQUEDA_AU", "UPDATE OF IDTERCERO, RAZONSOCIAL ON PRO",
+              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO IN "
+                            "(OLD.IDTERCERO, NEW.IDTERCERO)")),
+      trigger("PROT_BUSQUEDA_AI", "INSERT ON PROT",
+              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO "
+                            "AND IDCONTACTO = NEW.IDCONTACTO")),
+      trigger("PROT_BUSQUEDA_AU", "UPDATE OF IDTERCERO, IDCONTACTO, NOMBRE ON PROT",
+              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE (IDTERCERO = OLD.IDTERCERO "
+                            "AND IDCONTACTO = OLD.IDCONTACTO) OR (IDTERCERO = NEW.IDTERCERO "
+                            "AND IDCONTACTO = NEW.IDCONTACTO)")),
+  };
+}
+
+constexpr const char* kSqliteTriggerNames[] = {
+    "RSO_BUSQUEDA_AI",  "RSO_BUSQUEDA_AU",  "RSO_BUSQUEDA_AD", "RSOS_BUSQUEDA_AI",
+    "RSOS_BUSQUEDA_AU", "RSOS_BUSQUEDA_AD", "PRO_BUSQUEDA_AI", "PRO_BUSQUEDA_AU",
+    "PROT_BUSQUEDA_AI", "PROT_BUSQUEDA_AU"};
+
+// --- PostgreSQL ---
+
+// The unaccent dictionary comes from the contrib extension, made in the
+// schema "public" when the database has it (per-desk schemas then share one);
+// the configuration lives in the desk's own schema.
+constexpr const char* kPgConfiguration = R"($$
+DECLARE home name;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'unaccent') THEN
+    IF EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'public') THEN
+      CREATE EXTENSION unaccent SCHEMA public;
+    ELSE
+      CREATE EXTENSION unaccent;
+    END IF;
+  END IF;
+  SELECT n.nspname INTO home FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace
+    WHERE e.extname = 'unaccent';
+  IF NOT EXISTS (
+      SELECT 1 FROM pg_ts_config WHERE cfgname = 'zorva_es'
+        AND cfgnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())) THEN
+    CREATE TEXT SEARCH CONFIGURATION zorva_es (COPY = pg_catalog.simple);
+    EXECUTE format('ALTER TEXT SEARCH CONFIGURATION zorva_es ALTER MAPPING FOR asciiword, '
+                   'asciihword, hword_asciipart, word, hword, hword_part, numword, numhword, '
+                   'hword_numpart WITH %I.unaccent, simple', home);
+  END IF;
+END
+$$)";
+
+std::vector<std::string> PgTable() {
+  return {
+      std::string{"DO "} + kPgConfiguration,
+      // Only letters and digits reach the parser, so words split where
+      // SQLite's tokenizer splits them (an address "ana@x.com" is three words).
+      "CREATE OR REPLACE FUNCTION ZORVA_PALABRAS(t text) RETURNS tsvector LANGUAGE sql IMMUTABLE "
+      "AS $$ SELECT to_tsvector('zorva_es', regexp_replace(t, '[^[:alnum:]]+', ' ', 'g')) $$",
+      "CREATE TABLE RSO_BUSQUEDA (CODACCIDENTE integer PRIMARY KEY, PUBLICO text NOT NULL, "
+      "PRIVADO text NOT NULL, VEC_PUBLICO tsvector NOT NULL, VEC_TODO tsvector NOT NULL)",
+      TextView(Engine::kPostgres),
+      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_RENOVAR(numero integer) RETURNS void "
+      "LANGUAGE sql AS $$ "
+      "DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; "
+      "INSERT INTO RSO_BUSQUEDA SELECT CODACCIDENTE, PUBLICO, PRIVADO, ZORVA_PALABRAS(PUBLICO), "
+      "ZORVA_PALABRAS(PUBLICO) || ZORVA_PALABRAS(PRIVADO) FROM RSO_BUSQUEDA_TEXTO "
+      "WHERE CODACCIDENTE = numero $$",
+  };
+}
+
+constexpr const char* kPgFill =
+    "INSERT INTO RSO_BUSQUEDA SELECT CODACCIDENTE, PUBLICO, PRIVADO, ZORVA_PALABRAS(PUBLICO), "
+    "ZORVA_PALABRAS(PUBLICO) || ZORVA_PALABRAS(PRIVADO) FROM RSO_BUSQUEDA_TEXTO "
+    "WHERE CODACCIDENTE BETWEEN ? AND ?";
+
+std::vector<std::string> PgIndexes() {
+  return {"CREATE INDEX RSO_BUSQUEDA_PUBLICO ON RSO_BUSQUEDA USING gin (VEC_PUBLICO)",
+          "CREATE INDEX RSO_BUSQUEDA_TODO ON RSO_BUSQUEDA USING gin (VEC_TODO)"};
+}
+
+std::vector<std::string> PgTriggers() {
+  return {
+      // Requests and responses both name their request.
+      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_FILA() RETURNS trigger LANGUAGE plpgsql AS $$ "
+      "BEGIN "
+      "IF TG_OP <> 'INSERT' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(OLD.CODACCIDENTE); END IF; "
+      "IF TG_OP <> 'DELETE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(NEW.CODACCIDENTE); END IF; "
+      "RETURN NULL; END $$",
+      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CLIENTE() RETURNS trigger LANGUAGE plpgsql AS $$ "
+      "BEGIN "
+      "IF TG_OP = 'UPDATE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
+      "WHERE IDTERCERO = OLD.IDTERCERO; END IF; "
+      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO WHERE IDTERCERO = NEW.IDTERCERO; "
+      "RETURN NULL; END $$",
+      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CONTACTO() RETURNS trigger LANGUAGE plpgsql AS $$ "
+      "BEGIN "
+      "IF TG_OP = 'UPDATE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
+      "WHERE IDTERCERO = OLD.IDTERCERO AND IDCONTACTO = OLD.IDCONTACTO; END IF; "
+      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
+      "WHERE IDTERCERO = NEW.IDTERCERO AND IDCONTACTO = NEW.IDCONTACTO; "
+      "RETURN NULL; END $$",
+      "CREATE TRIGGER RSO_BUSQUEDA AFTER INSERT OR DELETE OR UPDATE OF CODACCIDENTE, DESCRIPCION, "
+      "CODDOCTO, IDTERCERO, IDCONTACTO ON RSO FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_FILA()",
+      "CREATE TRIGGER RSOS_BUSQUEDA AFTER INSERT OR DELETE OR UPDATE OF CODACCIDENTE, CONCLUSION, "
+      "CODDOCTO, PRIVADO ON RSOS FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_FILA()",
+      "CREATE TRIGGER PRO_BUSQUEDA AFTER INSERT OR UPDATE OF IDTERCERO, RAZONSOCIAL ON PRO "
+      "FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_CLIENTE()",
+      "CREATE TRIGGER PROT_BUSQUEDA AFTER INSERT OR UPDATE OF IDTERCERO, IDCONTACTO, NOMBRE ON "
+      "PROT "
+      "FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_CONTACTO()",
+  };
+}
+
+std::string Describe(const sqldb::Error& error) {
+  return error.code.empty() ? error.text : error.code + ": " + error.text;
+}
+
+bool Fail(sqldb::Connection& connection, std::string& message) {
+  message = "índice de búsqueda: " + Describe(connection.last_error());
+  return false;
+}
+
+bool RunAll(sqldb::Connection& connection, const std::vector<std::string>& statements,
+            std::string& message) {
+  for (const std::string& sql : statements) {
+    if (!connection.execute(sql)) {
+      return Fail(connection, message);
+    }
+  }
+  return true;
+}
+
+bool IndexExists(sqldb::Connection& connection, bool& exists, std::string& message) {
+  auto statement = connection.prepare(
+      connection.engine() == Engine::kSqlite
+          ? "SELECT COUNT(*) FROM sqlite_master WHERE name = 'RSO_BUSQUEDA'"
+          : "SELECT COUNT(*) FROM pg_class WHERE relname = 'rso_busqueda' "
+            "AND relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
+  if (!statement || statement->step() != sqldb::StepResult::kRow) {
+    return Fail(connection, message);
+  }
+  exists = statement->column_int(0) > 0;
+  return true;
+}
+
+bool RequestRange(sqldb::Connection& connection, int64_t& low, int64_t& high, int64_t& count,
+                  std::string& message) {
+  auto statement = connection.prepare(
+      "SELECT COALESCE(MIN(CODACCIDENTE), 0), COALESCE(MAX(CODACCIDENTE), 0), COUNT(*) FROM RSO");
+  if (!statement || statement->step() != sqldb::StepResult::kRow) {
+    return Fail(connection, message);
+  }
+  low = statement->column_int(0);
+  high = statement->column_int(1);
+  count = statement->column_int(2);
+  return true;
+}
+
+bool Fill(sqldb::Connection& connection, std::string& message,
+          const SearchIndexProgress& progress) {
+  int64_t low = 0;
+  int64_t high = 0;
+  int64_t count = 0;
+  if (!RequestRange(connection, low, high, count, message)) {
+    return false;
+  }
+  auto fill = connection.prepare(connection.engine() == Engine::kSqlite ? kSqliteFill : kPgFill);
+  if (!fill) {
+    return Fail(connection, message);
+  }
+  int64_t done = 0;
+  for (int64_t from = low; count > 0 && from <= high; from += kFillBatch) {
+    const int64_t to = std::min(from + kFillBatch - 1, high);
+    fill->reset();
+    fill->bind_int(1, from);
+    fill->bind_int(2, to);
+    if (fill->step() == sqldb::StepResult::kError) {
+      message = "índice de búsqueda: " + Describe(fill->error());
+      return false;
+    }
+    done += fill->changes();
+    if (progress) {
+      progress(std::min(done, count), count);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
+                     const SearchIndexProgress& progress) {
+  message.clear();
+  bool exists = false;
+  if (!IndexExists(connection, exists, message)) {
+    return false;
+  }
+  if (exists) {
+    return true;
+  }
+  sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
+  if (!transaction.ok()) {
+    return Fail(connection, message);
+  }
+  const bool postgres = connection.engine() == Engine::kPostgres;
+  if (postgres && !connection.execute("SELECT pg_advisory_xact_lock(" +
+                                      std::to_string(kSearchIndexLock) + ")")) {
+    return Fail(connection, message);
+  }
+  // Another program may have built it while this one waited for the lock.
+  if (!IndexExists(connection, exists, message)) {
+    return false;
+  }
+  if (exists) {
+    return true;
+  }
+  if (!RunAll(connection, postgres ? PgTable() : SqliteTable(), message) ||
+      !Fill(connection, message, progress) ||
+      (postgres && !RunAll(connection, PgIndexes(), message)) ||
+      !RunAll(connection, postgres ? PgTriggers() : SqliteTriggers(), message)) {
+    return false;
+  }
+  if (!transaction.commit()) {
+    return Fail(connection, message);
+  }
+  return true;
+}
+
+bool DropSearchIndex(sqldb::Connection& connection, std::string& message) {
+  message.clear();
+  std::vector<std::string> statements;
+  if (connection.engine() == Engine::kSqlite) {
+    for (const char* name : kSqliteTriggerNames) {
+      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + name);
+    }
+  } else {
+    for (const char* table : {"RSO", "RSOS", "PRO", "PROT"}) {
+      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + table + "_BUSQUEDA ON " +
+                           table);
+    }
+  }
+  statements.push_back("DROP VIEW IF EXISTS RSO_BUSQUEDA_TEXTO");
+  statements.push_back("DROP TABLE IF EXISTS RSO_BUSQUEDA");
+  sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
+  if (!transaction.ok() || !RunAll(connection, statements, message)) {
+    return transaction.ok() ? false : Fail(connection, message);
+  }
+  return transaction.commit() || Fail(connection, message);
+}
+
+}  // namespace kd70

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/sql/connection.h"
+
+namespace kd70 {
+
+// The full-text index of the desk: one entry per request holding what staff
+// search for (the request's description and document, its client's and
+// contact's names, each response's conclusion and document). Responses marked
+// private are kept apart, so users who may not see them never find a request
+// by their words. Triggers keep it in the same transaction as every insert,
+// change and delete of requests, responses, clients and contacts.
+//
+// SQLite: an FTS5 table (unicode61 without diacritics). PostgreSQL: tsvector
+// columns under GIN indexes, with the text-search configuration "zorva_es"
+// (unaccent, no stemming, so both engines find the same requests).
+inline constexpr std::string_view kSearchTable = "RSO_BUSQUEDA";
+
+// Called while the index is filled: requests indexed so far of `total`.
+using SearchIndexProgress = std::function<void(int64_t done, int64_t total)>;
+
+// Makes the index exist, filling it from the tables when it is new; a call on
+// a database that has it costs one look-up. False with `message` on failure
+// (nothing changed).
+bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
+                     const SearchIndexProgress& progress = {});
+
+// Removes the index and its triggers: a bulk load runs without them and
+// calls KeepSearchIndex after.
+bool DropSearchIndex(sqldb::Connection& connection, std::string& message);
+
+}  // namespace kd70

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "suite/kd70/request_search.h"
+#include "suite/kd70/schema.h"
+#include "suite/kd70/search_index.h"
+#include "tests/support/db/engine_test.h"
+
+namespace {
+
+using kd70::PrivateResponses;
+using kd70::SearchFilters;
+using kd70::SearchState;
+
+// A small desk in Spanish. Request 5 is deleted and request 6 changed after
+// being saved; response 1 of request 2 is private.
+const char* const kCorpus[] = {
+    "INSERT INTO PRO (IDTERCERO, RAZONSOCIAL) VALUES ('C1', 'Ferretería Castaño')",
+    "INSERT INTO PRO (IDTERCERO, RAZONSOCIAL) VALUES ('C2', 'Panadería López')",
+    "INSERT INTO PROT (IDTERCERO, IDCONTACTO, NOMBRE) VALUES ('C1', 'K1', 'María Núñez')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, IDTERCERO, IDCONTACTO, REVISOR, "
+    "IDAPLICATIVO, COD_SOPORTE) VALUES (1, '2026-03-01', 'Instalación del módulo de facturación', "
+    "'C1', 'K1', 'ANA', 'NR', 'INSTALACION')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, IDTERCERO, REVISOR, IDAPLICATIVO, "
+    "COD_SOPORTE) VALUES (2, '2026-05-10', 'Error al imprimir facturas', 'C2', 'LUIS', 'FC', "
+    "'ERROR')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, IDTERCERO, REVISOR, IDAPLICATIVO) "
+    "VALUES (3, '2025-12-31', 'No pago de la nómina de diciembre', 'C1', 'ana', 'NR')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, IDTERCERO, REVISOR, IDAPLICATIVO) "
+    "VALUES (4, '2026-01-01', 'Pago duplicado en la nómina', 'C2', 'LUIS', 'NR')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, IDTERCERO) "
+    "VALUES (5, '2026-02-02', 'Consulta sobre impresión', 'C2')",
+    "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION, CODDOCTO, IDTERCERO) "
+    "VALUES (6, '2026-02-03', 'Pantalla azul al iniciar', 'C:\\Soporte\\captura-azul.png', 'C2')",
+    "INSERT INTO RSOS (CODACCIDENTE, CNS, CONCLUSION, CODDOCTO, INDDEFINTIVA, PRIVADO) "
+    "VALUES (1, 1, 'Se reinstaló el servicio de facturación', 'respuesta-uno.doc', '1', 0)",
+    "INSERT INTO RSOS (CODACCIDENTE, CNS, CONCLUSION, INDDEFINTIVA, PRIVADO) "
+    "VALUES (2, 1, 'Clave secreta del servidor olvidada', '3', 1)",
+    "DELETE FROM RSO WHERE CODACCIDENTE = 5",
+    "UPDATE RSO SET DESCRIPCION = 'Pantalla negra al iniciar', CODDOCTO = '' "
+    "WHERE CODACCIDENTE = 6",
+};
+
+struct Case {
+  const char* typed;
+  std::vector<int> found;  // in rank order where it is not a tie
+  SearchFilters filters = {};
+  PrivateResponses with_private = PrivateResponses::kLeftOut;
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"instalacion", {1}},
+      {"INSTALACIÓN", {1}},
+      {"factur", {1, 2}},
+      {"castano", {1, 3}},
+      {"Núñez", {1}},
+      {"\"no pago\"", {3}},
+      {"pago nomina", {3, 4}},
+      {"pago -duplicado", {3}},
+      {"\"pago de\"", {3}},
+      {"reinstalo", {1}},
+      {"respuesta-uno", {1}},
+      {"secreta", {}},
+      {"secreta", {2}, {}, PrivateResponses::kSearched},
+      {"azul", {}},
+      {"captura", {}},
+      {"negra", {6}},
+      {"consulta", {}},
+      {"factur", {2}, {.state = SearchState::kOpen}},
+      {"factur", {1}, {.state = SearchState::kSolved}},
+      {"factur", {2}, {.client = "C2"}},
+      {"pago", {3}, {.reviewer = "Ana "}},
+      {"pago", {4}, {.from = *rt::Date::from_ymd(2026, 1, 1)}},
+      {"pago", {3}, {.to = *rt::Date::from_ymd(2025, 12, 31)}},
+      {"factur", {2}, {.application = "FC"}},
+      {"factur", {1}, {.support_type = "INSTALACION"}},
+      // Typed operators and quotes of either engine are only text.
+      {"NEAR(pago nomina)", {}},
+      {"pago: *", {3, 4}},
+      {"' OR 1=1 --", {}},
+      {"\"facturas", {2}},
+      {"{PRIVADO} : secreta", {}},
+  };
+  return cases;
+}
+
+class Kd70Search : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    std::string message;
+    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+    for (const char* sql : kCorpus) {
+      exec(sql);
+    }
+  }
+
+  std::vector<int> Found(const Case& c, std::vector<kd70::SearchHit>* hits = nullptr) {
+    std::vector<kd70::SearchHit> found;
+    std::string message;
+    const data::SearchQuery query = data::ParseSearch(c.typed);
+    EXPECT_TRUE(query.Searchable());
+    EXPECT_TRUE(
+        kd70::SearchRequests(connection(), query, c.filters, c.with_private, 0, 30, found, message))
+        << message;
+    std::vector<int> numbers;
+    for (const kd70::SearchHit& hit : found) {
+      numbers.push_back(hit.number);
+    }
+    if (hits != nullptr) {
+      *hits = std::move(found);
+    }
+    return numbers;
+  }
+
+  void ExpectEveryCase() {
+    for (const Case& c : Cases()) {
+      SCOPED_TRACE(c.typed);
+      std::vector<int> numbers = Found(c);
+      std::vector<int> expected = c.found;
+      // Equal ranks come newest first; unequal ones may differ by engine.
+      std::sort(numbers.begin(), numbers.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(numbers, expected);
+    }
+  }
+};
+
+TEST_P(Kd70Search, FindsTheCorpusExpectedHitsAndKeepsUpWithEveryChange) {
+  ExpectEveryCase();
+}
+
+TEST_P(Kd70Search, ABuildOverAnExistingDeskFindsTheSame) {
+  std::string message;
+  ASSERT_TRUE(kd70::DropSearchIndex(connection(), message)) << message;
+  std::vector<std::pair<int64_t, int64_t>> steps;
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, [&](int64_t done, int64_t total) {
+    steps.emplace_back(done, total);
+  })) << message;
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), (std::pair<int64_t, int64_t>{5, 5}));
+  ExpectEveryCase();
+}
+
+TEST_P(Kd70Search, RenamedClientsAndMovedResponsesAreFoundByTheirNewText) {
+  exec("UPDATE PRO SET RAZONSOCIAL = 'Panadería Gómez' WHERE IDTERCERO = 'C2'");
+  std::vector<int> renamed = Found({"gomez", {}});
+  std::sort(renamed.begin(), renamed.end());
+  EXPECT_EQ(renamed, (std::vector<int>{2, 4, 6}));
+  EXPECT_EQ(Found({"lopez", {}}), std::vector<int>{});
+  exec("UPDATE RSOS SET PRIVADO = 0 WHERE CODACCIDENTE = 2");
+  EXPECT_EQ(Found({"secreta", {}}), std::vector<int>{2});
+  exec("DELETE FROM RSOS WHERE CODACCIDENTE = 1");
+  EXPECT_EQ(Found({"reinstalo", {}}), std::vector<int>{});
+  EXPECT_EQ(Found({"instalacion", {}}), std::vector<int>{1});
+}
+
+TEST_P(Kd70Search, HitsCarryTheRequestsColumnsAndAMarkedSnippet) {
+  std::vector<kd70::SearchHit> hits;
+  ASSERT_EQ(Found({"reinstalo", {}}, &hits), std::vector<int>{1});
+  EXPECT_EQ(hits[0].date, *rt::Date::from_ymd(2026, 3, 1));
+  EXPECT_EQ(hits[0].client, "Ferretería Castaño");
+  EXPECT_EQ(hits[0].reviewer, "ANA");
+  EXPECT_TRUE(hits[0].solved);
+  EXPECT_NE(hits[0].snippet.find("«reinstaló»"), std::string::npos) << hits[0].snippet;
+  ASSERT_EQ(Found({"secreta", {}, {}, PrivateResponses::kSearched}, &hits), std::vector<int>{2});
+  EXPECT_FALSE(hits[0].solved);
+  EXPECT_NE(hits[0].snippet.find("«secreta»"), std::string::npos) << hits[0].snippet;
+}
+
+TEST_P(Kd70Search, PagesFollowOneAnotherWithoutRepeats) {
+  for (int number = 100; number < 140; ++number) {
+    exec("INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION) VALUES (" +
+         std::to_string(number) + ", '2026-04-01', 'Respaldo diario fallido')");
+  }
+  std::vector<int> seen;
+  for (int64_t offset = 0; offset < 60; offset += 30) {
+    std::vector<kd70::SearchHit> hits;
+    std::string message;
+    ASSERT_TRUE(kd70::SearchRequests(connection(), data::ParseSearch("respaldo"), {},
+                                     PrivateResponses::kLeftOut, offset, 30, hits, message))
+        << message;
+    for (const kd70::SearchHit& hit : hits) {
+      seen.push_back(hit.number);
+    }
+  }
+  ASSERT_EQ(seen.size(), 40u);
+  // Equal matches: the newer request (the higher number on one day) first.
+  EXPECT_EQ(seen.front(), 139);
+  EXPECT_EQ(seen.back(), 100);
+}
+
+ZORVA_ON_BOTH_ENGINES(Kd70Search);
+
+}  // namespace
