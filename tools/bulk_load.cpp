@@ -8,6 +8,7 @@
 #include "platform/runtime/date.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
+#include "suite/kd70/search_index.h"
 
 namespace admin {
 namespace {
@@ -169,6 +170,11 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
          rt::today().year() == year ? std::min(rt::today(), year_end) : year_end,
          plan.current_requests, first, current_days);
   const int64_t total = plan.old_requests + plan.current_requests;
+  // The search index is built once at the end, not row by row by its
+  // triggers.
+  if (!kd70::DropSearchIndex(connection, message)) {
+    return false;
+  }
 
   auto requests = connection.prepare(RequestInsert(connection.engine()));
   auto answers = connection.prepare(ResponseInsert());
@@ -224,6 +230,13 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return Fail(connection, {}, message);
   }
   if (!kd70::KeepYearIndexes(connection, year, message)) {
+    return false;
+  }
+  if (!kd70::KeepSearchIndex(connection, message, [&progress](int64_t done, int64_t all) {
+        if (progress) {
+          progress("índice de búsqueda", done, all);
+        }
+      })) {
     return false;
   }
   if (!connection.execute("ANALYZE")) {

@@ -474,6 +474,7 @@ const std::vector<DemoProcedure>& Procedures() {
       {"zorva:FrmRSOS", "Registro de respuestas", false, kEveryone},
       {"zorva:BrwRSOrpta", "Respuestas por revisor", false, kEveryone},
       {"zorva:SlcRSOrpta", "Consulta de respuestas por revisor", false, kEveryone},
+      {"zorva:SlcBusqueda", "Búsqueda en el soporte", false, kEveryone},
       {"Fando:BrwMTZ", "Actualizaciones", false, kStaff},
       {"Fando:BrwMDF", "Modificaciones", false, kStaff},
       {"Fando:BrwAPL", "Aplicaciones", false, kStaff},

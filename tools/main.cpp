@@ -45,7 +45,12 @@ sqldb::Connection* Prepare(const std::string& target, std::string& message) {
     message = "no se pudo abrir la base de datos: " + error.text;
     return nullptr;
   }
-  if (!kd70::EnsureSchema(*connection, rt::today().year(), message)) {
+  admin::ProgressBar bar{stderr};
+  const bool ready = kd70::EnsureSchema(
+      *connection, rt::today().year(), message,
+      [&bar](int64_t done, int64_t total) { bar.Update("índice de búsqueda", done, total); });
+  bar.Finish();
+  if (!ready) {
     message = "no se pudo crear o actualizar el esquema: " + message;
     return nullptr;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/runtime/text.h"
+#include "platform/sql/thread_connection.h"
 
 namespace kd70 {
 namespace {
@@ -118,15 +119,16 @@ std::string PgSearch(const Narrowing& narrowing, PrivateResponses with_private) 
 
 bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& query,
                     const SearchFilters& filters, PrivateResponses with_private, int64_t offset,
-                    int limit, std::vector<SearchHit>& hits, std::string& message) {
+                    int limit, std::vector<SearchHit>& hits, SearchFailure& failure) {
   hits.clear();
-  message.clear();
+  failure = {};
   const Narrowing narrowing = NarrowingOf(filters);
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
-  auto statement = connection.prepare(sqlite ? SqliteSearch(narrowing, with_private)
-                                             : PgSearch(narrowing, with_private));
+  const std::string sql =
+      sqlite ? SqliteSearch(narrowing, with_private) : PgSearch(narrowing, with_private);
+  auto statement = connection.prepare(sql);
   if (!statement) {
-    message = connection.last_error().text;
+    failure = {connection.last_error().text, sql};
     return false;
   }
   int mark = 1;
@@ -151,11 +153,24 @@ bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& quer
     hits.push_back(std::move(hit));
   }
   if (step == sqldb::StepResult::kError) {
-    message = statement->error().text;
+    failure = {statement->error().text, sql};
     hits.clear();
     return false;
   }
   return true;
+}
+
+bool SearchRequests(const data::SearchQuery& query, const SearchFilters& filters,
+                    PrivateResponses with_private, int64_t offset, int limit,
+                    std::vector<SearchHit>& hits, SearchFailure& failure) {
+  sqldb::Error error;
+  sqldb::Connection* connection = sqldb::thread_connection(&error);
+  if (connection == nullptr) {
+    hits.clear();
+    failure = {error.text, {}};
+    return false;
+  }
+  return SearchRequests(*connection, query, filters, with_private, offset, limit, hits, failure);
 }
 
 }  // namespace kd70

@@ -39,12 +39,22 @@ struct SearchHit {
   friend bool operator==(const SearchHit&, const SearchHit&) = default;
 };
 
+// Why a search failed: the database's message and the statement it refused.
+struct SearchFailure {
+  std::string text;
+  std::string sql;
+};
+
 // The requests whose index entry holds every wanted term and no excluded one,
 // best match first, newer requests first among equals; `limit` of them from
 // `offset`. The query must be Searchable(). Every value is bound, never
-// pasted. False with `message` when the database refuses the search.
+// pasted. False with `failure` when the database refuses the search.
 bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& query,
                     const SearchFilters& filters, PrivateResponses with_private, int64_t offset,
-                    int limit, std::vector<SearchHit>& hits, std::string& message);
+                    int limit, std::vector<SearchHit>& hits, SearchFailure& failure);
+// The same on this thread's connection.
+bool SearchRequests(const data::SearchQuery& query, const SearchFilters& filters,
+                    PrivateResponses with_private, int64_t offset, int limit,
+                    std::vector<SearchHit>& hits, SearchFailure& failure);
 
 }  // namespace kd70

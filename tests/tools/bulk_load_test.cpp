@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 
 #include "suite/kd70/files.h"
@@ -38,17 +40,18 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
   plan.current_requests = 90;
   plan.responses_per_request = 3;
   plan.this_year = 2026;
-  int64_t last_done = 0;
+  std::map<std::string, int64_t> last_done;
   std::string message;
   ASSERT_TRUE(admin::LoadBulk(
       connection(), plan,
-      [&](std::string_view, int64_t done, int64_t total) {
+      [&](std::string_view stage, int64_t done, int64_t total) {
         EXPECT_LE(done, total);
-        last_done = done;
+        last_done[std::string{stage}] = done;
       },
       message))
       << message;
-  EXPECT_EQ(last_done, 590 * 3);
+  EXPECT_EQ(last_done["respuestas"], 590 * 3);
+  EXPECT_EQ(last_done["índice de búsqueda"], 590) << "the search index is built after the load";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO"), 590);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSOS"), 590 * 3);
   EXPECT_EQ(Count("SELECT MIN(CODACCIDENTE) FROM RSO A WHERE YEAR(A.FECHACCIDENTE) >= 2026"), 501)

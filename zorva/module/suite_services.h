@@ -17,6 +17,7 @@
 #include "suite/kd70/globals.h"
 #include "suite/kd70/module.h"
 #include "suite/kd70/records.h"
+#include "suite/kd70/request_search.h"
 #include "suite/kd70/shared_text.h"
 #include "suite/siblings/besk/besk.h"
 #include "suite/siblings/crola/crola.h"

@@ -11,6 +11,7 @@
 #include "zorva/requests/brw_rso_browse.h"
 #include "zorva/requests/frm_rso.h"
 #include "zorva/requests/frm_rsos.h"
+#include "zorva/search/slc_busqueda.h"
 #include "zorva/windows/brw_rso_window.h"
 
 namespace zorva {
@@ -52,7 +53,7 @@ BrwRsoForms DefaultBrwRsoForms() {
   return {&FrmRSO, &FrmRSOS};
 }
 
-BrwRSOWindow::BrwRSOWindow(BrwRsoForms forms)
+BrwRSOWindow::BrwRSOWindow(BrwRsoForms forms, int32_t shown_request)
     : Frame(Definition(), brw_rso::Layout()),
       views_(BindThreadViews<BrwRsoViews>(kBrwRsoProcedure)),
       requests_(*this, views_.requests, control(brw_rso::kRequestList), settings_),
@@ -61,6 +62,7 @@ BrwRSOWindow::BrwRSOWindow(BrwRsoForms forms)
   AddUpdateWindow(kResponseForm, std::move(forms.response));
   SetCancelControl(control(brw_rso::kClose));
   toolbar().SetList(requests_.list());
+  settings_.shown_request = shown_request;
 }
 
 appkit::Level BrwRSOWindow::OpenWindow() {
@@ -147,6 +149,7 @@ void BrwRSOWindow::FinishOpening() {
   response_sort_.Init(responses_, responses_.list(),
                       *kd70::Access().RSOS.table().find_key("RSOS:RSOSLLLAVE"), views_.responses);
   AddAlertKey(rt::key::kShiftMouseLeft);
+  AddAlertKey(kSearchKey);
 }
 
 void BrwRSOWindow::SetUpRequests() {
@@ -236,6 +239,11 @@ appkit::Reply BrwRSOWindow::TakeWindowEvent(const rt::Event& event) {
     requests_.OrderByColumn(event.column);
     return appkit::Reply::kConsumed;
   }
+  if (event.kind == rt::EventKind::kAlertKey && event.key == kSearchKey) {
+    SlcBusqueda();
+    requests_.Refresh();
+    return appkit::Reply::kConsumed;
+  }
   return appkit::Reply::kPass;
 }
 
@@ -252,6 +260,10 @@ int BrwRSOWindow::Run(int number, int request) {
 
 void BrwRSO() {
   RunWindow<BrwRSOWindow>();
+}
+
+void BrwRSOAt(int32_t request) {
+  RunWindow<BrwRSOWindow>(DefaultBrwRsoForms(), request);
 }
 
 }  // namespace zorva

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/appkit/header_sort.h"
@@ -37,7 +38,7 @@ BrwRsoForms DefaultBrwRsoForms();
 // e-mail and opens the documents.
 class BrwRSOWindow : public Frame<> {
  public:
-  explicit BrwRSOWindow(BrwRsoForms forms = DefaultBrwRsoForms());
+  explicit BrwRSOWindow(BrwRsoForms forms = DefaultBrwRsoForms(), int32_t shown_request = 0);
 
   appkit::Reply TakeEvent(const rt::Event& event) override;
   int Run(int number, int request) override;

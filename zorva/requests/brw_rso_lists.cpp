@@ -71,6 +71,10 @@ void RequestList::AddRowFields(ContactEmail email) {
 }
 
 void RequestList::ApplyFilter() {
+  if (settings_.shown_request != 0) {
+    SetFilter("A.CODACCIDENTE = " + std::to_string(settings_.shown_request));
+    return;
+  }
   SetFilter(RequestFilter(settings_.years.str(), settings_.solved.str(), rt::today().year()));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ struct BrwRsoSettings {
   rt::Text<4> years;   // LOC:FILTRORSOANO: "S" this year, "A" this year and the one before
   rt::Text<40> staff;  // LOC:TPEMPLEADOS
   StaffTable table = StaffTable::kEmployees;
+  // Non-zero: the browse lists this request alone (one chosen in the search).
+  int32_t shown_request = 0;
 };
 
 // The requests: the filter from the settings at every fill; each row with its

@@ -7,6 +7,7 @@
 #include "zorva/requests/brw_rso_actions.h"
 #include "zorva/requests/frm_rso.h"
 #include "zorva/requests/frm_rsos.h"
+#include "zorva/search/slc_busqueda.h"
 #include "zorva/windows/brw_rsorpta_window.h"
 
 namespace zorva {
@@ -113,6 +114,7 @@ void ReviewerWindow::FinishOpening() {
   response_sort_.Init(responses_, responses_.list(),
                       *kd70::Access().RSOS.table().find_key("RSOS:RSOSLLLAVE"), views_.responses);
   AddAlertKey(rt::key::kShiftMouseLeft);
+  AddAlertKey(kSearchKey);
 }
 
 void ReviewerWindow::SetUpRequests() {
@@ -197,6 +199,11 @@ appkit::Reply ReviewerWindow::TakeWindowEvent(const rt::Event& event) {
   if (event.kind == rt::EventKind::kAlertKey && event.key == rt::key::kShiftMouseLeft &&
       event.control == requests_.list() && event.row == kTopRow) {
     requests_.OrderByColumn(event.column);
+    return appkit::Reply::kConsumed;
+  }
+  if (event.kind == rt::EventKind::kAlertKey && event.key == kSearchKey) {
+    SlcBusqueda();
+    requests_.Refresh();
     return appkit::Reply::kConsumed;
   }
   return appkit::Reply::kPass;

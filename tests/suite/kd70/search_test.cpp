@@ -104,12 +104,12 @@ class Kd70Search : public testdb::EngineTest {
 
   std::vector<int> Found(const Case& c, std::vector<kd70::SearchHit>* hits = nullptr) {
     std::vector<kd70::SearchHit> found;
-    std::string message;
+    kd70::SearchFailure failure;
     const data::SearchQuery query = data::ParseSearch(c.typed);
     EXPECT_TRUE(query.Searchable());
     EXPECT_TRUE(
-        kd70::SearchRequests(connection(), query, c.filters, c.with_private, 0, 30, found, message))
-        << message;
+        kd70::SearchRequests(connection(), query, c.filters, c.with_private, 0, 30, found, failure))
+        << failure.text;
     std::vector<int> numbers;
     for (const kd70::SearchHit& hit : found) {
       numbers.push_back(hit.number);
@@ -183,10 +183,10 @@ TEST_P(Kd70Search, PagesFollowOneAnotherWithoutRepeats) {
   std::vector<int> seen;
   for (int64_t offset = 0; offset < 60; offset += 30) {
     std::vector<kd70::SearchHit> hits;
-    std::string message;
-    ASSERT_TRUE(kd70::SearchRequests(connection(), data::ParseSearch("respaldo"), {},
-                                     PrivateResponses::kLeftOut, offset, 30, hits, message))
-        << message;
+    kd70::SearchFailure failure;
+    ASSERT_TRUE(kd70::SearchRequests(data::ParseSearch("respaldo"), {}, PrivateResponses::kLeftOut,
+                                     offset, 30, hits, failure))
+        << failure.text;
     for (const kd70::SearchHit& hit : hits) {
       seen.push_back(hit.number);
     }
