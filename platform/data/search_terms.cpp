@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace data {
 namespace {
@@ -83,7 +84,104 @@ std::string QuotedTs(const SearchTerm& term) {
   return term.words.size() > 1 ? "(" + out + ")" : out;
 }
 
+// U+00C0 to U+00FF: each letter with an accent as its plain letter in lower
+// case; '*' keeps the character as it is (Æ, Ø, ß, × …), as the indexes do.
+constexpr std::string_view kLatin1Letters =
+    "aaaaaa*ceeeeiiii*nooooo**uuuuy**aaaaaa*ceeeeiiii*nooooo**uuuuy*y";
+
+bool Matches(std::string_view piece, const SearchQuery& query) {
+  for (const std::string& word : WordsOf(piece)) {
+    const std::string folded = FoldWord(word);
+    for (const SearchTerm& term : query.terms) {
+      if (term.excluded) {
+        continue;
+      }
+      for (std::size_t i = 0; i < term.words.size(); ++i) {
+        const std::string wanted = FoldWord(term.words[i]);
+        const bool prefix = term.prefix && i + 1 == term.words.size();
+        if (prefix ? folded.starts_with(wanted) : folded == wanted) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+std::vector<std::string_view> PiecesOf(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsSpace(text[at])) {
+      ++at;
+    }
+    std::size_t end = at;
+    while (end < text.size() && !IsSpace(text[end])) {
+      ++end;
+    }
+    if (end > at) {
+      pieces.push_back(text.substr(at, end - at));
+    }
+    at = end;
+  }
+  return pieces;
+}
+
 }  // namespace
+
+std::string FoldWord(std::string_view word) {
+  std::string out;
+  out.reserve(word.size());
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    const auto c = static_cast<unsigned char>(word[at]);
+    if (c < 0x80) {
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    } else if ((c == 0xC3) && at + 1 < word.size()) {
+      const auto next = static_cast<unsigned char>(word[at + 1]);
+      const std::size_t index = next >= 0x80 && next <= 0xBF ? next - 0x80 : kLatin1Letters.size();
+      if (index < kLatin1Letters.size() && kLatin1Letters[index] != '*') {
+        out += kLatin1Letters[index];
+        ++at;
+      } else {
+        out += word[at];
+      }
+    } else {
+      out += word[at];
+    }
+  }
+  return out;
+}
+
+std::string MarkedSnippet(std::string_view text, const SearchQuery& query, std::size_t words) {
+  const std::vector<std::string_view> pieces = PiecesOf(text);
+  std::vector<bool> marked(pieces.size());
+  std::size_t first = pieces.size();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    marked[i] = Matches(pieces[i], query);
+    if (marked[i] && first == pieces.size()) {
+      first = i;
+    }
+  }
+  const std::size_t lead = words / 4;
+  std::size_t from = first == pieces.size() || first < lead ? 0 : first - lead;
+  const std::size_t to = std::min(pieces.size(), from + words);
+  from = to >= words ? std::min(from, to - words) : 0;
+  std::string out = from > 0 ? "…" : "";
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) {
+      out += ' ';
+    }
+    if (marked[i]) {
+      out += "«" + std::string{pieces[i]} + "»";
+    } else {
+      out += pieces[i];
+    }
+  }
+  if (to < pieces.size()) {
+    out += "…";
+  }
+  return out;
+}
 
 bool SearchQuery::Searchable() const {
   return std::any_of(terms.begin(), terms.end(), [](const SearchTerm& t) { return !t.excluded; });
@@ -139,9 +237,12 @@ std::string Fts5Expression(const SearchQuery& query, std::string_view column) {
   return "{" + std::string{column} + "} : (" + expression + ")";
 }
 
-std::string TsQueryExpression(const SearchQuery& query) {
+std::string TsQueryExpression(const SearchQuery& query, TermsTaken taken) {
   std::string out;
   for (const SearchTerm& term : query.terms) {
+    if (term.excluded && taken == TermsTaken::kWanted) {
+      continue;
+    }
     if (!out.empty()) {
       out += " & ";
     }

@@ -43,6 +43,18 @@ SearchQuery ParseSearch(std::string_view text);
 std::string Fts5Expression(const SearchQuery& query, std::string_view column = {});
 
 // The query as PostgreSQL tsquery text for to_tsquery(); each word quoted.
-std::string TsQueryExpression(const SearchQuery& query);
+// kWanted leaves the excluded terms out.
+enum class TermsTaken { kAll, kWanted };
+std::string TsQueryExpression(const SearchQuery& query, TermsTaken taken = TermsTaken::kAll);
+
+// A word as both indexes compare it: lower case, the accents of Latin letters
+// removed ("Ñandú" → "nandu").
+std::string FoldWord(std::string_view word);
+
+// Up to `words` blank-separated pieces of `text` around its first piece that
+// holds a wanted word of `query`, each such piece between « and », with "…"
+// where text was left out; the text's beginning when nothing matches. Both
+// engines' results get their snippets from here, so they read the same.
+std::string MarkedSnippet(std::string_view text, const SearchQuery& query, std::size_t words = 16);
 
 }  // namespace data

@@ -1,16 +1,15 @@
 #include "suite/kd70/request_search.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 
 namespace kd70 {
 namespace {
-
-constexpr const char* kMarkOpen = "«";
-constexpr const char* kMarkClose = "»";
 
 // The conditions the filters add, with their values in order.
 struct Narrowing {
@@ -73,74 +72,180 @@ Narrowing NarrowingOf(const SearchFilters& filters) {
 }
 
 // The columns every engine returns: number, date, client, reviewer, solved,
-// snippet.
-std::string HitColumns(const std::string& snippet) {
+// the indexed text, and how many candidates were ranked.
+std::string HitColumns(const std::string& text, const std::string& ranked) {
   return "R.CODACCIDENTE, R.FECHACCIDENTE, COALESCE(P.RAZONSOCIAL, ''), R.REVISOR, "
          "CASE WHEN EXISTS (SELECT 1 FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND "
          "S.INDDEFINTIVA = '1') THEN 1 ELSE 0 END, " +
-         snippet;
+         text + ", " + ranked;
 }
 
+std::string IndexedText(PrivateResponses with_private) {
+  return with_private == PrivateResponses::kSearched ? "T.PUBLICO || ' ' || T.PRIVADO"
+                                                     : "T.PUBLICO";
+}
+
+// FTS5 reads the matches newest first and stops at the candidates; only they
+// are ranked, and only the page's rows are then read whole.
 std::string SqliteSearch(const Narrowing& narrowing, PrivateResponses with_private) {
-  const std::string column = with_private == PrivateResponses::kSearched ? "-1" : "0";
-  return "SELECT " +
-         HitColumns("snippet(RSO_BUSQUEDA, " + column + ", '" + kMarkOpen + "', '" + kMarkClose +
-                    "', '…', 16)") +
-         " FROM RSO_BUSQUEDA B JOIN RSO R ON R.CODACCIDENTE = B.rowid "
-         "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO WHERE RSO_BUSQUEDA MATCH ?" +
-         narrowing.sql +
-         " ORDER BY bm25(RSO_BUSQUEDA), R.FECHACCIDENTE DESC, R.CODACCIDENTE DESC LIMIT ? OFFSET ?";
+  return "SELECT " + HitColumns(IndexedText(with_private), "G.K") +
+         " FROM (SELECT N, S, F, COUNT(*) OVER () AS K FROM (SELECT B.rowid AS N, "
+         "bm25(RSO_BUSQUEDA) AS S, R.FECHACCIDENTE AS F FROM RSO_BUSQUEDA B JOIN RSO R ON "
+         "R.CODACCIDENTE = B.rowid WHERE RSO_BUSQUEDA MATCH ?" +
+         narrowing.sql + " ORDER BY B.rowid DESC LIMIT " + std::to_string(kSearchCandidates) +
+         ") ORDER BY S, F DESC, N DESC LIMIT ? OFFSET ?) G "
+         "JOIN RSO R ON R.CODACCIDENTE = G.N JOIN RSO_BUSQUEDA T ON T.rowid = G.N "
+         "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO ORDER BY G.S, G.F DESC, G.N DESC";
 }
 
-// The page is chosen first, so only its rows get a headline.
-std::string PgSearch(const Narrowing& narrowing, PrivateResponses with_private) {
-  const bool all = with_private == PrivateResponses::kSearched;
-  const std::string vector = all ? "B.VEC_TODO" : "B.VEC_PUBLICO";
-  const std::string text = all ? "B.PUBLICO || ' ' || B.PRIVADO" : "B.PUBLICO";
+// --- PostgreSQL ---
+//
+// GIN gives a term's matches in no useful order, and reading every match of a
+// common word from the table takes most of a second at a million requests.
+// So the candidates are looked for first among the newest requests, read in
+// number order, where a common word fills them at once; only when those are
+// too few does the index serve, for words rare enough to be read whole.
+
+// Requests read in number order before the index is asked.
+constexpr int64_t kNewestScanned = 20'000;
+
+// Q holds the whole query, W its wanted terms alone. The one index is over
+// every word of a request; for a user who may not see private responses it
+// narrows by the wanted words and the public words decide, so a private word
+// never excludes a request either.
+std::string PgMatch(PrivateResponses with_private) {
+  return with_private == PrivateResponses::kSearched ? "B.VEC_TODO @@ Q.Q"
+                                                     : "B.VEC_TODO @@ Q.W AND B.VEC_PUBLICO @@ Q.Q";
+}
+
+constexpr const char* kPgQueries =
+    "WITH Q AS (SELECT to_tsquery('zorva_es', ?) AS Q, to_tsquery('zorva_es', ?) AS W) ";
+
+std::string PgNewest(const Narrowing& narrowing, PrivateResponses with_private) {
+  return std::string{kPgQueries} +
+         "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM "
+         "RSO_BUSQUEDA ORDER BY CODACCIDENTE DESC LIMIT " +
+         std::to_string(kNewestScanned) +
+         ") B JOIN RSO R ON R.CODACCIDENTE = B.CODACCIDENTE WHERE " + PgMatch(with_private) +
+         narrowing.sql + " ORDER BY B.CODACCIDENTE DESC LIMIT " + std::to_string(kSearchCandidates);
+}
+
+std::string PgIndexed(const Narrowing& narrowing, PrivateResponses with_private) {
+  return std::string{kPgQueries} +
+         "SELECT B.CODACCIDENTE FROM Q, RSO_BUSQUEDA B JOIN RSO R ON R.CODACCIDENTE = "
+         "B.CODACCIDENTE WHERE " +
+         PgMatch(with_private) + narrowing.sql;
+}
+
+std::string PgPage(PrivateResponses with_private) {
+  const std::string vector =
+      with_private == PrivateResponses::kSearched ? "B.VEC_TODO" : "B.VEC_PUBLICO";
   return "WITH Q AS (SELECT to_tsquery('zorva_es', ?) AS Q), "
-         "PAGINA AS (SELECT B.CODACCIDENTE, ts_rank(" +
+         "G AS (SELECT B.CODACCIDENTE AS N, ts_rank(" +
          vector +
-         ", Q.Q, 1) AS PUNTAJE FROM Q, RSO_BUSQUEDA B JOIN RSO R ON R.CODACCIDENTE = "
-         "B.CODACCIDENTE "
-         "WHERE " +
-         vector + " @@ Q.Q" + narrowing.sql +
-         " ORDER BY PUNTAJE DESC, R.FECHACCIDENTE DESC, R.CODACCIDENTE DESC LIMIT ? OFFSET ?) "
+         ", Q.Q, 1) AS S, R.FECHACCIDENTE AS F FROM Q, RSO_BUSQUEDA B JOIN RSO R ON "
+         "R.CODACCIDENTE = B.CODACCIDENTE WHERE B.CODACCIDENTE = ANY (CAST(? AS integer[])) "
+         "ORDER BY S DESC, F DESC, N DESC LIMIT ? OFFSET ?) "
          "SELECT " +
-         HitColumns("ts_headline('zorva_es', " + text + ", Q.Q, 'StartSel=" + kMarkOpen +
-                    ", StopSel=" + kMarkClose +
-                    ", MaxWords=16, MinWords=8, ShortWord=1, FragmentDelimiter=…')") +
-         " FROM Q, PAGINA G JOIN RSO R ON R.CODACCIDENTE = G.CODACCIDENTE "
-         "JOIN RSO_BUSQUEDA B ON B.CODACCIDENTE = G.CODACCIDENTE "
-         "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
-         "ORDER BY G.PUNTAJE DESC, R.FECHACCIDENTE DESC, R.CODACCIDENTE DESC";
+         HitColumns(IndexedText(with_private), "0") +
+         " FROM G JOIN RSO R ON R.CODACCIDENTE = G.N JOIN RSO_BUSQUEDA T ON "
+         "T.CODACCIDENTE = G.N LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
+         "ORDER BY G.S DESC, G.F DESC, G.N DESC";
+}
+
+std::string IntegerArray(const std::vector<int64_t>& numbers) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    out += (i ? "," : "") + std::to_string(numbers[i]);
+  }
+  return out + "}";
+}
+
+// Runs one candidate statement, adding the numbers it gives.
+bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const SearchAsked& asked,
+                    const Narrowing& narrowing, std::vector<int64_t>& numbers,
+                    SearchFailure& failure) {
+  auto statement = connection.prepare(sql);
+  if (!statement) {
+    failure = {connection.last_error().text, sql};
+    return false;
+  }
+  statement->bind_text(1, data::TsQueryExpression(asked.query));
+  statement->bind_text(2, data::TsQueryExpression(asked.query, data::TermsTaken::kWanted));
+  int mark = 3;
+  for (const std::string& value : narrowing.values) {
+    statement->bind_text(mark++, value);
+  }
+  sqldb::StepResult step;
+  while ((step = statement->step()) == sqldb::StepResult::kRow) {
+    numbers.push_back(statement->column_int(0));
+  }
+  if (step == sqldb::StepResult::kError) {
+    failure = {statement->error().text, sql};
+    return false;
+  }
+  return true;
+}
+
+// The newest kSearchCandidates matching requests, newest first.
+bool PgCandidates(sqldb::Connection& connection, const SearchAsked& asked,
+                  const Narrowing& narrowing, std::vector<int64_t>& candidates,
+                  SearchFailure& failure) {
+  if (!CollectNumbers(connection, PgNewest(narrowing, asked.with_private), asked, narrowing,
+                      candidates, failure)) {
+    return false;
+  }
+  if (static_cast<int64_t>(candidates.size()) >= kSearchCandidates) {
+    return true;
+  }
+  candidates.clear();
+  if (!CollectNumbers(connection, PgIndexed(narrowing, asked.with_private), asked, narrowing,
+                      candidates, failure)) {
+    return false;
+  }
+  std::sort(candidates.begin(), candidates.end(), std::greater<>{});
+  if (static_cast<int64_t>(candidates.size()) > kSearchCandidates) {
+    candidates.resize(kSearchCandidates);
+  }
+  return true;
 }
 
 }  // namespace
 
-bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& query,
-                    const SearchFilters& filters, PrivateResponses with_private, int64_t offset,
-                    int limit, std::vector<SearchHit>& hits, SearchFailure& failure) {
-  hits.clear();
+bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, SearchPage& page,
+                    SearchFailure& failure) {
+  page = {};
   failure = {};
-  const Narrowing narrowing = NarrowingOf(filters);
+  const Narrowing narrowing = NarrowingOf(asked.filters);
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
+  const bool all = asked.with_private == PrivateResponses::kSearched;
+  std::vector<int64_t> candidates;
+  if (!sqlite && !PgCandidates(connection, asked, narrowing, candidates, failure)) {
+    return false;
+  }
+  if (!sqlite && candidates.empty()) {
+    return true;
+  }
   const std::string sql =
-      sqlite ? SqliteSearch(narrowing, with_private) : PgSearch(narrowing, with_private);
+      sqlite ? SqliteSearch(narrowing, asked.with_private) : PgPage(asked.with_private);
   auto statement = connection.prepare(sql);
   if (!statement) {
     failure = {connection.last_error().text, sql};
     return false;
   }
   int mark = 1;
-  statement->bind_text(
-      mark++, sqlite ? data::Fts5Expression(
-                           query, with_private == PrivateResponses::kSearched ? "" : "PUBLICO")
-                     : data::TsQueryExpression(query));
-  for (const std::string& value : narrowing.values) {
-    statement->bind_text(mark++, value);
+  if (sqlite) {
+    statement->bind_text(mark++, data::Fts5Expression(asked.query, all ? "" : "PUBLICO"));
+    for (const std::string& value : narrowing.values) {
+      statement->bind_text(mark++, value);
+    }
+  } else {
+    statement->bind_text(mark++, data::TsQueryExpression(asked.query));
+    statement->bind_text(mark++, IntegerArray(candidates));
   }
-  statement->bind_int(mark++, limit);
-  statement->bind_int(mark++, offset);
+  statement->bind_int(mark++, asked.limit);
+  statement->bind_int(mark++, asked.offset);
+  int64_t ranked = static_cast<int64_t>(candidates.size());
   sqldb::StepResult step;
   while ((step = statement->step()) == sqldb::StepResult::kRow) {
     SearchHit hit;
@@ -149,28 +254,30 @@ bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& quer
     hit.client = std::string{rt::clip(statement->column_text(2))};
     hit.reviewer = std::string{rt::clip(statement->column_text(3))};
     hit.solved = statement->column_int(4) != 0;
-    hit.snippet = std::string{statement->column_text(5)};
-    hits.push_back(std::move(hit));
+    hit.snippet = data::MarkedSnippet(statement->column_text(5), asked.query);
+    if (sqlite) {
+      ranked = statement->column_int(6);
+    }
+    page.hits.push_back(std::move(hit));
   }
   if (step == sqldb::StepResult::kError) {
     failure = {statement->error().text, sql};
-    hits.clear();
+    page = {};
     return false;
   }
+  page.capped = ranked >= kSearchCandidates;
   return true;
 }
 
-bool SearchRequests(const data::SearchQuery& query, const SearchFilters& filters,
-                    PrivateResponses with_private, int64_t offset, int limit,
-                    std::vector<SearchHit>& hits, SearchFailure& failure) {
+bool SearchRequests(const SearchAsked& asked, SearchPage& page, SearchFailure& failure) {
   sqldb::Error error;
   sqldb::Connection* connection = sqldb::thread_connection(&error);
   if (connection == nullptr) {
-    hits.clear();
+    page = {};
     failure = {error.text, {}};
     return false;
   }
-  return SearchRequests(*connection, query, filters, with_private, offset, limit, hits, failure);
+  return SearchRequests(*connection, asked, page, failure);
 }
 
 }  // namespace kd70

@@ -45,16 +45,33 @@ struct SearchFailure {
   std::string sql;
 };
 
+// A search matching more requests than this ranks its newest this many (by
+// number, as the desk numbers requests in time): ranking every match of a
+// common word would take a read of them all.
+inline constexpr int64_t kSearchCandidates = 2000;
+
+// What is asked: the words (Searchable()), the filters, whose responses
+// count, and `limit` results from `offset`.
+struct SearchAsked {
+  data::SearchQuery query;
+  SearchFilters filters = {};
+  PrivateResponses with_private = PrivateResponses::kLeftOut;
+  int64_t offset = 0;
+  int limit = 30;
+};
+
+struct SearchPage {
+  std::vector<SearchHit> hits;
+  // More requests matched than were ranked.
+  bool capped = false;
+};
+
 // The requests whose index entry holds every wanted term and no excluded one,
-// best match first, newer requests first among equals; `limit` of them from
-// `offset`. The query must be Searchable(). Every value is bound, never
-// pasted. False with `failure` when the database refuses the search.
-bool SearchRequests(sqldb::Connection& connection, const data::SearchQuery& query,
-                    const SearchFilters& filters, PrivateResponses with_private, int64_t offset,
-                    int limit, std::vector<SearchHit>& hits, SearchFailure& failure);
+// best match first, newer requests first among equals. Every value is bound,
+// never pasted. False with `failure` when the database refuses the search.
+bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, SearchPage& page,
+                    SearchFailure& failure);
 // The same on this thread's connection.
-bool SearchRequests(const data::SearchQuery& query, const SearchFilters& filters,
-                    PrivateResponses with_private, int64_t offset, int limit,
-                    std::vector<SearchHit>& hits, SearchFailure& failure);
+bool SearchRequests(const SearchAsked& asked, SearchPage& page, SearchFailure& failure);
 
 }  // namespace kd70

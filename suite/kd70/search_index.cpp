@@ -51,7 +51,7 @@ std::string SqliteRenewal(const std::string& numbers) {
 std::vector<std::string> SqliteTable() {
   return {
       "CREATE VIRTUAL TABLE RSO_BUSQUEDA USING fts5(PUBLICO, PRIVADO, "
-      "tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3')",
+      "tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3 4 5 6 7 8')",
       TextView(Engine::kSqlite)};
 }
 
@@ -120,6 +120,14 @@ BEGIN
 END
 $$)";
 
+// The index rows of `texts` (columns N, PUB, PRIV), each request's words
+// worked out once.
+std::string PgEntries(const std::string& texts) {
+  return "SELECT N, PUB, PRIV, V, CASE WHEN PRIV = '' THEN V ELSE V || ZORVA_PALABRAS(PRIV) END "
+         "FROM (SELECT N, PUB, PRIV, ZORVA_PALABRAS(PUB) AS V FROM (" +
+         texts + ") T OFFSET 0) U";
+}
+
 std::vector<std::string> PgTable() {
   return {
       std::string{"DO "} + kPgConfiguration,
@@ -133,19 +141,37 @@ std::vector<std::string> PgTable() {
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_RENOVAR(numero integer) RETURNS void "
       "LANGUAGE sql AS $$ "
       "DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; "
-      "INSERT INTO RSO_BUSQUEDA SELECT CODACCIDENTE, PUBLICO, PRIVADO, ZORVA_PALABRAS(PUBLICO), "
-      "ZORVA_PALABRAS(PUBLICO) || ZORVA_PALABRAS(PRIVADO) FROM RSO_BUSQUEDA_TEXTO "
-      "WHERE CODACCIDENTE = numero $$",
+      "INSERT INTO RSO_BUSQUEDA " +
+          PgEntries("SELECT CODACCIDENTE AS N, PUBLICO AS PUB, PRIVADO AS PRIV FROM "
+                    "RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE = numero") +
+          " $$",
   };
 }
 
-constexpr const char* kPgFill =
-    "INSERT INTO RSO_BUSQUEDA SELECT CODACCIDENTE, PUBLICO, PRIVADO, ZORVA_PALABRAS(PUBLICO), "
-    "ZORVA_PALABRAS(PUBLICO) || ZORVA_PALABRAS(PRIVADO) FROM RSO_BUSQUEDA_TEXTO "
-    "WHERE CODACCIDENTE BETWEEN ? AND ?";
+// A whole range of requests at once: the responses' texts gathered by one
+// grouping instead of a look-up per request. The same text as the view's.
+const std::string& PgFill() {
+  static const std::string fill =
+      "INSERT INTO RSO_BUSQUEDA " +
+      PgEntries(
+          "SELECT R.CODACCIDENTE AS N, R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
+          "COALESCE(P.RAZONSOCIAL, '') || ' ' || COALESCE(C.NOMBRE, '') || ' ' || "
+          "COALESCE(S.PUB, '') AS PUB, COALESCE(S.PRIV, '') AS PRIV FROM RSO R "
+          "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
+          "LEFT JOIN PROT C ON C.IDTERCERO = R.IDTERCERO AND C.IDCONTACTO = R.IDCONTACTO "
+          "LEFT JOIN (SELECT CODACCIDENTE, "
+          "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO <> 1) "
+          "AS PUB, "
+          "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO = 1) "
+          "AS PRIV FROM RSOS WHERE CODACCIDENTE BETWEEN ? AND ? GROUP BY CODACCIDENTE) S "
+          "ON S.CODACCIDENTE = R.CODACCIDENTE WHERE R.CODACCIDENTE BETWEEN ? AND ?");
+  return fill;
+}
 
+// The words are read once per request: its private words (most often none)
+// are added to its public ones.
 std::vector<std::string> PgIndexes() {
-  return {"CREATE INDEX RSO_BUSQUEDA_PUBLICO ON RSO_BUSQUEDA USING gin (VEC_PUBLICO)",
+  return {"SET LOCAL maintenance_work_mem = '256MB'",
           "CREATE INDEX RSO_BUSQUEDA_TODO ON RSO_BUSQUEDA USING gin (VEC_TODO)"};
 }
 
@@ -235,7 +261,8 @@ bool Fill(sqldb::Connection& connection, std::string& message,
   if (!RequestRange(connection, low, high, count, message)) {
     return false;
   }
-  auto fill = connection.prepare(connection.engine() == Engine::kSqlite ? kSqliteFill : kPgFill);
+  const bool sqlite = connection.engine() == Engine::kSqlite;
+  auto fill = connection.prepare(sqlite ? std::string{kSqliteFill} : PgFill());
   if (!fill) {
     return Fail(connection, message);
   }
@@ -245,6 +272,10 @@ bool Fill(sqldb::Connection& connection, std::string& message,
     fill->reset();
     fill->bind_int(1, from);
     fill->bind_int(2, to);
+    if (!sqlite) {
+      fill->bind_int(3, from);
+      fill->bind_int(4, to);
+    }
     if (fill->step() == sqldb::StepResult::kError) {
       message = "índice de búsqueda: " + Describe(fill->error());
       return false;

@@ -17,7 +17,7 @@ namespace kd70 {
 // change and delete of requests, responses, clients and contacts.
 //
 // SQLite: an FTS5 table (unicode61 without diacritics). PostgreSQL: tsvector
-// columns under GIN indexes, with the text-search configuration "zorva_es"
+// columns under a GIN index, with the text-search configuration "zorva_es"
 // (unaccent, no stemming, so both engines find the same requests).
 inline constexpr std::string_view kSearchTable = "RSO_BUSQUEDA";
 

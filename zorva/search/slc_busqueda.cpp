@@ -207,16 +207,18 @@ void SlcBusquedaWindow::LoadMore() {
 // One more page than is shown is never read: a page shorter than asked for is
 // the last.
 bool SlcBusquedaWindow::ReadPage() {
-  std::vector<kd70::SearchHit> page;
+  kd70::SearchPage page;
   kd70::SearchFailure failure;
-  if (!kd70::SearchRequests(query_, filters_, private_, static_cast<int64_t>(hits_.size()),
-                            kPageRows, page, failure)) {
+  if (!kd70::SearchRequests(
+          {query_, filters_, private_, static_cast<int64_t>(hits_.size()), kPageRows}, page,
+          failure)) {
     more_ = false;
     ErrorHandler.load()->StopWithStatement("No se pudo buscar: " + failure.text, failure.sql);
     return false;
   }
-  more_ = page.size() == static_cast<std::size_t>(kPageRows);
-  for (kd70::SearchHit& hit : page) {
+  more_ = page.hits.size() == static_cast<std::size_t>(kPageRows);
+  capped_ = page.capped;
+  for (kd70::SearchHit& hit : page.hits) {
     hits_.push_back(std::move(hit));
   }
   return true;
@@ -238,6 +240,10 @@ void SlcBusquedaWindow::ShowRows() {
   window().set_rows(control(ui::kResults), std::move(rows));
   if (hits_.empty()) {
     summary_ = "No se encontró ningún requerimiento.";
+  } else if (capped_) {
+    summary_ = "Coinciden más de " + std::to_string(kd70::kSearchCandidates) +
+               " requerimientos: se ordenan los más recientes. Añada palabras o filtros para "
+               "afinar.";
   } else if (more_) {
     summary_ = std::to_string(hits_.size()) +
                " requerimientos, los más pertinentes primero; desplace la lista para ver más.";

@@ -66,6 +66,7 @@ class SlcBusquedaWindow : public Frame<> {
   kd70::SearchFilters filters_;
   std::vector<kd70::SearchHit> hits_;
   bool more_ = false;
+  bool capped_ = false;
   bool files_open_ = false;
 };
 

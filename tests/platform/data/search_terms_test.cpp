@@ -46,6 +46,11 @@ TEST(SearchTerms, NothingToLookForWhenOnlyExclusionsOrPunctuation) {
   }
 }
 
+TEST(SearchTerms, TheWantedTermsAloneLeaveTheExclusionsOut) {
+  EXPECT_EQ(data::TsQueryExpression(data::ParseSearch("a -b \"c d\""), data::TermsTaken::kWanted),
+            "'a':* & ('c' <-> 'd')");
+}
+
 TEST(SearchTerms, AColumnLimitsTheWholeExpression) {
   EXPECT_EQ(data::Fts5Expression(data::ParseSearch("a -b"), "PUBLICO"),
             R"({PUBLICO} : (("a"*) NOT "b"*))");

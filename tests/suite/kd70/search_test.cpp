@@ -103,19 +103,20 @@ class Kd70Search : public testdb::EngineTest {
   }
 
   std::vector<int> Found(const Case& c, std::vector<kd70::SearchHit>* hits = nullptr) {
-    std::vector<kd70::SearchHit> found;
+    kd70::SearchPage page;
     kd70::SearchFailure failure;
     const data::SearchQuery query = data::ParseSearch(c.typed);
     EXPECT_TRUE(query.Searchable());
     EXPECT_TRUE(
-        kd70::SearchRequests(connection(), query, c.filters, c.with_private, 0, 30, found, failure))
+        kd70::SearchRequests(connection(), {query, c.filters, c.with_private}, page, failure))
         << failure.text;
+    EXPECT_FALSE(page.capped);
     std::vector<int> numbers;
-    for (const kd70::SearchHit& hit : found) {
+    for (const kd70::SearchHit& hit : page.hits) {
       numbers.push_back(hit.number);
     }
     if (hits != nullptr) {
-      *hits = std::move(found);
+      *hits = std::move(page.hits);
     }
     return numbers;
   }
@@ -182,12 +183,12 @@ TEST_P(Kd70Search, PagesFollowOneAnotherWithoutRepeats) {
   }
   std::vector<int> seen;
   for (int64_t offset = 0; offset < 60; offset += 30) {
-    std::vector<kd70::SearchHit> hits;
+    kd70::SearchPage page;
     kd70::SearchFailure failure;
-    ASSERT_TRUE(kd70::SearchRequests(data::ParseSearch("respaldo"), {}, PrivateResponses::kLeftOut,
-                                     offset, 30, hits, failure))
+    ASSERT_TRUE(kd70::SearchRequests(
+        {data::ParseSearch("respaldo"), {}, PrivateResponses::kLeftOut, offset, 30}, page, failure))
         << failure.text;
-    for (const kd70::SearchHit& hit : hits) {
+    for (const kd70::SearchHit& hit : page.hits) {
       seen.push_back(hit.number);
     }
   }
