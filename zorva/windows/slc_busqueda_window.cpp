@@ -8,9 +8,9 @@ namespace zorva::slc_busqueda {
 namespace {
 
 constexpr const char* kResultFormat =
-    "44R(2)|M~Requerimiento~L(2)@n10@"
+    "52R(2)|M~Requerimiento~L(2)@n10@"
     "40L(2)|M~Fecha~@d06@"
-    "90L(2)|M~Cliente~@s200@"
+    "86L(2)|M~Cliente~@s200@"
     "70L(2)|M~Revisor~@s45@"
     "44L(2)|M~Estado~@s12@"
     "600L(2)|M~Coincidencia~@s255@";

@@ -1,0 +1,108 @@
+// The desk's full-text search at 10,000 and 1,000,000 requests: the first
+// page of 30 ranked results for two common words and for a rare one, and
+// what keeping the index costs a request's insert.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+#include "bench/bench_databases.h"
+#include "platform/runtime/clock.h"
+#include "platform/sql/thread_connection.h"
+#include "suite/kd70/files.h"
+#include "suite/kd70/request_search.h"
+#include "suite/kd70/search_index.h"
+
+namespace {
+
+void Use(const std::string& target) {
+  if (sqldb::database() != target) {
+    sqldb::set_database(target);
+  }
+}
+
+// Words as staff type them: prefixes matched, the private responses searched.
+void FirstPage(benchmark::State& state, std::string target, std::string words) {
+  Use(target);
+  const kd70::SearchAsked asked{data::ParseSearch(words), {}, kd70::PrivateResponses::kSearched};
+  kd70::SearchPage page;
+  kd70::SearchFailure failure;
+  for (auto _ : state) {
+    if (!kd70::SearchRequests(asked, page, failure)) {
+      state.SkipWithError(failure.text.c_str());
+      return;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(page.hits.size());
+}
+
+// A request saved as the request form saves it, then removed again, so the
+// set stays as generated. `indexed` false: the same without the index.
+void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
+  Use(target);
+  sqldb::Connection* connection = sqldb::thread_connection();
+  std::string message;
+  if (!indexed && !kd70::DropSearchIndex(*connection, message)) {
+    state.SkipWithError(message.c_str());
+    return;
+  }
+  data::FileManager& requests = kd70::Access().RSO;
+  int32_t number = 900'000'000;
+  for (auto _ : state) {
+    requests.Clear();
+    kd70::RSO.CODACCIDENTE = ++number;
+    kd70::RSO.FECHACCIDENTE = rt::today();
+    kd70::RSO.IDTERCERO = "C01";
+    kd70::RSO.IDCONTACTO = "01";
+    kd70::RSO.DESCRIPCION =
+        "No imprime la factura electrónica del pedido " + std::to_string(number);
+    kd70::RSO.CODDOCTO = "./DOCTOS/" + std::to_string(number) + ".doc";
+    if (requests.Insert() != data::Level::kBenign) {
+      state.SkipWithError("the insert failed");
+      break;
+    }
+  }
+  state.PauseTiming();
+  connection->execute("DELETE FROM RSO WHERE CODACCIDENTE > 900000000");
+  if (!indexed && !kd70::KeepSearchIndex(*connection, message)) {
+    state.SkipWithError(message.c_str());
+  }
+  state.ResumeTiming();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const std::map<sqldb::Engine, std::string> engines = {{sqldb::Engine::kSqlite, "sqlite"},
+                                                        {sqldb::Engine::kPostgres, "postgres"}};
+  for (const auto& [engine, name] : engines) {
+    for (int64_t size : bench::Sizes()) {
+      const std::optional<std::string> target = bench::PreparedDatabase(engine, size);
+      if (!target) {
+        continue;
+      }
+      const std::string suffix = "/" + name + "/" + std::to_string(size);
+      // Each in a quarter of the requests' descriptions.
+      benchmark::RegisterBenchmark(("Search/TwoWords" + suffix).c_str(), FirstPage, *target,
+                                   "nómina periodo")
+          ->Unit(benchmark::kMillisecond);
+      // One request's own number: in its description and its documents.
+      benchmark::RegisterBenchmark(("Search/RareWord" + suffix).c_str(), FirstPage, *target,
+                                   std::to_string(size / 2 + 7))
+          ->Unit(benchmark::kMillisecond);
+      if (size == bench::Sizes().front()) {
+        benchmark::RegisterBenchmark(("Insert/Indexed" + suffix).c_str(), InsertRequest, *target,
+                                     true)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Insert/NotIndexed" + suffix).c_str(), InsertRequest, *target,
+                                     false)
+            ->Unit(benchmark::kMicrosecond);
+      }
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  sqldb::close_thread_connection();
+  return 0;
+}
