@@ -62,12 +62,11 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
       break;
     }
   }
-  state.PauseTiming();
+  // After the timed loop: the set goes back to what was generated.
   connection->execute("DELETE FROM RSO WHERE CODACCIDENTE > 900000000");
   if (!indexed && !kd70::KeepSearchIndex(*connection, message)) {
     state.SkipWithError(message.c_str());
   }
-  state.ResumeTiming();
 }
 
 }  // namespace

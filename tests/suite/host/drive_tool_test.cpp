@@ -205,6 +205,41 @@ TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
+// The search on the demo desk: a word finds its request, a request saved
+// afterwards is found at once, and the view-only user never finds a request by
+// a private response.
+TEST_F(DriveToolTest, TheDemoDeskIsSearchedByItsWords) {
+  std::optional<rt::ProgramOutput> demo =
+      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
+                        std::chrono::seconds(60));
+  ASSERT_TRUE(demo && demo->exit_status == 0);
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "start ZORVA:SLCBUSQUEDA\n"
+      "wait \"Buscar en el Soporte\"\n"
+      "type ?LOC:PALABRAS \"CAJA\"\n"
+      "press ?Buscar\n"
+      "expect ?ListaResultados rows \"1\"\n"
+      "expect ?ListaResultados cell 1 1 \"16\"\n"
+      "expect ?ListaResultados cell 1 5 \"Abierto\"\n"
+      "sql \"UPDATE RSOS SET CONCLUSION = 'Clave del cajón restablecida', PRIVADO = 1 "
+      "WHERE CODACCIDENTE = 2\"\n"
+      "type ?LOC:PALABRAS \"cajon\"\n"
+      "press ?Buscar\n"
+      "expect ?ListaResultados rows \"1\"\n"
+      "expect ?ListaResultados cell 1 1 \"2\"\n"
+      "close\n"
+      "signin consulta\n"
+      "start ZORVA:SLCBUSQUEDA\n"
+      "wait \"Buscar en el Soporte\"\n"
+      "type ?LOC:PALABRAS \"cajon\"\n"
+      "press ?Buscar\n"
+      "expect ?ListaResultados rows \"0\"\n"
+      "expect ?LOC:RESUMEN text \"No se encontró ningún requerimiento.\"\n"
+      "close\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
       "sql \"CREATE TABLE TOCADA (X INTEGER)\"\n"
