@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/runtime/text.h"
@@ -102,12 +103,15 @@ std::string SqliteSearch(const Narrowing& narrowing, PrivateResponses with_priva
 //
 // GIN gives a term's matches in no useful order, and reading every match of a
 // common word from the table takes most of a second at a million requests.
-// So the candidates are looked for first among the newest requests, read in
-// number order, where a common word fills them at once; only when those are
-// too few does the index serve, for words rare enough to be read whole.
+// So a common word's candidates are looked for among the newest requests,
+// read in number order, where they fill at once; the index serves words rare
+// enough to be read whole, and a common word whose filters leave too few.
 
-// Requests read in number order before the index is asked.
-constexpr int64_t kNewestScanned = 20'000;
+// Words in at least this share of the requests are looked for among the
+// newest ones, read in number order; rarer ones through the index.
+constexpr double kCommonShare = 0.05;
+// The most requests read in number order for one search.
+constexpr int64_t kMostScanned = 60'000;
 
 // Q holds the whole query, W its wanted terms alone. The one index is over
 // every word of a request; for a user who may not see private responses it
@@ -124,10 +128,10 @@ constexpr const char* kPgQueries =
 std::string PgNewest(const Narrowing& narrowing, PrivateResponses with_private) {
   return std::string{kPgQueries} +
          "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM "
-         "RSO_BUSQUEDA ORDER BY CODACCIDENTE DESC LIMIT " +
-         std::to_string(kNewestScanned) +
-         ") B JOIN RSO R ON R.CODACCIDENTE = B.CODACCIDENTE WHERE " + PgMatch(with_private) +
-         narrowing.sql + " ORDER BY B.CODACCIDENTE DESC LIMIT " + std::to_string(kSearchCandidates);
+         "RSO_BUSQUEDA ORDER BY CODACCIDENTE DESC LIMIT ?) B JOIN RSO R ON R.CODACCIDENTE = "
+         "B.CODACCIDENTE WHERE " +
+         PgMatch(with_private) + narrowing.sql + " ORDER BY B.CODACCIDENTE DESC LIMIT " +
+         std::to_string(kSearchCandidates);
 }
 
 std::string PgIndexed(const Narrowing& narrowing, PrivateResponses with_private) {
@@ -161,9 +165,10 @@ std::string IntegerArray(const std::vector<int64_t>& numbers) {
   return out + "}";
 }
 
-// Runs one candidate statement, adding the numbers it gives.
+// Runs one candidate statement, adding the numbers it gives; `scanned`, when
+// not 0, is how many of the newest requests it reads.
 bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const SearchAsked& asked,
-                    const Narrowing& narrowing, std::vector<int64_t>& numbers,
+                    const Narrowing& narrowing, int64_t scanned, std::vector<int64_t>& numbers,
                     SearchFailure& failure) {
   auto statement = connection.prepare(sql);
   if (!statement) {
@@ -173,6 +178,9 @@ bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const
   statement->bind_text(1, data::TsQueryExpression(asked.query));
   statement->bind_text(2, data::TsQueryExpression(asked.query, data::TermsTaken::kWanted));
   int mark = 3;
+  if (scanned != 0) {
+    statement->bind_int(mark++, scanned);
+  }
   for (const std::string& value : narrowing.values) {
     statement->bind_text(mark++, value);
   }
@@ -187,19 +195,80 @@ bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const
   return true;
 }
 
+// The elements of a PostgreSQL array as text ("{a,"b c",d}"); none for null.
+std::vector<std::string> ArrayElements(std::string_view text) {
+  std::vector<std::string> elements;
+  if (text.size() < 2 || text.front() != '{') {
+    return elements;
+  }
+  std::string element;
+  bool quoted = false;
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    const char c = text[at];
+    if (quoted && c == '\\' && at + 2 < text.size()) {
+      element += text[++at];
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      elements.push_back(std::move(element));
+      element.clear();
+    } else {
+      element += c;
+    }
+  }
+  elements.push_back(std::move(element));
+  return elements;
+}
+
+// The share of the requests holding every wanted term, as the statistics of
+// the index's words tell it: a word too rare to be counted there gives 0.
+double PgShare(sqldb::Connection& connection, const data::SearchQuery& query) {
+  auto statement = connection.prepare(
+      "SELECT CAST(most_common_elems AS text), CAST(most_common_elem_freqs AS text) FROM "
+      "pg_stats WHERE schemaname = current_schema() AND tablename = 'rso_busqueda' AND "
+      "attname = 'vec_todo'");
+  if (!statement || statement->step() != sqldb::StepResult::kRow || statement->is_null(0)) {
+    return 0;
+  }
+  const std::vector<std::string> words = ArrayElements(statement->column_text(0));
+  const std::vector<std::string> shares = ArrayElements(statement->column_text(1));
+  double share = 1;
+  for (const data::SearchTerm& term : query.terms) {
+    if (term.excluded) {
+      continue;
+    }
+    for (std::size_t i = 0; i < term.words.size(); ++i) {
+      const std::string wanted = data::FoldWord(term.words[i]);
+      const bool prefix = term.prefix && i + 1 == term.words.size();
+      double found = 0;
+      for (std::size_t w = 0; w < words.size() && w < shares.size(); ++w) {
+        if (prefix ? words[w].starts_with(wanted) : words[w] == wanted) {
+          found += std::strtod(shares[w].c_str(), nullptr);
+        }
+      }
+      share = std::min(share, std::min(found, 1.0));
+    }
+  }
+  return share;
+}
+
 // The newest kSearchCandidates matching requests, newest first.
 bool PgCandidates(sqldb::Connection& connection, const SearchAsked& asked,
                   const Narrowing& narrowing, std::vector<int64_t>& candidates,
                   SearchFailure& failure) {
-  if (!CollectNumbers(connection, PgNewest(narrowing, asked.with_private), asked, narrowing,
-                      candidates, failure)) {
-    return false;
+  if (const double share = PgShare(connection, asked.query); share >= kCommonShare) {
+    const auto scanned =
+        std::min(kMostScanned, static_cast<int64_t>(kSearchCandidates / share * 1.25));
+    if (!CollectNumbers(connection, PgNewest(narrowing, asked.with_private), asked, narrowing,
+                        scanned, candidates, failure)) {
+      return false;
+    }
+    if (static_cast<int64_t>(candidates.size()) >= kSearchCandidates) {
+      return true;
+    }
+    candidates.clear();
   }
-  if (static_cast<int64_t>(candidates.size()) >= kSearchCandidates) {
-    return true;
-  }
-  candidates.clear();
-  if (!CollectNumbers(connection, PgIndexed(narrowing, asked.with_private), asked, narrowing,
+  if (!CollectNumbers(connection, PgIndexed(narrowing, asked.with_private), asked, narrowing, 0,
                       candidates, failure)) {
     return false;
   }

@@ -138,13 +138,15 @@ std::vector<std::string> PgTable() {
       "CREATE TABLE RSO_BUSQUEDA (CODACCIDENTE integer PRIMARY KEY, PUBLICO text NOT NULL, "
       "PRIVADO text NOT NULL, VEC_PUBLICO tsvector NOT NULL, VEC_TODO tsvector NOT NULL)",
       TextView(Engine::kPostgres),
+      // PL/pgSQL keeps the plans of its statements for the session; a
+      // SQL function would plan them again at every change.
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_RENOVAR(numero integer) RETURNS void "
-      "LANGUAGE sql AS $$ "
+      "LANGUAGE plpgsql AS $$ BEGIN "
       "DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; "
       "INSERT INTO RSO_BUSQUEDA " +
           PgEntries("SELECT CODACCIDENTE AS N, PUBLICO AS PUB, PRIVADO AS PRIV FROM "
                     "RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE = numero") +
-          " $$",
+          "; END $$",
   };
 }
 
@@ -170,9 +172,14 @@ const std::string& PgFill() {
 
 // The words are read once per request: its private words (most often none)
 // are added to its public ones.
+// The search reads the statistics of the index's words to choose how to
+// find its candidates.
 std::vector<std::string> PgIndexes() {
   return {"SET LOCAL maintenance_work_mem = '256MB'",
-          "CREATE INDEX RSO_BUSQUEDA_TODO ON RSO_BUSQUEDA USING gin (VEC_TODO)"};
+          "CREATE INDEX RSO_BUSQUEDA_TODO ON RSO_BUSQUEDA USING gin (VEC_TODO)",
+          // A search reads a few thousand rows at most: starting parallel
+          // workers for it would cost more than the reading.
+          "ALTER TABLE RSO_BUSQUEDA SET (parallel_workers = 0)", "ANALYZE RSO_BUSQUEDA"};
 }
 
 std::vector<std::string> PgTriggers() {

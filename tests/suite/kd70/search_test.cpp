@@ -181,6 +181,11 @@ TEST_P(Kd70Search, PagesFollowOneAnotherWithoutRepeats) {
     exec("INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, DESCRIPCION) VALUES (" +
          std::to_string(number) + ", '2026-04-01', 'Respaldo diario fallido')");
   }
+  if (on_postgres()) {
+    // Statistics that count the word common: its candidates are read from
+    // the newest requests, not through the index.
+    exec("ANALYZE RSO_BUSQUEDA");
+  }
   std::vector<int> seen;
   for (int64_t offset = 0; offset < 60; offset += 30) {
     kd70::SearchPage page;
