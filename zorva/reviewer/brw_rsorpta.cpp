@@ -12,11 +12,13 @@ const ExportRegistration kBrwRsoRptaExport{"ZORVA:BRWRSORPTA", &BrwRSOrpta};
 
 }  // namespace
 
-// The reviewer is whichever the thread's request buffer names at each fill.
+// The reviewer is the signed-in user, by the staff code of the sign-in, as
+// the window opens: what the thread's request buffer holds (blank from the
+// tree, the new reviewer after "Cambiar") never turns the list to another
+// reviewer's queue.
 void BrwRSOrpta() {
   RunWindow<ReviewerWindow>(ReviewerKind{kBrwRsoRptaProcedure, brw_rsorpta::Layout(),
-                                         [] { return kd70::RSO.REVISOR.str(); },
-                                         ReviewerRequests::kOpen, true});
+                                         kd70::VLX.IDFUSR.str(), ReviewerRequests::kOpen, true});
 }
 
 }  // namespace zorva

@@ -3,7 +3,8 @@
 namespace zorva {
 
 // zorva:BrwRSOrpta, "Respuestas a Requerimientos por Revisor": the open
-// requests of the reviewer in the request buffer, with their responses.
+// requests of the signed-in reviewer (the sign-in's staff code), with their
+// responses.
 void BrwRSOrpta();
 
 }  // namespace zorva

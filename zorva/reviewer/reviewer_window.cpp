@@ -22,12 +22,11 @@ constexpr int kTopRow = 1;
 
 ReviewerRequestList::ReviewerRequestList(appkit::WindowManager& manager, data::View& view,
                                          rt::ControlId list, const BrwRsoSettings& settings,
-                                         std::function<std::string()> reviewer,
-                                         ReviewerRequests which)
+                                         std::string reviewer, ReviewerRequests which)
     : RequestList(manager, view, list, settings), reviewer_(std::move(reviewer)), which_(which) {}
 
 void ReviewerRequestList::ApplyFilter() {
-  SetFilter(ReviewerRequestFilter(reviewer_(), which_));
+  SetFilter(ReviewerRequestFilter(reviewer_, which_));
 }
 
 ReviewerWindow::ReviewerWindow(ReviewerKind kind)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,18 +14,17 @@ namespace zorva {
 inline constexpr const char* kBrwRsoRptaProcedure = "zorva:BrwRSOrpta";
 inline constexpr const char* kSlcRsoRptaProcedure = "zorva:SlcRSOrpta";
 
-// The request browse's request list with the reviewer windows' filter: the
-// reviewer it compares with is asked for at every fill.
+// The request browse's request list with the reviewer windows' filter, for
+// one reviewer fixed when the list is made.
 class ReviewerRequestList : public RequestList {
  public:
   ReviewerRequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
-                      const BrwRsoSettings& settings, std::function<std::string()> reviewer,
-                      ReviewerRequests which);
+                      const BrwRsoSettings& settings, std::string reviewer, ReviewerRequests which);
 
   void ApplyFilter() override;
 
  private:
-  std::function<std::string()> reviewer_;
+  std::string reviewer_;
   ReviewerRequests which_;
 };
 
@@ -34,8 +32,8 @@ class ReviewerRequestList : public RequestList {
 struct ReviewerKind {
   const char* procedure;
   rt::WindowDescription layout;
-  // The reviewer the requests are listed for, at each fill.
-  std::function<std::string()> reviewer;
+  // The reviewer the requests are listed for, for the life of the window.
+  std::string reviewer;
   ReviewerRequests which;
   // The working browse changes the request and its responses; the query
   // only looks.

@@ -15,8 +15,7 @@ const ExportRegistration kSlcRsoRptaExport{"ZORVA:SLCRSORPTA", &SlcRSOrpta};
 // The reviewer is the signed-in user's staff code.
 void SlcRSOrpta() {
   RunWindow<ReviewerWindow>(ReviewerKind{kSlcRsoRptaProcedure, slc_rsorpta::Layout(),
-                                         [] { return kd70::VLX.IDFUSR.str(); },
-                                         ReviewerRequests::kAll, false});
+                                         kd70::VLX.IDFUSR.str(), ReviewerRequests::kAll, false});
 }
 
 }  // namespace zorva

@@ -53,13 +53,15 @@ class ReviewerTest : public brw_rso_test::BrwRsoTest {
     BrwRsoTest::TearDown();
   }
 
-  // The reviewer browse through the export table, with `reviewer` in the
-  // thread's request buffer.
-  rt::WindowId OpenBrowse(const std::string& reviewer) {
+  // The reviewer browse through the export table, for the user signed in
+  // with `staff_code`; the thread's request buffer holds another reviewer,
+  // which the browse must not follow.
+  rt::WindowId OpenBrowse(const std::string& staff_code, const std::string& in_buffer = "E2") {
     const zorva_export_function browse = Export("ZORVA:BRWRSORPTA");
     EXPECT_NE(browse, nullptr);
-    thread_ = driver_.start([browse, reviewer] {
-      kd70::RSO.REVISOR = reviewer;
+    kd70::VLX.IDFUSR = staff_code;
+    thread_ = driver_.start([browse, in_buffer] {
+      kd70::RSO.REVISOR = in_buffer;
       browse();
     });
     auto window = driver_.wait_window(thread_);

@@ -40,13 +40,9 @@ void ExpectInPlace(const qtfe::WindowView& view) {
 }
 
 TEST_P(ReviewerOnScreen, TheBrowseHasEveryControlInPlace) {
+  kd70::VLX.IDFUSR = "E1";
   screen_test::WindowsOnScreen screen;
-  const rt::ThreadNumber thread = rt::start(
-      [] {
-        kd70::RSO.REVISOR = "E1";
-        zorva::BrwRSOrpta();
-      },
-      zorva::kLaunchStackBytes);
+  const rt::ThreadNumber thread = rt::start(zorva::BrwRSOrpta, zorva::kLaunchStackBytes);
   ASSERT_NE(thread, 0);
   const qtfe::WindowView* view = screen.Shown(thread);
   ASSERT_NE(view, nullptr);

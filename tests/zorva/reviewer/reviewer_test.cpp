@@ -25,19 +25,20 @@ namespace response_form = zorva::frm_rsos;
 using BrwRsoRpta = ReviewerTest;
 using SlcRsoRpta = ReviewerTest;
 
-TEST_P(BrwRsoRpta, ListsTheOpenRequestsOfTheReviewerInTheBuffer) {
+TEST_P(BrwRsoRpta, ListsTheOpenRequestsOfTheSignedInReviewer) {
   struct ReviewerCase {
-    const char* reviewer;
+    const char* staff_code;
+    const char* in_buffer;
     Strings listed;
   };
   const ReviewerCase cases[] = {
-      {"E1", {"1", "3", "6"}},
-      {"e1   ", {"1", "3", "6"}},
-      {"", {"5"}},
+      {"E1", "E2", {"1", "3", "6"}},
+      {"e1   ", "", {"1", "3", "6"}},  // opened from the tree: a blank buffer
+      {"", "E1", {"5"}},               // no staff code: the requests without reviewer
   };
   for (const ReviewerCase& c : cases) {
-    SCOPED_TRACE(std::string("reviewer '") + c.reviewer + "'");
-    const rt::WindowId window = OpenBrowse(c.reviewer);
+    SCOPED_TRACE(std::string("staff code '") + c.staff_code + "', buffer '" + c.in_buffer + "'");
+    const rt::WindowId window = OpenBrowse(c.staff_code, c.in_buffer);
     EXPECT_EQ(Numbers(window, ui::kRequestList), c.listed);
     Close(window);
   }
@@ -106,13 +107,13 @@ TEST_P(BrwRsoRpta, CambiarOpensTheRequestFormNarrowedToTheReviewer) {
     EXPECT_TRUE(State(request, usable).enabled) << usable;
   }
 
-  // Reassigned to E2: the refill compares with the reviewer the form left in
-  // the request buffer, so the list turns to E2's open requests.
+  // Reassigned to E2: the request leaves the signed-in reviewer's list at
+  // the refill, though the form left E2 in the thread's request buffer.
   ASSERT_TRUE(driver_.type(request, form::kReviewer, "E2"));
   ASSERT_TRUE(driver_.press(request, form::kOk));
   ASSERT_TRUE(driver_.wait_closed(request));
   EXPECT_EQ(Query("SELECT REVISOR FROM RSO WHERE CODACCIDENTE = 3"), (Strings{"E2"}));
-  EXPECT_EQ(Numbers(window, ui::kRequestList), (Strings{"3", "4"}));
+  EXPECT_EQ(Numbers(window, ui::kRequestList), (Strings{"1", "6"}));
   EXPECT_EQ(zorva::OpenedFromReviewer.load(), 1);
   Close(window);
 }
