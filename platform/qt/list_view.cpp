@@ -30,11 +30,6 @@ ListView::ListView(QWidget* parent)
   // Set after the view took the header, which makes its sections unclickable.
   header_->setSectionsClickable(true);
 
-  connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-    const int row = model_->flat_row(index);
-    if (row >= 0)
-      emit row_accepted(row);
-  });
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
             if (syncing_)
@@ -192,6 +187,23 @@ void ListView::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTreeView::mousePressEvent(event);
+}
+
+// The view's own double-click signal comes only when both presses met the
+// same index, and the window draws its rows anew when the first click selects
+// a row, which leaves no index to meet. A double-click means the row under the
+// mouse whatever the window drew meanwhile; in a tree's margin it stays the
+// view's (a press on a branch's box).
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint point = event->position().toPoint();
+  const QModelIndex index = indexAt(point);
+  const int row = model_->flat_row(index);
+  if (event->button() != Qt::LeftButton || row < 0 || point.x() < visualRect(index).left()) {
+    QTreeView::mouseDoubleClickEvent(event);
+    return;
+  }
+  event->accept();
+  emit row_accepted(row);
 }
 
 bool ListView::eventFilter(QObject* watched, QEvent* event) {

@@ -5,8 +5,10 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <string>
 
+#include "platform/qt/list_view.h"
 #include "platform/qt/window_view.h"
 #include "tests/support/screen/controls_in_place.h"
 #include "tests/support/screen/window_on_screen.h"
@@ -44,6 +46,52 @@ TEST_P(TreeOnScreen, EveryControlInPlaceAndTheTreeBelowTheSheet) {
   EXPECT_EQ(list1.width(), button1.width()) << "both span the window";
 
   EXPECT_TRUE(screen.PicturesSaved(1));
+  EXPECT_TRUE(screen.CloseAll(thread));
+}
+
+// The tree's row that shows `caption`, counted from 0; -1 when none does.
+int RowOf(const qtfe::ListView& list, const std::string& caption) {
+  const std::vector<rt::ListRow>& rows = list.list_model()->rows();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!rows[r].cells.empty() && rows[r].cells[0] == caption) {
+      return static_cast<int>(r);
+    }
+  }
+  return -1;
+}
+
+// One double-click launches a node that was not selected, as Enter does,
+// though the first click's selection makes the window draw the tree's rows
+// anew before the second click comes. With the hide flag set, the launch
+// shows as the tree hiding itself; the procedure launched then refuses the
+// user and ends without a window.
+TEST_P(TreeOnScreen, OneDoubleClickLaunchesANodeThatWasNotSelected) {
+  AllowEverything();
+  Allow({zorva::kTreeProcedure});
+  kd70::VLX.PROCESO = "zorva:BrwRSO";
+  kd70::VLX.OCULTAARBOL = "1";
+  screen_test::WindowsOnScreen screen;
+  const rt::ThreadNumber thread = rt::start(zorva::TreeApp, zorva::kLaunchStackBytes);
+  ASSERT_NE(thread, 0);
+  qtfe::WindowView* view = screen.Shown(thread);
+  ASSERT_NE(view, nullptr);
+  run("DELETE FROM SPR WHERE PROCEDIMIENTO = ?", {"Mirt:SlcTSP"});
+
+  auto* list = qobject_cast<qtfe::ListView*>(
+      const_cast<QWidget*>(screen_test::ControlWidget(*view, tree::Layout(), tree::kList1)));
+  ASSERT_NE(list, nullptr);
+  const int row = RowOf(*list, "Tipos de Soporte");
+  ASSERT_GE(row, 0);
+  ASSERT_NE(list->selected_row(), row);
+  const QPoint at = list->visualRect(list->list_model()->index_of_row(row)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::qWait(200);  // the window takes the new selection and redraws
+  ASSERT_EQ(list->selected_row(), row);
+  ASSERT_TRUE(view->isVisible()) << "a click only selects";
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 5000))
+      << "the double-click launched nothing";
+  kd70::VLX.OCULTAARBOL.clear();
   EXPECT_TRUE(screen.CloseAll(thread));
 }
 
