@@ -123,13 +123,15 @@ std::string RecordForm::UseNameOf(const data::Field& field, bool time_part) {
 
 rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string_view caption) {
   return Describe(table,
-                  RecordFormOptions{.caption = std::string(caption), .titles = {}, .required = {}});
+                  RecordFormOptions{
+                      .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}});
 }
 
 rt::WindowDescription RecordForm::Describe(const data::Table& table,
                                            const RecordFormOptions& options) {
   rt::WindowDescription d;
   d.caption = options.caption.empty() ? table.name() : options.caption;
+  d.help_id = options.help_id;
   d.font = {"MS Sans Serif", 8};
   d.status_zones = {{120}, {0}};
   // The entries line up just past the longest prompt (four dialog units to an
@@ -199,7 +201,8 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
 
 RecordForm::RecordForm(data::FileManager& file, std::string_view caption, RequestChannel& requests)
     : RecordForm(file,
-                 RecordFormOptions{.caption = std::string(caption), .titles = {}, .required = {}},
+                 RecordFormOptions{
+                      .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}},
                  requests) {}
 
 RecordForm::RecordForm(data::FileManager& file, const RecordFormOptions& options,

@@ -11,12 +11,13 @@
 namespace appkit {
 
 // What a record form shows beyond the dictionary: its caption (the table's
-// name when empty), the fields' prompts, and the fields that may not be left
-// blank besides the primary key's.
+// name when empty), the fields' prompts, the fields that may not be left
+// blank besides the primary key's, and the help id of its help page.
 struct RecordFormOptions {
   std::string caption;
   FieldTitles titles;
   std::vector<std::string> required;
+  std::string help_id;
 };
 
 // An update form for any table, built only from its description in the

@@ -292,6 +292,7 @@ rt::WindowDescription TableBrowse::Describe(const data::FileManager& file,
 
   rt::WindowDescription d;
   d.caption = Caption(file, options);
+  d.help_id = options.help_id;
   // The list is as wide as its columns, within what a window may take, and
   // never narrower than the buttons under it.
   const int for_buttons = static_cast<int>(buttons.size()) * (kButtonWidth + kMargin) - kMargin;
@@ -464,6 +465,9 @@ void TableBrowse::RunForm() {
   RecordFormOptions form = options_.form;
   if (form.caption.empty()) {
     form.caption = Caption(file_, options_);
+  }
+  if (form.help_id.empty()) {
+    form.help_id = options_.help_id;
   }
   form.titles = options_.titles;
   form.titles.Add(options_.form.titles);

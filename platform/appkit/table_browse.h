@@ -57,6 +57,8 @@ enum class StartRow {
 // What a table browse shows beyond what the dictionary says of its table.
 struct TableBrowseOptions {
   std::string caption;  // empty: the table's name
+  // The help id of the browse's help page, which its record form shows too.
+  std::string help_id;
   // The columns' labels in order: fields of the table or of a joined table,
   // or computed columns' names (a label naming none of these is left out).
   // Empty: every field of the table.

@@ -95,6 +95,8 @@ void Toolbar::Act(WindowManager& manager, ToolbarAction action) {
     if (window.alerted(rt::key::kFieldHistory) && window.focus() != 0) {
       manager.TakeEvent(rt::Event::alert_key(rt::key::kFieldHistory, window.focus()));
     }
+  } else if (action == ToolbarAction::kHelp) {
+    manager.ShowHelp();
   } else if (const rt::ControlId target = targets_[index_of(action)]; target != 0) {
     const rt::ControlState& state = window.state(target);
     if (state.enabled && !state.hidden) {
@@ -170,6 +172,8 @@ void Toolbar::Refresh(WindowManager& manager) {
            (focus != 0 && window.control_description(focus).kind == rt::ControlKind::kList);
     } else if (action == ToolbarAction::kHistory) {
       on = window.alerted(rt::key::kFieldHistory);
+    } else if (action == ToolbarAction::kHelp) {
+      on = true;
     } else if (targets_[i] != 0) {
       const rt::ControlState& target = window.state(targets_[i]);
       on = target.enabled && !target.hidden;

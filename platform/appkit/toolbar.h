@@ -26,9 +26,10 @@ enum class ToolbarAction {
 inline constexpr int kToolbarActions = 12;
 
 // The standard buttons along a window's top edge: update actions (insert,
-// change, delete, select, help) press the window's own control for them,
+// change, delete, select) press the window's own control for them,
 // navigation moves the list that has the focus (or the window's main list),
-// history sends the field-history key to the control with the focus. A button
+// history sends the field-history key to the control with the focus, help
+// shows the window's help page (always on). A button
 // shows enabled only while its target can act, so the bar never offers what
 // the window would refuse. A button's action reaches the window's steps at
 // once, as the event of the control it stands for.

@@ -2,12 +2,17 @@
 
 #include <utility>
 
+#include "platform/appkit/required_message.h"
 #include "platform/appkit/translator.h"
+#include "platform/runtime/dialogs.h"
+#include "platform/runtime/help.h"
 #include "platform/runtime/picture.h"
 #include "platform/runtime/text.h"
 
 namespace appkit {
 namespace {
+
+constexpr std::string_view kHelpControl = "?Help";
 
 bool is_control_event(rt::EventKind kind) {
   switch (kind) {
@@ -43,7 +48,11 @@ bool blank_value(const rt::Window& window, rt::ControlId control) {
 }  // namespace
 
 WindowManager::WindowManager(rt::WindowDescription description, RequestChannel& requests)
-    : window_(std::move(description)), requests_(requests) {}
+    : window_(std::move(description)),
+      requests_(requests),
+      help_control_(window_.control(kHelpControl)) {
+  window_.alert(rt::key::kF1);
+}
 
 WindowManager::~WindowManager() = default;
 
@@ -141,7 +150,15 @@ Reply WindowManager::TakeAccepted(const rt::Event& event) {
     Close();
     return Reply::kConsumed;
   }
+  if (event.control == help_control_ && help_control_ != 0) {
+    ShowHelp();
+    return Reply::kConsumed;
+  }
   return Reply::kPass;
+}
+
+void WindowManager::ShowHelp() {
+  rt::show_help(window_.id(), rt::help_page_of(window_.description()));
 }
 
 Reply WindowManager::TakeNewSelection(const rt::Event&) {
@@ -163,6 +180,12 @@ Reply WindowManager::TakeWindowEvent(const rt::Event& event) {
     case rt::EventKind::kCloseDown:
       Close();
       return Reply::kConsumed;
+    case rt::EventKind::kAlertKey:
+      if (event.key != rt::key::kF1) {
+        return Reply::kPass;
+      }
+      ShowHelp();
+      return Reply::kConsumed;
     default:
       return Reply::kPass;
   }
@@ -174,6 +197,8 @@ bool WindowManager::ReadyToComplete(RequiredCheck required) {
   }
   if (required == RequiredCheck::kCheck) {
     if (const rt::ControlId blank = FirstBlankRequired(); blank != 0) {
+      rt::message_box(RequiredFieldMessage(window_, blank), window_.state().caption,
+                      rt::MessageIcon::kExclamation, rt::kButtonOk);
       window_.select(blank);
       return false;
     }

@@ -55,17 +55,20 @@ class WindowManager {
   // steps (accepted, new selection or selected, then the field step) or the
   // window step.
   virtual Reply TakeEvent(const rt::Event& event);
-  // The OK control completes, the Cancel control cancels.
+  // The OK control completes, the Cancel control cancels, the help control
+  // shows the help page.
   virtual Reply TakeAccepted(const rt::Event& event);
   virtual Reply TakeNewSelection(const rt::Event& event);
   virtual Reply TakeSelected(const rt::Event& event);
   // Every event of a control, after its kind's step unless that consumed it.
   virtual Reply TakeFieldEvent(const rt::Event& event);
   // Events of the window itself (control 0) and alert keys: a close request
-  // goes to TakeCloseEvent, a close-down closes at once.
+  // goes to TakeCloseEvent, a close-down closes at once, F1 shows the help
+  // page.
   virtual Reply TakeWindowEvent(const rt::Event& event);
   // Reads the screen into the variables and checks the required controls
-  // (the first blank one gets the focus and nothing more happens); then the
+  // (a message names the first blank one, which gets the focus, and nothing
+  // more happens); then the
   // response is completed and the window closes.
   virtual Reply TakeCompleted();
   // The user asked to close the window: it closes with the response as it is.
@@ -85,6 +88,12 @@ class WindowManager {
   ErrorClass* Errors() const { return errors_; }
   // Keys that come to the window as alert-key events.
   void AddAlertKey(rt::KeyCode key);
+  // The control that shows the window's help page (the one named "?Help"
+  // unless set otherwise; 0: none). F1 shows it from anywhere in the window.
+  void SetHelpControl(rt::ControlId control) { help_control_ = control; }
+  rt::ControlId HelpControl() const { return help_control_; }
+  // Shows the window's help page, or says that it is missing.
+  void ShowHelp();
   void SetOkControl(rt::ControlId control) { ok_control_ = control; }
   void SetCancelControl(rt::ControlId control) { cancel_control_ = control; }
   rt::ControlId OkControl() const { return ok_control_; }
@@ -111,7 +120,8 @@ class WindowManager {
  protected:
   enum class RequiredCheck { kCheck, kSkip };
   // The checks before a completion: the screen read into the variables, the
-  // required controls (the first blank one gets the focus), the items' say.
+  // required controls (a message names the first blank one, which gets the
+  // focus), the items' say.
   // False when the completion is to stop; the user has been shown why.
   bool ReadyToComplete(RequiredCheck required = RequiredCheck::kCheck);
   const std::vector<WindowItem*>& items() const { return items_; }
@@ -125,6 +135,7 @@ class WindowManager {
   ErrorClass* errors_ = nullptr;
   rt::ControlId ok_control_ = 0;
   rt::ControlId cancel_control_ = 0;
+  rt::ControlId help_control_ = 0;
   int request_ = request::kNone;
   int response_ = response::kCancelled;
   bool opened_ = false;

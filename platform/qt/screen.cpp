@@ -15,6 +15,7 @@ Screen::Screen(InputSink sink, QObject* parent) : QObject(parent), sink_(std::mo
 Screen::~Screen() {
   for (auto& [id, view] : views_)
     delete view.data();
+  delete help_.data();
 }
 
 WindowView* Screen::view(rt::WindowId window) const {
@@ -58,6 +59,10 @@ void Screen::handle(rt::FrontEndMessage message) {
           if (parent && !parent->isVisible())
             parent = nullptr;
           dialogs_.present(std::move(m), parent);
+        } else if constexpr (std::is_same_v<T, rt::HelpRequested>) {
+          if (!help_)
+            help_ = new HelpViewer;
+          help_->show_page(QString::fromStdString(m.path));
         }
       },
       message);

@@ -102,8 +102,18 @@ struct DialogRequested {
   ReplyChannel reply;
 };
 
+// A window's help page to show (rt::show_help): the page's file name and its
+// full path. Nothing waits for it to be shown.
+struct HelpRequested {
+  WindowId window = 0;
+  ThreadNumber thread = 0;
+  std::string page;  // "incidentes_y_o_accidentes.html"
+  std::string path;
+  friend bool operator==(const HelpRequested&, const HelpRequested&) = default;
+};
+
 using FrontEndMessage = std::variant<WindowOpened, WindowChanged, ControlChanged, ListRowsReplaced,
-                                     WindowClosed, DialogRequested>;
+                                     WindowClosed, DialogRequested, HelpRequested>;
 
 // The screen: one per process. deliver() is called on the procedure thread
 // that owns the window, in the order things happen on that thread; different

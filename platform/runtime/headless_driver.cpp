@@ -160,6 +160,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
   std::deque<std::optional<std::string>> menu_answers;
   std::vector<ShownDialog> shown;
   std::vector<std::string> clipboard;
+  std::vector<HelpRequested> help;
   std::optional<int> halted;
 
  private:
@@ -236,6 +237,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
   }
   void mirror(const WindowClosed& m) { windows[m.window].open = false; }
   void mirror(const DialogRequested&) {}
+  void mirror(const HelpRequested& m) { help.push_back(m); }
 };
 
 HeadlessDriver::HeadlessDriver(std::chrono::milliseconds timeout)
@@ -879,6 +881,11 @@ std::vector<PopupMenuRequest> HeadlessDriver::menus() const {
 std::vector<std::string> HeadlessDriver::clipboard() const {
   std::lock_guard lock(screen_->mutex);
   return screen_->clipboard;
+}
+
+std::vector<HelpRequested> HeadlessDriver::help_requests() const {
+  std::lock_guard lock(screen_->mutex);
+  return screen_->help;
 }
 
 std::optional<int> HeadlessDriver::halted() const {

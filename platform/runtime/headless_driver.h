@@ -178,6 +178,8 @@ class HeadlessDriver {
   std::vector<MessageBoxRequest> messages() const;
   std::vector<PopupMenuRequest> menus() const;
   std::vector<std::string> clipboard() const;
+  // Every help page asked for so far, in the order asked.
+  std::vector<HelpRequested> help_requests() const;
   // The exit code of the last halt asked for; nothing when none was.
   std::optional<int> halted() const;
 

@@ -143,6 +143,10 @@ struct WindowDescription {
   int height = 0;  // dialog units
   Font font;
   std::string help_id;  // for example "~Incidentes_y/o_Accidentes"
+  // The help page's file name, for a window whose help id, shared with other
+  // windows, does not name a page of its own; empty: the page its help id
+  // names (rt::help_page_name).
+  std::string help_page;
   std::string icon;
   bool resizable = true;
   std::vector<StatusZone> status_zones;

@@ -24,6 +24,7 @@ inline constexpr KeyCode kMouseLeft = 0x01;
 inline constexpr KeyCode kMouseRight = 0x02;
 inline constexpr KeyCode kEnter = 0x0D;
 inline constexpr KeyCode kEscape = 0x1B;
+inline constexpr KeyCode kF1 = 0x70;
 inline constexpr KeyCode kF11 = 0x7A;
 inline constexpr KeyCode kF12 = 0x7B;
 inline constexpr KeyCode kAltF11 = kAlt | kF11;

@@ -17,6 +17,8 @@ rt::WindowDescription Layout() {
   window.height = 280;
   window.font = rt::Font{"Arial", 8};
   window.help_id = "~Incidentes_y/o_Accidentes";
+  // The request browse's help id: the window's own page is named apart.
+  window.help_page = "respuestas_por_revisor.html";
   const auto in_tab = [](ControlKind kind, const char* name) {
     return rt::control(kind, name).parent(kRequestsTab);
   };

@@ -13,6 +13,7 @@ rt::WindowDescription Layout() {
   window.width = 233;
   window.height = 361;
   window.font = rt::Font{"MS Sans Serif", 8};
+  window.help_id = "~Sistema_de_Soporte";
   window.controls = {
       rt::control(ControlKind::kButton, kButton1).text("Definidos por Usuario").at(4, 61, 224, 10),
       rt::control(ControlKind::kList, kList1)

@@ -62,6 +62,7 @@ class Runner {
   Outcome ExpectFile(const Command& c);
   Outcome ExpectWindow(const Command& c);
   Outcome ExpectControl(const Command& c);
+  Outcome ExpectHelp(const Command& c);
   Outcome ExpectRows(const Command& c, const rt::MirroredWindow& w, rt::ControlId id);
 
   Outcome Start(const Command& c);
@@ -114,6 +115,7 @@ class Runner {
   rt::ThreadNumber last_started_ = 0;
   std::optional<int> last_called_response_;
   bool last_was_call_ = false;
+  std::size_t help_checked_ = 0;  // help requests an expect help has looked at
 };
 
 }  // namespace host::drive

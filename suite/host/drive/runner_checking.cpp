@@ -128,6 +128,9 @@ Runner::Outcome Runner::Expect(const Command& c) {
   if (what == "file" || what == "no-file" || what == "outbox") {
     return ExpectFile(c);
   }
+  if (what == "help") {
+    return ExpectHelp(c);
+  }
   if (what == "notify" || what == "no-notify" || what == "response" || what == "sql" ||
       what == "global" || what == "field" || what == "threads" || what == "thread" ||
       what == "clipboard" || what == "lifecycle") {

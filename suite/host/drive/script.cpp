@@ -154,7 +154,7 @@ std::string CheckExpect(const std::vector<Word>& a) {
   }
   if (what == "no-window" || what == "stop" || what == "menu" || what == "clipboard" ||
       what == "no-file" || what == "threads" || what == "focus" || what == "status" ||
-      what == "no-control" || what == "lifecycle") {
+      what == "no-control" || what == "lifecycle" || what == "help") {
     if (!takes(1)) {
       return "expect " + what + " takes one value";
     }

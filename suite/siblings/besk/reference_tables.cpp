@@ -44,6 +44,7 @@ const std::vector<ReferenceTable>& Tables() {
 rt::WindowDescription Layout() {
   rt::WindowDescription d;
   d.caption = "Tablas de Referencia";
+  d.help_id = "~Tablas_de_Referencia";
   d.width = 300;
   d.height = 170;
   d.font = {"MS Sans Serif", 8};

@@ -1,5 +1,6 @@
 #include "suite/siblings/common/table_browse.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/appkit/error_class.h"
@@ -11,6 +12,14 @@ namespace {
 
 constexpr std::size_t kCodeCharacters = 12;
 
+// "~Tipos_de_Soporte" for "Tipos de Soporte": the caption names the page,
+// without what follows a " - " (the use of a window with two).
+std::string HelpId(std::string_view caption) {
+  std::string id = "~" + std::string(caption.substr(0, caption.find(" - ")));
+  std::replace(id.begin(), id.end(), ' ', '_');
+  return id;
+}
+
 }  // namespace
 
 appkit::TableBrowseOptions Listing(
@@ -18,6 +27,7 @@ appkit::TableBrowseOptions Listing(
     std::initializer_list<std::pair<std::string_view, std::string_view>> columns) {
   appkit::TableBrowseOptions browse;
   browse.caption = caption;
+  browse.help_id = HelpId(caption);
   for (const auto& [label, header] : columns) {
     browse.columns.emplace_back(label);
     browse.titles.Set(label, header);

@@ -12,7 +12,9 @@ namespace siblings {
 class ModuleLife;
 
 // A browse's caption and its columns, each a field's label with its header
-// (which also names the field in the update form and in the orders).
+// (which also names the field in the update form and in the orders). The
+// caption, without a " - " suffix, names its help page too: "Tipos de
+// Soporte" shows tipos_de_soporte.html.
 appkit::TableBrowseOptions Listing(
     std::string_view caption,
     std::initializer_list<std::pair<std::string_view, std::string_view>> columns);

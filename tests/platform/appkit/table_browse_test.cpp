@@ -153,8 +153,13 @@ TEST_P(TableBrowseTest, InsertThroughTheRecordForm) {
   EXPECT_EQ(Described(*form, "?PAR:PRIORIDAD:Prompt").text, "Prioridad (1 a 7):");
   EXPECT_EQ(driver_.window(*form)->state.status_texts.at(1), "Registro nuevo");
   ASSERT_TRUE(driver_.type(*form, "?PAR:CODIGO", "7"));
+  driver_.answer_next_message(rt::kButtonOk);
   ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));
   EXPECT_TRUE(driver_.window(*form)->open) << "a required name left blank";
+  ASSERT_FALSE(driver_.messages().empty());
+  EXPECT_EQ(driver_.messages().back().text,
+            "Falta «Nombre»: es un dato obligatorio; escríbalo o elíjalo antes de aceptar.")
+      << "the field goes by its prompt, without its colon";
   ASSERT_TRUE(driver_.type(*form, "?PAR:NOMBRE", "Nuevo"));
   ASSERT_TRUE(driver_.type(*form, "?PAR:PRIORIDAD", "5"));
   ASSERT_TRUE(driver_.press(*form, RecordForm::kOk));

@@ -271,7 +271,13 @@ TEST_P(UpdateFormTest, BlankRequiredControlStopsTheSaveAndTakesTheFocus) {
   const auto thread = open_form(request::kInsert);
   const rt::WindowId window = window_of(thread);
   ASSERT_TRUE(driver_.type(window, "?ART:PRECIO", "7"));
+  driver_.answer_next_message(rt::kButtonOk);
   ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_EQ(driver_.messages().size(), 1u);
+  EXPECT_EQ(driver_.messages()[0].text,
+            "Falta «ART:NOMBRE»: es un dato obligatorio; escríbalo o elíjalo antes de aceptar.")
+      << "a field with no prompt, caption or tip goes by its use-name";
+  EXPECT_EQ(driver_.messages()[0].caption, "Artículos");
   auto shown = driver_.window(window);
   ASSERT_TRUE(shown) << shown.error();
   EXPECT_TRUE(shown->open) << "the window stays open";
@@ -407,7 +413,12 @@ TEST_P(UpdateFormTest, FormBuiltFromTheDictionaryWritesEveryKindOfField) {
   auto thread = run(request::kInsert);
   rt::WindowId window = window_of(thread);
   EXPECT_NE(text(window, "?VIS:NUMERO"), "0") << "the counter is drawn at priming";
+  driver_.answer_next_message(rt::kButtonOk);
   ASSERT_TRUE(driver_.press(window, "?OK"));
+  ASSERT_FALSE(driver_.messages().empty());
+  EXPECT_EQ(driver_.messages().back().text,
+            "Falta «TITULO»: es un dato obligatorio; escríbalo o elíjalo antes de aceptar.")
+      << "the field goes by its prompt";
   EXPECT_EQ(driver_.window(window)->state.focus, driver_.window(window)->control("?VIS:TITULO"))
       << "the key's field is required";
   ASSERT_TRUE(driver_.type(window, "?VIS:TITULO", "Visita técnica"));
