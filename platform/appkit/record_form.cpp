@@ -122,9 +122,9 @@ std::string RecordForm::UseNameOf(const data::Field& field, bool time_part) {
 }
 
 rt::WindowDescription RecordForm::Describe(const data::Table& table, std::string_view caption) {
-  return Describe(table,
-                  RecordFormOptions{
-                      .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}});
+  return Describe(
+      table, RecordFormOptions{
+                 .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}});
 }
 
 rt::WindowDescription RecordForm::Describe(const data::Table& table,
@@ -202,7 +202,7 @@ rt::WindowDescription RecordForm::Describe(const data::Table& table,
 RecordForm::RecordForm(data::FileManager& file, std::string_view caption, RequestChannel& requests)
     : RecordForm(file,
                  RecordFormOptions{
-                      .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}},
+                     .caption = std::string(caption), .titles = {}, .required = {}, .help_id = {}},
                  requests) {}
 
 RecordForm::RecordForm(data::FileManager& file, const RecordFormOptions& options,

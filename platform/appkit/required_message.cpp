@@ -2,8 +2,6 @@
 
 #include "platform/runtime/text.h"
 
-
-
 namespace appkit {
 namespace {
 
@@ -68,8 +66,8 @@ std::string FieldName(const rt::Window& window, rt::ControlId control) {
 }
 
 std::string RequiredFieldMessage(const rt::Window& window, rt::ControlId control) {
-  return "Falta «" + FieldName(window, control) + "»: es un dato obligatorio; escríbalo o elíjalo " +
-         "antes de aceptar.";
+  return "Falta «" + FieldName(window, control) +
+         "»: es un dato obligatorio; escríbalo o elíjalo " + "antes de aceptar.";
 }
 
 }  // namespace appkit

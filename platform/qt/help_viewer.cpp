@@ -1,6 +1,9 @@
 #include "platform/qt/help_viewer.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +20,7 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 560;
+constexpr const char* kStyleSheet = "estilo.css";
 
 }  // namespace
 
@@ -40,12 +44,22 @@ HelpViewer::HelpViewer(QWidget* parent)
   layout->addLayout(buttons);
   connect(close, &QPushButton::clicked, this, &QWidget::hide);
   connect(in_browser, &QPushButton::clicked, this, [this] { open_in_browser(page_path()); });
-  connect(browser_, &QTextBrowser::sourceChanged, this, [this] { follow_title(); });
+  // A link names its page relative to the one shown.
+  connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+    shown_ = shown_.resolved(url);
+    follow_title();
+  });
 }
 
 void HelpViewer::show_page(const QString& path) {
   failure_->hide();
-  browser_->setSource(QUrl::fromLocalFile(path));
+  shown_ = QUrl::fromLocalFile(path);
+  // The pages' common style sheet, which the page widget does not load from
+  // the pages' own link.
+  QFile style(QFileInfo(path).dir().filePath(QString::fromLatin1(kStyleSheet)));
+  if (style.open(QIODevice::ReadOnly))
+    browser_->document()->setDefaultStyleSheet(QString::fromUtf8(style.readAll()));
+  browser_->setSource(shown_);
   follow_title();
   show();
   raise();
@@ -53,7 +67,7 @@ void HelpViewer::show_page(const QString& path) {
 }
 
 QString HelpViewer::page_path() const {
-  return browser_->source().toLocalFile();
+  return shown_.toLocalFile();
 }
 
 void HelpViewer::follow_title() {
@@ -71,7 +85,8 @@ void HelpViewer::open_in_browser(const QString& path) {
     if (rt::desktop_open_succeeded(result))
       return;
     QMetaObject::invokeMethod(
-        qApp, [self] {
+        qApp,
+        [self] {
           if (!self)
             return;
           self->failure_->setText(QStringLiteral(

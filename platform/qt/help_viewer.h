@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <QWidget>
 
 class QLabel;
@@ -29,6 +30,7 @@ class HelpViewer : public QWidget {
   void open_in_browser(const QString& path);
   void follow_title();
 
+  QUrl shown_;
   QTextBrowser* browser_;
   QLabel* failure_;
 };

@@ -16,8 +16,20 @@ namespace {
 // The second bytes of the UTF-8 letters of Spanish with an accent or a
 // tilde (their first byte is 0xC3), and the plain letter each stands for.
 constexpr std::array<std::pair<unsigned char, char>, 14> kAccented{{
-    {0x81, 'a'}, {0x89, 'e'}, {0x8D, 'i'}, {0x93, 'o'}, {0x9A, 'u'}, {0x9C, 'u'}, {0x91, 'n'},
-    {0xA1, 'a'}, {0xA9, 'e'}, {0xAD, 'i'}, {0xB3, 'o'}, {0xBA, 'u'}, {0xBC, 'u'}, {0xB1, 'n'},
+    {0x81, 'a'},
+    {0x89, 'e'},
+    {0x8D, 'i'},
+    {0x93, 'o'},
+    {0x9A, 'u'},
+    {0x9C, 'u'},
+    {0x91, 'n'},
+    {0xA1, 'a'},
+    {0xA9, 'e'},
+    {0xAD, 'i'},
+    {0xB3, 'o'},
+    {0xBA, 'u'},
+    {0xBC, 'u'},
+    {0xB1, 'n'},
 }};
 
 char plain_letter(unsigned char second) {
@@ -106,8 +118,7 @@ bool show_help(WindowId window, std::string_view page) {
   const std::string name{page};
   const std::filesystem::path folder = help_folder();
   std::error_code error;
-  if (!name.empty() && !folder.empty() &&
-      std::filesystem::is_regular_file(folder / name, error)) {
+  if (!name.empty() && !folder.empty() && std::filesystem::is_regular_file(folder / name, error)) {
     if (const std::shared_ptr<FrontEnd> screen = front_end()) {
       screen->deliver(HelpRequested{window, current_thread(), name, (folder / name).string()});
     }

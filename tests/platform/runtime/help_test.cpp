@@ -83,9 +83,10 @@ TEST_F(HelpFolderTest, APageThatIsThereGoesToTheFrontEndAMissingOneIsSaidSo) {
     std::string says;
   };
   const Missing missing[] = {
-      {"clientes.html", "No se encontró la página de ayuda de esta ventana.|Falta «clientes.html» "
-                        "en la carpeta " +
-                            folder.path().string() + "."},
+      {"clientes.html",
+       "No se encontró la página de ayuda de esta ventana.|Falta «clientes.html» "
+       "en la carpeta " +
+           folder.path().string() + "."},
       {"", "Esta ventana no tiene página de ayuda."},
   };
   for (const Missing& m : missing) {
