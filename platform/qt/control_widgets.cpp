@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "platform/qt/fonts.h"
@@ -145,8 +146,12 @@ void show_control_text(rt::ControlKind kind, const ControlWidget& control, const
       static_cast<QCheckBox*>(widget)->setText(text);
       break;
     case rt::ControlKind::kTab:
-      if (control.sheet && control.tab_index >= 0)
+      if (control.sheet && control.tab_index >= 0) {
         control.sheet->setTabText(control.tab_index, text);
+        // A lone tab without a name tells the user nothing: its sheet is a
+        // frame, and the room of the tab bar goes to the controls.
+        control.sheet->tabBar()->setVisible(control.sheet->count() > 1 || !text.isEmpty());
+      }
       break;
     case rt::ControlKind::kGroup:
       static_cast<QGroupBox*>(widget)->setTitle(text);

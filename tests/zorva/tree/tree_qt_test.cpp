@@ -5,6 +5,8 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <string>
 
@@ -46,6 +48,52 @@ TEST_P(TreeOnScreen, EveryControlInPlaceAndTheTreeBelowTheSheet) {
   EXPECT_EQ(list1.width(), button1.width()) << "both span the window";
 
   EXPECT_TRUE(screen.PicturesSaved(1));
+
+  // The flat list has room for four whole rows above its scroll bar.
+  const auto* flat =
+      qobject_cast<const qtfe::ListView*>(screen_test::ControlWidget(*view, layout, tree::kList2));
+  ASSERT_NE(flat, nullptr);
+  ASSERT_GT(flat->list_model()->rows().size(), 4u);
+  EXPECT_GE(flat->viewport()->height(), 4 * flat->sizeHintForRow(0))
+      << "the flat list shows fewer than four rows";
+  EXPECT_TRUE(screen.CloseAll(thread));
+}
+
+// However the window is sized, the tree's bottom edge and the status bar
+// stay inside it. Under scripts/screenshot it saves the window's picture at
+// each size.
+TEST_P(TreeOnScreen, AfterAResizeTheTreesBottomAndTheStatusBarStayInTheWindow) {
+  AllowEverything();
+  Allow({zorva::kTreeProcedure});
+  screen_test::WindowsOnScreen screen;
+  const rt::ThreadNumber thread = rt::start(zorva::TreeApp, zorva::kLaunchStackBytes);
+  ASSERT_NE(thread, 0);
+  qtfe::WindowView* view = screen.Shown(thread);
+  ASSERT_NE(view, nullptr);
+  const QWidget* list = screen_test::ControlWidget(*view, tree::Layout(), tree::kList1);
+  ASSERT_NE(list, nullptr);
+  const QStatusBar* status = view->findChild<QStatusBar*>();
+  for (const QSize size : {QSize(450, 300), QSize(380, 760), view->size()}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    const int before = list->height();
+    view->resize(size);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->height() != before; }, 2000) ||
+                size == QSize(380, 760))
+        << "the tree took no new size";
+    QTest::qWait(100);
+    const int client_bottom = status ? status->geometry().top() : view->height();
+    const QRect tree = screen_test::InView(*view, *list);
+    EXPECT_LE(tree.bottom(), client_bottom - 1) << screen_test::Place(tree);
+    EXPECT_LE(tree.right(), view->width() - 1) << screen_test::Place(tree);
+    if (status) {
+      EXPECT_TRUE(status->isVisible());
+      EXPECT_EQ(status->geometry().bottom(), view->height() - 1);
+    }
+    if (const QByteArray out = qgetenv("ZORVA_SCREENSHOTS"); !out.isEmpty()) {
+      view->grab().save(QString::fromUtf8(out) +
+                        QStringLiteral("/arbol-%1x%2.png").arg(size.width()).arg(size.height()));
+    }
+  }
   EXPECT_TRUE(screen.CloseAll(thread));
 }
 
