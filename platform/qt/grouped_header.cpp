@@ -1,7 +1,9 @@
 #include "platform/qt/grouped_header.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 namespace qtfe {
 
@@ -92,6 +94,44 @@ void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logic
   paint_part(painter, group_rect(group, top), top, QString::fromStdString(groups_[group].header),
              Qt::AlignCenter, logical_index, false);
   paint_part(painter, bottom, bottom, text, align, logical_index, true);
+}
+
+QString GroupedHeader::cut_text_at(const QPoint& point) const {
+  const int logical_index = logicalIndexAt(point);
+  if (!model() || logical_index < 0)
+    return {};
+  QRect rect(sectionViewportPosition(logical_index), 0, sectionSize(logical_index), height());
+  QString text = model()->headerData(logical_index, orientation()).toString();
+  if (const int group = group_of(logical_index); group >= 0 && !groups_.empty()) {
+    const int half = rect.height() / 2;
+    const QRect top(rect.left(), rect.top(), rect.width(), half);
+    if (point.y() < half) {
+      rect = group_rect(group, top);
+      text = QString::fromStdString(groups_[group].header);
+    }
+  }
+  // The room the style leaves for the text inside the section.
+  QStyleOptionHeader option;
+  initStyleOption(&option);
+  option.rect = rect;
+  option.section = logical_index;
+  const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+  const int available = room.isValid() ? room.width() : rect.width();
+  return fontMetrics().horizontalAdvance(text) > available ? text : QString();
+}
+
+bool GroupedHeader::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip)
+    return QHeaderView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = cut_text_at(help->pos());
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport());
+  }
+  return true;
 }
 
 }  // namespace qtfe

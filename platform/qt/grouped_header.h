@@ -20,9 +20,14 @@ class GroupedHeader : public QHeaderView {
   const std::vector<rt::ListColumnGroup>& groups() const { return groups_; }
   // The group a column belongs to, -1: none.
   int group_of(int logical_index) const;
+  // The whole text of the heading (or group band) at a point of the
+  // header's viewport when the heading is too narrow to show it; empty when
+  // it shows whole. The header shows it as the tooltip there.
+  QString cut_text_at(const QPoint& point) const;
 
  protected:
   QSize sizeHint() const override;
+  bool viewportEvent(QEvent* event) override;
   void paintSection(QPainter* painter, const QRect& rect, int logical_index) const override;
 
  private:

@@ -12,6 +12,11 @@
 #include "platform/qt/list_delegate.h"
 
 namespace qtfe {
+namespace {
+
+constexpr int kFocusMarkWidth = 2;  // pixels
+
+}  // namespace
 
 ListView::ListView(QWidget* parent)
     : QTreeView(parent), model_(new ListModel(this)), header_(new GroupedHeader(this)) {
@@ -204,6 +209,32 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   event->accept();
   emit row_accepted(row);
+}
+
+// The list with the focus wears a frame in the highlight colour, so the user
+// sees which of a window's lists the keys move.
+void ListView::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!hasFocus())
+    return;
+  QPainter painter(viewport());
+  QPen pen(palette().color(QPalette::Active, QPalette::Highlight));
+  pen.setWidth(kFocusMarkWidth);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const int inset = kFocusMarkWidth / 2;
+  painter.drawRect(viewport()->rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+}
+
+void ListView::focusInEvent(QFocusEvent* event) {
+  QTreeView::focusInEvent(event);
+  viewport()->update();
+}
+
+void ListView::focusOutEvent(QFocusEvent* event) {
+  QTreeView::focusOutEvent(event);
+  viewport()->update();
 }
 
 bool ListView::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/qt/list_view.h"
 
@@ -109,6 +111,64 @@ TEST(ListColumns, WidthsAlignmentAndGroupsFollowTheFormat) {
   EXPECT_EQ(view.grouped_header()->group_of(2), 0);
   EXPECT_EQ(view.grouped_header()->group_of(3), -1);
   EXPECT_EQ(view.grouped_header()->groups().at(0).header, "Recepcion");
+}
+
+// A heading cut by its column's width shows its whole text as the tooltip;
+// one that shows whole has none; a group's band goes by its own text.
+TEST(ListColumns, ACutHeadingShowsItsWholeTextAsItsTooltip) {
+  qtfe::ListView view;
+  view.set_format(format_of("12L(2)|M~Descripción  Suceso~60L(2)|M~Hora~[14L(2)|M~F~@d06@"
+                            "14L(2)|M~H~@t01@]28|M~Recepcion~"),
+                  qtfe::DialogUnits(6, 13));
+  view.resize(600, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const qtfe::GroupedHeader* header = view.grouped_header();
+  const auto at = [header](int section, bool band) {
+    const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+    return QPoint(x, band ? 2 : header->height() - 3);
+  };
+  EXPECT_EQ(header->cut_text_at(at(0, false)), QStringLiteral("Descripción  Suceso"));
+  EXPECT_EQ(header->cut_text_at(at(1, false)), QString()) << "a heading shown whole";
+  EXPECT_EQ(header->cut_text_at(at(2, true)), QStringLiteral("Recepcion"))
+      << "the group's band, too narrow for its text";
+  EXPECT_EQ(header->cut_text_at(at(3, false)), QString()) << "a short heading under the band";
+
+  // What the user sees: the tooltip event over the cut heading.
+  QHelpEvent help(QEvent::ToolTip, at(0, false), header->viewport()->mapToGlobal(at(0, false)));
+  QCoreApplication::sendEvent(header->viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("Descripción  Suceso"));
+}
+
+// The list with the focus wears a frame in the highlight colour; without the
+// focus it has none.
+TEST(ListColumns, TheListWithTheFocusShowsAFocusMark) {
+  QWidget window;
+  auto* first = new qtfe::ListView(&window);
+  auto* second = new qtfe::ListView(&window);
+  for (qtfe::ListView* list : {first, second}) {
+    list->set_format(format_of("80L(2)|M~Nombre~@s20@"), qtfe::DialogUnits(6, 13));
+    list->set_rows({node("uno", 1), node("dos", 1)});
+  }
+  first->setGeometry(0, 0, 200, 120);
+  second->setGeometry(0, 130, 200, 120);
+  window.resize(200, 250);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto marked = [](qtfe::ListView* list) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QPoint edge(image.width() / 2, 1);
+    return QColor(image.pixel(edge)) ==
+           list->palette().color(QPalette::Active, QPalette::Highlight);
+  };
+  first->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }, 2000));
+  EXPECT_TRUE(marked(first));
+  EXPECT_FALSE(marked(second));
+  second->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, 2000));
+  EXPECT_FALSE(marked(first)) << "the mark leaves with the focus";
+  EXPECT_TRUE(marked(second));
 }
 
 }  // namespace

@@ -161,6 +161,25 @@ TEST_P(FrmRsosNewResponse, SolutionTypeShowsAndRequiresTheCode) {
             std::vector<std::string>{"Directa|M1"});
 }
 
+// A modification left blank stops the save with a message that names the
+// field by its prompt; the cursor waits in it and nothing is written.
+TEST_P(FrmRsosNewResponse, ABlankModificationIsNamedAndStopsTheSave) {
+  const rt::WindowId window = Open(appkit::request::kInsert);
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.choose_item(window, ui::kTpSolucion, "Modificacion"));
+  ASSERT_TRUE(driver_.type(window, ui::kTiempo, "20"));
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, ui::kOk));
+  ASSERT_FALSE(driver_.messages().empty());
+  EXPECT_EQ(driver_.messages().back().text,
+            "Falta «Modificación»: es un dato obligatorio; escríbalo o elíjalo antes de aceptar.");
+  EXPECT_EQ(driver_.messages().back().caption, "Registro de  Respuestas");
+  const auto shown = driver_.window(window);
+  ASSERT_TRUE(shown && shown->open);
+  EXPECT_EQ(shown->state.focus, shown->control(ui::kCodMdf));
+  EXPECT_TRUE(Query("SELECT CNS FROM RSOS WHERE CODACCIDENTE = 125").empty());
+}
+
 TEST_P(FrmRsosNewResponse, ProposalCodeIsLookedUpOnlyWhenUnknown) {
   run("INSERT INTO PPT (CODPPT, IDTERCERO, DESCRIPCION) VALUES ('P1', 'C1', 'Propuesta uno')", {});
   const rt::WindowId window = Open(appkit::request::kInsert);
