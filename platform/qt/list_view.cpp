@@ -12,9 +12,18 @@
 #include "platform/qt/list_delegate.h"
 
 namespace qtfe {
+
 namespace {
 
-constexpr int kFocusMarkWidth = 2;  // pixels
+// A frame `width` pixels wide just inside `rect`, in the highlight colour.
+void draw_focus_mark(QWidget* on, const QRect& rect, int width) {
+  QPainter painter(on);
+  painter.setPen(QPen(on->palette().color(QPalette::Active, QPalette::Highlight), 1));
+  painter.setBrush(Qt::NoBrush);
+  for (int i = 0; i < width; ++i) {
+    painter.drawRect(rect.adjusted(i, i, -i - 1, -i - 1));
+  }
+}
 
 }  // namespace
 
@@ -211,29 +220,31 @@ void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
   emit row_accepted(row);
 }
 
-// The list with the focus wears a frame in the highlight colour, so the user
-// sees which of a window's lists the keys move.
+// The list with the focus wears a mark in the highlight colour, its frame and
+// the rim of its rows' area, so the user sees which of a window's lists the
+// keys move.
+bool ListView::event(QEvent* event) {
+  const bool handled = QTreeView::event(event);
+  if (event->type() == QEvent::Paint && hasFocus())
+    draw_focus_mark(this, rect(), frameWidth());
+  return handled;
+}
+
 void ListView::paintEvent(QPaintEvent* event) {
   QTreeView::paintEvent(event);
-  if (!hasFocus())
-    return;
-  QPainter painter(viewport());
-  QPen pen(palette().color(QPalette::Active, QPalette::Highlight));
-  pen.setWidth(kFocusMarkWidth);
-  pen.setJoinStyle(Qt::MiterJoin);
-  painter.setPen(pen);
-  painter.setBrush(Qt::NoBrush);
-  const int inset = kFocusMarkWidth / 2;
-  painter.drawRect(viewport()->rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+  if (hasFocus())
+    draw_focus_mark(viewport(), viewport()->rect(), 1);
 }
 
 void ListView::focusInEvent(QFocusEvent* event) {
   QTreeView::focusInEvent(event);
+  update();
   viewport()->update();
 }
 
 void ListView::focusOutEvent(QFocusEvent* event) {
   QTreeView::focusOutEvent(event);
+  update();
   viewport()->update();
 }
 

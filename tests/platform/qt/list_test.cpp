@@ -140,8 +140,8 @@ TEST(ListColumns, ACutHeadingShowsItsWholeTextAsItsTooltip) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("Descripción  Suceso"));
 }
 
-// The list with the focus wears a frame in the highlight colour; without the
-// focus it has none.
+// The list with the focus wears its frame in the highlight colour; without
+// the focus it has its usual frame.
 TEST(ListColumns, TheListWithTheFocusShowsAFocusMark) {
   QWidget window;
   auto* first = new qtfe::ListView(&window);
@@ -154,10 +154,11 @@ TEST(ListColumns, TheListWithTheFocusShowsAFocusMark) {
   second->setGeometry(0, 130, 200, 120);
   window.resize(200, 250);
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   const auto marked = [](qtfe::ListView* list) {
-    const QImage image = list->viewport()->grab().toImage();
-    const QPoint edge(image.width() / 2, 1);
+    const QImage image = list->grab().toImage();
+    const QPoint edge(image.width() / 2, 0);
     return QColor(image.pixel(edge)) ==
            list->palette().color(QPalette::Active, QPalette::Highlight);
   };
