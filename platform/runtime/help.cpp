@@ -9,6 +9,7 @@
 #include "platform/runtime/front_end.h"
 #include "platform/runtime/program_folder.h"
 #include "platform/runtime/threads.h"
+#include "platform/runtime/window.h"
 
 namespace rt {
 namespace {
@@ -126,6 +127,18 @@ bool show_help(WindowId window, std::string_view page) {
   }
   message_box(missing_text(name, folder), "Ayuda", MessageIcon::kExclamation, kButtonOk);
   return false;
+}
+
+void offer_help(Window& window) {
+  window.alert(key::kF1);
+}
+
+bool took_help_key(const Window& window, const Event& event) {
+  if (event.kind != EventKind::kAlertKey || event.key != key::kF1) {
+    return false;
+  }
+  show_help(window.id(), help_page_of(window.description()));
+  return true;
 }
 
 }  // namespace rt

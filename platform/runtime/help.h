@@ -4,10 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/event.h"
 #include "platform/runtime/window_description.h"
 #include "platform/runtime/window_id.h"
 
 namespace rt {
+
+class Window;
 
 // The file name of the page a help id names: a leading "~" dropped, letters
 // in lower case and without accents, every run of other characters one "_",
@@ -30,5 +33,11 @@ std::filesystem::path help_folder();
 // the page to be shown; otherwise shows a message box that says which page
 // is missing, and where it was looked for. True when the page was there.
 bool show_help(WindowId window, std::string_view page);
+
+// For a window that runs its own event loop: offer_help makes F1 come to it,
+// and took_help_key, given each event, shows the window's page when the
+// event is that key (and then says so, so the loop skips the event).
+void offer_help(Window& window);
+bool took_help_key(const Window& window, const Event& event);
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/help.h"
 #include "platform/runtime/window.h"
 #include "suite/vlx70/calendar_month.h"
 
@@ -61,6 +62,7 @@ rt::WindowDescription describe() {
   using rt::ControlKind;
   rt::WindowDescription window;
   window.caption = "Calendario";
+  window.help_id = "~Calendario";
   window.width = 168;
   window.height = 166;
   window.font = {"MS Sans Serif", 8};
@@ -111,6 +113,7 @@ class CalendarWindow {
     for (rt::KeyCode key : keys::kAll) {
       window_.alert(key);
     }
+    rt::offer_help(window_);
     show();
     std::optional<rt::Date> result;
     bool done = false;
@@ -118,6 +121,9 @@ class CalendarWindow {
       const auto event = window_.accept();
       if (!event) {
         break;
+      }
+      if (rt::took_help_key(window_, *event)) {
+        continue;
       }
       done = handle(*event, result);
     }

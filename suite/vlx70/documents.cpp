@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/runtime/desktop_open.h"
+#include "platform/runtime/help.h"
 #include "platform/runtime/native_path.h"
 #include "platform/runtime/text.h"
 #include "platform/runtime/window.h"
@@ -105,6 +106,7 @@ void tell(std::string_view procedure, std::string message, std::string where) {
   using rt::ControlKind;
   rt::WindowDescription description;
   description.caption = "Documento del Procedimiento";
+  description.help_id = "~Documento_del_Procedimiento";
   description.width = 260;
   description.height = 78;
   description.font = {"MS Sans Serif", 8};
@@ -119,7 +121,11 @@ void tell(std::string_view procedure, std::string message, std::string where) {
   };
   rt::Window window(std::move(description));
   window.open();
+  rt::offer_help(window);
   while (const auto event = window.accept()) {
+    if (rt::took_help_key(window, *event)) {
+      continue;
+    }
     if (event->kind == rt::EventKind::kCloseWindow || event->kind == rt::EventKind::kCloseDown ||
         (event->kind == rt::EventKind::kAccepted && event->control == window.control(kClose))) {
       break;

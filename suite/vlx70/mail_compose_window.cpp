@@ -1,6 +1,7 @@
 #include "suite/vlx70/mail_compose_window.h"
 
 #include "platform/runtime/dialogs.h"
+#include "platform/runtime/help.h"
 #include "platform/runtime/window.h"
 
 namespace vlx {
@@ -21,6 +22,7 @@ rt::WindowDescription describe(std::string_view caption) {
   using rt::ControlKind;
   rt::WindowDescription window;
   window.caption = std::string(caption);
+  window.help_id = "~Envio_de_Correo";
   window.width = 330;
   window.height = 250;
   window.font = {"MS Sans Serif", 8};
@@ -54,10 +56,14 @@ bool compose_mail(MailDraft& draft, std::string_view caption, const DraftCheck& 
   window.bind(window.control(kSubject), edited.subject);
   window.bind(window.control(kBody), edited.body);
   window.open();
+  rt::offer_help(window);
   window.display();
   window.select(to);
   bool chosen = false;
   while (auto event = window.accept()) {
+    if (rt::took_help_key(window, *event)) {
+      continue;
+    }
     if (event->kind == rt::EventKind::kCloseWindow || event->kind == rt::EventKind::kCloseDown) {
       break;
     }

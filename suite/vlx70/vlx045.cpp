@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/runtime/dialogs.h"
+#include "platform/runtime/help.h"
 #include "platform/runtime/window.h"
 #include "suite/kd70/globals.h"
 #include "suite/vlx70/control_rights.h"
@@ -58,6 +59,7 @@ rt::WindowDescription describe(const std::string& procedure, const std::string& 
   using rt::ControlKind;
   rt::WindowDescription window;
   window.caption = std::string(kCaption) + " - " + procedure;
+  window.help_id = "~Seguridad_de_Controles";
   window.width = 300;
   window.height = 222;
   window.font = {"MS Sans Serif", 8};
@@ -98,9 +100,13 @@ class SecurityWindow {
 
   void Run(const std::string& first_group) {
     window_.open();
+    rt::offer_help(window_);
     window_.set_value(id(kGroup), first_group);
     Load(first_group);
     while (const auto event = window_.accept()) {
+      if (rt::took_help_key(window_, *event)) {
+        continue;
+      }
       if (event->kind == rt::EventKind::kCloseDown) {
         break;
       }

@@ -133,6 +133,44 @@ TEST_F(DriveHelpTest, TheFormsAskForTheirPages) {
   EXPECT_NE(out.out.find("1 failure\n"), std::string::npos) << out.out;
 }
 
+// The suite's own dialogs run their own event loops; F1 there shows their
+// pages too.
+TEST_F(DriveHelpTest, TheSuitesDialogsAskForTheirPages) {
+  const rt::ProgramOutput out = Drive(
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\"\n"
+      "key ?BROWSE:1 alt+f12\n"
+      "answer yes\n"
+      "wait \"Seguridad de Controles - zorva:BrwRSO\"\n"
+      "key ?Cerrar f1\n"
+      "expect help \"seguridad_de_controles.html\"\n"
+      "close\n"
+      "wait \"Requerimientos\"\n"
+      "key ?BROWSE:1 alt+f11\n"
+      "wait \"Documento del Procedimiento\"\n"
+      "key ?Cerrar f1\n"
+      "expect help \"documento_del_procedimiento.html\"\n"
+      "press ?Cerrar\n"
+      "wait \"Requerimientos\"\n"
+      "press ?Insert:3\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "press ?Button6\n"
+      "wait \"Calendario\"\n"
+      "key ?Hoy f1\n"
+      "expect help \"calendario.html\"\n"
+      "press ?Cancelar\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "press ?Cancel\n"
+      "wait \"Requerimientos\"\n"
+      "close\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+  for (const char* page : {"seguridad_de_controles.html", "documento_del_procedimiento.html",
+                           "calendario.html", "envio_de_correo.html"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZORVA_TEST_HELP) / page))
+        << page;
+  }
+}
+
 TEST_F(DriveHelpTest, APageMissingFromTheHelpFolderIsSaidSo) {
   const std::filesystem::path empty = folder_ / "sin-ayuda";
   std::filesystem::create_directories(empty);

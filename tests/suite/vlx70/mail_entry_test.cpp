@@ -133,9 +133,13 @@ TEST_F(MailEntry, ComposingWindowEditsThenSendsOrCancels) {
   EXPECT_EQ(decoded["subject"], "Asignación revisada");
   EXPECT_EQ(decoded["cc"], nlohmann::json::array({"jefe@desk.example"}));
 
+  // F1 shows the window's help page; cancelling sends nothing.
   thread = send(0);
   window = driver_.wait_window(thread);
   ASSERT_TRUE(window.ok()) << window.error();
+  ASSERT_TRUE(driver_.press_key(*window, rt::key::kF1, kTo).ok());
+  ASSERT_EQ(driver_.help_requests().size(), 1u);
+  EXPECT_EQ(driver_.help_requests()[0].page, "envio_de_correo.html");
   ASSERT_TRUE(driver_.press(*window, kCancel).ok());
   EXPECT_EQ(finish(thread), vlx::MailOutcome::kCancelled);
   EXPECT_EQ(server.messages(1, 0ms).size(), 1u);
