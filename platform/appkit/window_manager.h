@@ -88,11 +88,8 @@ class WindowManager {
   ErrorClass* Errors() const { return errors_; }
   // Keys that come to the window as alert-key events.
   void AddAlertKey(rt::KeyCode key);
-  // The control that shows the window's help page (the one named "?Help"
-  // unless set otherwise; 0: none). F1 shows it from anywhere in the window.
-  void SetHelpControl(rt::ControlId control) { help_control_ = control; }
-  rt::ControlId HelpControl() const { return help_control_; }
-  // Shows the window's help page, or says that it is missing.
+  // Shows the window's help page, or says that it is missing. The control
+  // named "?Help" and F1 (from anywhere in the window) ask for it.
   void ShowHelp();
   void SetOkControl(rt::ControlId control) { ok_control_ = control; }
   void SetCancelControl(rt::ControlId control) { cancel_control_ = control; }
