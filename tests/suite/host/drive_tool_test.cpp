@@ -519,8 +519,8 @@ const std::vector<ScriptCase>& Cases() {
        {}},
       {"AKeyThatChangesNothing",
        Scene::kTree,
-       "key ?List1 f1\n",
-       {":5: key ?List1 f1\n  f1 is no hot key of window \"Sistema de Soporte\": pressing it there "
+       "key ?List1 f2\n",
+       {":5: key ?List1 f2\n  f2 is no hot key of window \"Sistema de Soporte\": pressing it there "
         "changes nothing"}},
       // A procedure started with a request and a record in its buffer.
       {"StartWithARequestAndARecord",
