@@ -111,8 +111,7 @@ int RowOf(const qtfe::ListView& list, const std::string& caption) {
 // One double-click launches a node that was not selected, as Enter does,
 // though the first click's selection makes the window draw the tree's rows
 // anew before the second click comes. With the hide flag set, the launch
-// shows as the tree hiding itself; the procedure launched then refuses the
-// user and ends without a window.
+// shows as the tree hiding itself.
 TEST_P(TreeOnScreen, OneDoubleClickLaunchesANodeThatWasNotSelected) {
   AllowEverything();
   Allow({zorva::kTreeProcedure});
@@ -123,7 +122,6 @@ TEST_P(TreeOnScreen, OneDoubleClickLaunchesANodeThatWasNotSelected) {
   ASSERT_NE(thread, 0);
   qtfe::WindowView* view = screen.Shown(thread);
   ASSERT_NE(view, nullptr);
-  run("DELETE FROM SPR WHERE PROCEDIMIENTO = ?", {"Mirt:SlcTSP"});
 
   auto* list = qobject_cast<qtfe::ListView*>(
       const_cast<QWidget*>(screen_test::ControlWidget(*view, tree::Layout(), tree::kList1)));
@@ -139,6 +137,13 @@ TEST_P(TreeOnScreen, OneDoubleClickLaunchesANodeThatWasNotSelected) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
   EXPECT_TRUE(QTest::qWaitFor([view] { return !view->isVisible(); }, 5000))
       << "the double-click launched nothing";
+  // The support types' lookup the double-click launched, closed before the
+  // test ends.
+  for (const rt::ThreadNumber running : rt::running_threads()) {
+    if (running != thread) {
+      EXPECT_TRUE(screen.CloseAll(running)) << "thread " << running;
+    }
+  }
   kd70::VLX.OCULTAARBOL.clear();
   EXPECT_TRUE(screen.CloseAll(thread));
 }
