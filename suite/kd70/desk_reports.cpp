@@ -1,0 +1,250 @@
+#include "suite/kd70/desk_reports.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace kd70 {
+namespace {
+
+using sqldb::Engine;
+
+std::string DayText(rt::Date date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", date.year(), date.month(), date.day());
+  return buffer;
+}
+
+// Builds one statement, keeping its parameters in the order their marks appear.
+class Builder {
+ public:
+  Builder(Engine engine, const ReportFilters& filters)
+      : engine_(engine),
+        filters_(filters),
+        from_(DayText(filters.from)),
+        // The last day is taken whole: up to midnight of the next one.
+        until_(DayText(rt::Date{filters.to.serial() + 1})) {}
+
+  Builder& operator<<(const std::string& sql) {
+    statement_.sql += sql;
+    return *this;
+  }
+  // A timestamp parameter.
+  std::string Time(std::string value) {
+    statement_.parameters.push_back(std::move(value));
+    return engine_ == Engine::kPostgres ? "CAST(? AS timestamp)" : "?";
+  }
+  std::string From() { return Time(from_); }
+  std::string Until() { return Time(until_); }
+
+  // The filters on the request `r`, each an AND condition.
+  std::string RequestFilters() {
+    std::string sql;
+    Match(sql, "r.IDTERCERO", filters_.client);
+    Match(sql, "r.IDAPLICATIVO", filters_.application);
+    Match(sql, "r.REVISOR", filters_.reviewer);
+    Match(sql, "r.COD_SOPORTE", filters_.support_type);
+    return sql;
+  }
+
+  // The first day of the week (Monday) or month holding `column`, as YYYY-MM-DD.
+  std::string Period(const std::string& column, DeskReport report) const {
+    const bool week = report == DeskReport::kOutcomeByWeek;
+    if (engine_ == Engine::kPostgres) {
+      return std::string{"to_char(date_trunc('"} + (week ? "week" : "month") + "', " + column +
+             "), 'YYYY-MM-DD')";
+    }
+    return week ? "date(" + column + ", 'weekday 0', '-6 days')"
+                : "strftime('%Y-%m-01', " + column + ")";
+  }
+
+  // Whole seconds from `start` to `end`, each cut to the second.
+  std::string Seconds(const std::string& start, const std::string& end) const {
+    if (engine_ == Engine::kPostgres) {
+      const auto epoch = [](const std::string& column) {
+        return "CAST(EXTRACT(EPOCH FROM date_trunc('second', " + column + ")) AS bigint)";
+      };
+      return "(" + epoch(end) + " - " + epoch(start) + ")";
+    }
+    return "(CAST(strftime('%s', " + end + ") AS INTEGER) - CAST(strftime('%s', " + start +
+           ") AS INTEGER))";
+  }
+
+  ReportStatement Take() { return std::move(statement_); }
+
+ private:
+  void Match(std::string& sql, const char* column, const std::string& value) {
+    if (!value.empty()) {
+      sql += std::string{" AND "} + column + " = ?";
+      statement_.parameters.push_back(value);
+    }
+  }
+
+  Engine engine_;
+  const ReportFilters& filters_;
+  std::string from_;
+  std::string until_;
+  ReportStatement statement_;
+};
+
+// True for the response `s` when no final response of its request came before
+// it (same time: the lower number first).
+constexpr const char* kFirstFinal =
+    "s.INDDEFINTIVA = '1' AND NOT EXISTS (SELECT 1 FROM RSOS e WHERE e.CODACCIDENTE = "
+    "s.CODACCIDENTE AND e.INDDEFINTIVA = '1' AND (e.FECHA_RTA < s.FECHA_RTA OR (e.FECHA_RTA = "
+    "s.FECHA_RTA AND e.CNS < s.CNS)))";
+
+const char* EffortGroup(DeskReport report) {
+  switch (report) {
+    case DeskReport::kEffortBySolver:
+      return "s.IDFUNCIONARIO";
+    case DeskReport::kEffortByClient:
+      return "r.IDTERCERO";
+    case DeskReport::kEffortByApplication:
+      return "r.IDAPLICATIVO";
+    case DeskReport::kEffortBySupportType:
+      return "r.COD_SOPORTE";
+    default:
+      return "s.TPSOLUCION";
+  }
+}
+
+ReportStatement EffortSql(DeskReport report, Builder& b) {
+  const std::string group = EffortGroup(report);
+  b << "WITH g AS (SELECT " + group +
+           " AS grp, SUM(COALESCE(s.TIEMPO, 0)) AS minutes, COUNT(*) AS responses, "
+           "SUM(CASE WHEN COALESCE(s.TIEMPO, 0) = 0 THEN 1 ELSE 0 END) AS idle "
+           "FROM RSOS s JOIN RSO r ON r.CODACCIDENTE = s.CODACCIDENTE WHERE s.FECHA_RTA >= ";
+  b << b.From() << " AND s.FECHA_RTA < " << b.Until() << b.RequestFilters();
+  b << " GROUP BY " + group +
+           ") SELECT 0, grp, minutes, responses, idle FROM g UNION ALL SELECT 1, '', "
+           "COALESCE(SUM(minutes), 0), COALESCE(SUM(responses), 0), COALESCE(SUM(idle), 0) "
+           "FROM g ORDER BY 1, 3 DESC, 2";
+  return b.Take();
+}
+
+ReportStatement OutcomeSql(DeskReport report, Builder& b) {
+  b << "WITH ev AS (SELECT " + b.Period("r.FECHA_REQUERIMIENTO", report) +
+           " AS period, 1 AS opened, 0 AS solved FROM RSO r WHERE r.FECHA_REQUERIMIENTO >= ";
+  b << b.From() << " AND r.FECHA_REQUERIMIENTO < " << b.Until() << b.RequestFilters();
+  b << " UNION ALL SELECT " + b.Period("s.FECHA_RTA", report) +
+           ", 0, 1 FROM RSOS s JOIN RSO r ON r.CODACCIDENTE = s.CODACCIDENTE WHERE s.FECHA_RTA >= ";
+  b << b.From() << " AND s.FECHA_RTA < " << b.Until() << " AND " << kFirstFinal
+    << b.RequestFilters();
+  // Requests open when the period starts: received before it, with no final
+  // response before it.
+  b << "), base AS (SELECT COUNT(*) AS n FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
+  b << b.From() << b.RequestFilters()
+    << " AND NOT EXISTS (SELECT 1 FROM RSOS s WHERE s.CODACCIDENTE = r.CODACCIDENTE AND "
+       "s.INDDEFINTIVA = '1' AND s.FECHA_RTA < "
+    << b.From() << ")";
+  b << "), per AS (SELECT period, SUM(opened) AS opened, SUM(solved) AS solved FROM ev GROUP BY "
+       "period) "
+       "SELECT 0, period, opened, solved, (SELECT n FROM base) + SUM(opened - solved) OVER "
+       "(ORDER BY period ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM per "
+       "UNION ALL SELECT 1, '', COALESCE(SUM(opened), 0), COALESCE(SUM(solved), 0), "
+       "(SELECT n FROM base) + COALESCE(SUM(opened), 0) - COALESCE(SUM(solved), 0) FROM per "
+       "ORDER BY 1, 2";
+  return b.Take();
+}
+
+// The value at fraction k/d of the ordered durations, between ranks lo + 1
+// and lo + 2 where lo = k(n - 1) div d, weighted by the remainder; integer
+// arithmetic, so both engines give the same figure.
+std::string Percentile(int k, int d) {
+  const std::string k_s = std::to_string(k);
+  const std::string d_s = std::to_string(d);
+  const std::string lo = "(" + k_s + " * (n - 1) / " + d_s + ")";
+  const std::string rest = "((" + k_s + " * (n - 1)) % " + d_s + ")";
+  return "SUM(CASE WHEN rn = " + lo + " + 1 THEN secs * (" + d_s + " - " + rest +
+         ") WHEN rn = " + lo + " + 2 THEN secs * " + rest + " ELSE 0 END) / " + d_s + ".0";
+}
+
+ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
+  const std::string group =
+      report == DeskReport::kSolveTimeByReviewer ? "r.REVISOR" : "r.COD_SOPORTE";
+  b << "WITH d AS (SELECT " + group + " AS grp, " +
+           b.Seconds("r.FECHA_REQUERIMIENTO", "s.FECHA_RTA") +
+           " AS secs FROM RSOS s JOIN RSO r ON r.CODACCIDENTE = s.CODACCIDENTE WHERE "
+           "s.FECHA_RTA >= ";
+  b << b.From() << " AND s.FECHA_RTA < " << b.Until() << " AND " << kFirstFinal
+    << b.RequestFilters();
+  b << "), a AS (SELECT 0 AS total, grp, secs FROM d UNION ALL SELECT 1, '', secs FROM d), "
+       "ranked AS (SELECT total, grp, secs, ROW_NUMBER() OVER (PARTITION BY total, grp ORDER BY "
+       "secs) AS rn, COUNT(*) OVER (PARTITION BY total, grp) AS n FROM a) "
+       "SELECT total, grp, MAX(n), " +
+           Percentile(1, 2) + ", " + Percentile(9, 10) +
+           " FROM ranked GROUP BY total, grp ORDER BY 1, 3 DESC, 2";
+  return b.Take();
+}
+
+void Bind(sqldb::Statement& statement, const std::vector<std::string>& parameters) {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    statement.bind_text(static_cast<int>(i + 1), parameters[i]);
+  }
+}
+
+}  // namespace
+
+ReportFamily FamilyOf(DeskReport report) {
+  switch (report) {
+    case DeskReport::kOutcomeByWeek:
+    case DeskReport::kOutcomeByMonth:
+      return ReportFamily::kOutcome;
+    case DeskReport::kSolveTimeByReviewer:
+    case DeskReport::kSolveTimeBySupportType:
+      return ReportFamily::kSolveTime;
+    default:
+      return ReportFamily::kEffort;
+  }
+}
+
+ReportStatement ReportSql(DeskReport report, const ReportFilters& filters, Engine engine) {
+  Builder builder(engine, filters);
+  switch (FamilyOf(report)) {
+    case ReportFamily::kOutcome:
+      return OutcomeSql(report, builder);
+    case ReportFamily::kSolveTime:
+      return SolveTimeSql(report, builder);
+    case ReportFamily::kEffort:
+      break;
+  }
+  return EffortSql(report, builder);
+}
+
+ReportResult RunReport(sqldb::Connection& connection, DeskReport report,
+                       const ReportFilters& filters) {
+  ReportResult result;
+  const ReportStatement statement = ReportSql(report, filters, connection.engine());
+  const auto prepared = connection.prepare(statement.sql);
+  if (!prepared) {
+    result.error = connection.last_error().text;
+    return result;
+  }
+  Bind(*prepared, statement.parameters);
+  sqldb::StepResult step;
+  while ((step = prepared->step()) == sqldb::StepResult::kRow) {
+    ReportRow row;
+    row.label = std::string{prepared->column_text(1)};
+    for (int column = 2; column < prepared->column_count(); ++column) {
+      row.values.push_back(prepared->is_null(column) ? 0.0 : prepared->column_double(column));
+    }
+    if (prepared->column_int(0) == 1) {
+      result.total = std::move(row);
+    } else {
+      result.rows.push_back(std::move(row));
+    }
+  }
+  if (step == sqldb::StepResult::kError) {
+    result.error = prepared->error().text;
+    result.rows.clear();
+    return result;
+  }
+  if (result.total.values.empty()) {
+    // A report over no rows at all: every figure is nought.
+    result.total.values.assign(3, 0.0);
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace kd70
