@@ -25,6 +25,12 @@ struct ListContents {
   friend bool operator==(const ListContents&, const ListContents&) = default;
 };
 
+struct ChartContents {
+  ControlId control = 0;
+  ChartData data;
+  friend bool operator==(const ChartContents&, const ChartContents&) = default;
+};
+
 struct WindowOpened {
   WindowId window = 0;
   ThreadNumber thread = 0;
@@ -33,6 +39,7 @@ struct WindowOpened {
   WindowState state;
   std::vector<ControlState> controls;  // controls[i] is control i + 1
   std::vector<ListContents> lists;     // the rows of every list control
+  std::vector<ChartContents> charts;   // the data of every chart control
 };
 
 struct WindowChanged {
@@ -53,6 +60,12 @@ struct ListRowsReplaced {
   ControlId control = 0;
   std::vector<ListRow> rows;
   int selected_row = 0;
+};
+
+struct ChartDataReplaced {
+  WindowId window = 0;
+  ControlId control = 0;
+  ChartData data;
 };
 
 struct WindowClosed {
@@ -113,7 +126,8 @@ struct HelpRequested {
 };
 
 using FrontEndMessage = std::variant<WindowOpened, WindowChanged, ControlChanged, ListRowsReplaced,
-                                     WindowClosed, DialogRequested, HelpRequested>;
+                                     WindowClosed, DialogRequested, HelpRequested,
+                                     ChartDataReplaced>;
 
 // The screen: one per process. deliver() is called on the procedure thread
 // that owns the window, in the order things happen on that thread; different

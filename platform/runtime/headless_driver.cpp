@@ -213,8 +213,10 @@ class HeadlessDriver::Screen final : public FrontEnd {
 
   void mirror(const WindowOpened& m) {
     MirroredWindow& w = windows[m.window];
-    w = MirroredWindow{m.window, m.thread, m.caller, true, m.description, m.state, m.controls, {}};
+    w = MirroredWindow{m.window, m.thread,   m.caller, true, m.description,
+                       m.state,  m.controls, {},       {}};
     w.rows.resize(m.controls.size());
+    mirror_charts(w, m.charts);
     for (const ListContents& list : m.lists) {
       if (list.control >= 1 && list.control <= static_cast<ControlId>(w.rows.size())) {
         w.rows[list.control - 1] = list.rows;
@@ -233,6 +235,20 @@ class HeadlessDriver::Screen final : public FrontEnd {
     if (m.control >= 1 && m.control <= static_cast<ControlId>(w.controls.size())) {
       w.rows[m.control - 1] = m.rows;
       w.controls[m.control - 1].selected_row = m.selected_row;
+    }
+  }
+  void mirror(const ChartDataReplaced& m) {
+    MirroredWindow& w = windows[m.window];
+    if (m.control >= 1 && m.control <= static_cast<ControlId>(w.charts.size())) {
+      w.charts[m.control - 1] = m.data;
+    }
+  }
+  static void mirror_charts(MirroredWindow& w, const std::vector<ChartContents>& charts) {
+    w.charts.resize(w.controls.size());
+    for (const ChartContents& chart : charts) {
+      if (chart.control >= 1 && chart.control <= static_cast<ControlId>(w.charts.size())) {
+        w.charts[chart.control - 1] = chart.data;
+      }
     }
   }
   void mirror(const WindowClosed& m) { windows[m.window].open = false; }
@@ -428,6 +444,16 @@ Driven<std::vector<ListRow>> HeadlessDriver::rows(WindowId window, std::string_v
     return DriveResult::failure(why);
   }
   return w->rows[id - 1];
+}
+
+Driven<ChartData> HeadlessDriver::chart(WindowId window, std::string_view chart) const {
+  std::lock_guard lock(screen_->mutex);
+  std::string why;
+  const auto [w, id] = screen_->find_control(window, chart, why);
+  if (w == nullptr) {
+    return DriveResult::failure(why);
+  }
+  return w->charts[id - 1];
 }
 
 std::vector<WindowId> HeadlessDriver::open_windows() const {

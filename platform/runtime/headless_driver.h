@@ -66,6 +66,7 @@ struct MirroredWindow {
   WindowState state;
   std::vector<ControlState> controls;      // controls[i] is control i + 1
   std::vector<std::vector<ListRow>> rows;  // rows[i] of control i + 1
+  std::vector<ChartData> charts;           // charts[i] of control i + 1
 
   // The control with that use-name; 0 when none.
   ControlId control(std::string_view use_name) const;
@@ -117,6 +118,7 @@ class HeadlessDriver {
   Driven<MirroredWindow> window(WindowId window) const;
   Driven<ControlState> control(WindowId window, std::string_view use_name) const;
   Driven<std::vector<ListRow>> rows(WindowId window, std::string_view list) const;
+  Driven<ChartData> chart(WindowId window, std::string_view chart) const;
   // Windows open now, the oldest first.
   std::vector<WindowId> open_windows() const;
 

@@ -112,6 +112,7 @@ class Window::Core {
     std::size_t count = description.controls.size();
     controls.resize(count);
     rows.resize(count);
+    charts.resize(count);
     formats.resize(count);
     items.resize(count);
     described_pictures.resize(count);
@@ -479,6 +480,7 @@ class Window::Core {
   WindowDescription description;
   std::vector<ControlState> controls;
   std::vector<std::vector<ListRow>> rows;
+  std::vector<ChartData> charts;
   std::vector<std::optional<ListFormat>> formats;
   std::vector<std::vector<DropItem>> items;
   std::vector<std::optional<Picture>> described_pictures;
@@ -559,10 +561,12 @@ void Window::open() {
   core_->shown = true;
   WindowOpened opened{
       id(), thread, below ? below->slot->id : 0, core_->description, core_->state, core_->controls,
-      {}};
+      {},   {}};
   for (std::size_t i = 0; i < core_->controls.size(); ++i) {
     if (core_->description.controls[i].kind == ControlKind::kList) {
       opened.lists.push_back({static_cast<ControlId>(i + 1), core_->rows[i]});
+    } else if (core_->description.controls[i].kind == ControlKind::kChart) {
+      opened.charts.push_back({static_cast<ControlId>(i + 1), core_->charts[i]});
     }
   }
   core_->send(std::move(opened));
@@ -819,6 +823,19 @@ void Window::set_rows(ControlId list, std::vector<ListRow> rows) {
   ControlState& s = core_->controls[list - 1];
   s.selected_row = std::min(s.selected_row, count);
   core_->send_rows(list);
+}
+
+void Window::set_chart(ControlId chart, ChartData data) {
+  if (!core_->valid(chart) || core_->kind(chart) != ControlKind::kChart) {
+    return;
+  }
+  core_->charts[chart - 1] = std::move(data);
+  core_->send(ChartDataReplaced{id(), chart, core_->charts[chart - 1]});
+}
+
+const ChartData& Window::chart(ControlId chart) const {
+  static const ChartData none;
+  return core_->valid(chart) ? core_->charts[chart - 1] : none;
 }
 
 void Window::select_row(ControlId list, int row) {

@@ -113,6 +113,10 @@ class Window {
   // header (column 0: no mark). Only the mark: the rows stay as they are.
   void set_sort_indicator(ControlId list, SortIndicator sort);
   SortIndicator sort_indicator(ControlId list) const;
+  // --- charts ---
+  // Replaces what the chart shows.
+  void set_chart(ControlId chart, ChartData data);
+  const ChartData& chart(ControlId chart) const;
   // The drop list's items, parsed from its description.
   const std::vector<DropItem>& items(ControlId drop_list) const;
 

@@ -19,6 +19,7 @@ enum class ControlKind {
   kTab,       // a page of a sheet; its parent is the sheet
   kGroup,     // a frame with a caption around other controls
   kTextBox,   // several lines of typed text
+  kChart,     // series of figures over labels, drawn as bars or lines (its text: the title)
 };
 
 // Position and size in dialog units (a quarter of the font's average character

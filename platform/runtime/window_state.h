@@ -60,6 +60,24 @@ struct SortIndicator {
   friend bool operator==(const SortIndicator&, const SortIndicator&) = default;
 };
 
+enum class ChartStyle { kBars, kLines };
+
+// One series of a chart: a figure for each of the chart's labels.
+struct ChartSeries {
+  std::string name;
+  std::vector<double> values;
+  friend bool operator==(const ChartSeries&, const ChartSeries&) = default;
+};
+
+// What a chart shows: bars grouped by label, or a line per series along the
+// labels.
+struct ChartData {
+  ChartStyle style = ChartStyle::kBars;
+  std::vector<std::string> labels;
+  std::vector<ChartSeries> series;
+  friend bool operator==(const ChartData&, const ChartData&) = default;
+};
+
 // What a control shows now.
 struct ControlState {
   std::string text;      // entry/text box contents, or the caption of a button, prompt...
