@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "platform/qt/chart_view.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/list_view.h"
@@ -114,6 +115,11 @@ ControlWidget make_control_widget(const rt::ControlDescription& d, const QString
     case rt::ControlKind::kTextBox:
       made.widget = new QPlainTextEdit(client);
       break;
+    case rt::ControlKind::kChart:
+      made.chart = new ChartView(client);
+      made.chart->set_title(text);
+      made.widget = made.chart;
+      break;
   }
   made.widget->setObjectName(qs(d.use_name));
   if (d.kind != rt::ControlKind::kList) {
@@ -163,6 +169,10 @@ void show_control_text(rt::ControlKind kind, const ControlWidget& control, const
       box->document()->setModified(false);
       break;
     }
+    case rt::ControlKind::kChart:
+      if (control.chart)
+        control.chart->set_title(text);
+      break;
     case rt::ControlKind::kDropList:
     case rt::ControlKind::kList:
     case rt::ControlKind::kSheet:

@@ -12,6 +12,7 @@ class QWidget;
 
 namespace qtfe {
 
+class ChartView;
 class ListView;
 
 // The widget drawing one control of a window, and the parts of it the window
@@ -21,6 +22,7 @@ struct ControlWidget {
   ListView* list = nullptr;     // a list
   QTabWidget* sheet = nullptr;  // a sheet's own, or the sheet of a tab
   int tab_index = -1;           // a tab's position in its sheet
+  ChartView* chart = nullptr;   // a chart
 };
 
 // The font a description names; the windows' own default when it names none.

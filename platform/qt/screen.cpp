@@ -47,6 +47,9 @@ void Screen::handle(rt::FrontEndMessage message) {
         } else if constexpr (std::is_same_v<T, rt::ListRowsReplaced>) {
           if (auto* v = view(m.window))
             v->replace_rows(m.control, std::move(m.rows), m.selected_row);
+        } else if constexpr (std::is_same_v<T, rt::ChartDataReplaced>) {
+          if (auto* v = view(m.window))
+            v->replace_chart(m.control, m.data);
         } else if constexpr (std::is_same_v<T, rt::WindowClosed>) {
           if (auto* v = view(m.window)) {
             v->hide();

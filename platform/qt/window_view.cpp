@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <algorithm>
 
+#include "platform/qt/chart_view.h"
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/list_view.h"
@@ -142,6 +143,8 @@ void WindowView::build(const rt::WindowOpened& opened) {
       control->list->select_row(control->state.selected_row - 1);
     }
   }
+  for (const rt::ChartContents& contents : opened.charts)
+    replace_chart(contents.control, contents.data);
   refresh_visibility();
   if (!description_.icon.empty() && has_icon(description_.icon)) {
     setWindowIcon(icon_for(description_.icon));
@@ -164,13 +167,14 @@ QWidget* WindowView::make_widget(rt::ControlId id, Control& control) {
   control.list = made.list;
   control.sheet = made.sheet;
   control.tab_index = made.tab_index;
+  control.chart = made.chart;
   made.widget->setProperty("zorva_control", id);
   return made.widget;
 }
 
 void WindowView::apply_text(Control& control) {
   show_control_text(control.description.kind,
-                    {control.widget, control.list, control.sheet, control.tab_index},
+                    {control.widget, control.list, control.sheet, control.tab_index, control.chart},
                     qs(control.state.text));
 }
 
@@ -272,6 +276,11 @@ void WindowView::apply_control(rt::ControlId id, rt::ControlProperty property,
         control->list->set_sort_mark(state.sort.column - 1, state.sort.descending);
       break;
   }
+}
+
+void WindowView::replace_chart(rt::ControlId chart, const rt::ChartData& data) {
+  if (Control* control = find(chart); control && control->chart)
+    control->chart->set_data(data);
 }
 
 void WindowView::replace_rows(rt::ControlId list, std::vector<rt::ListRow> rows, int selected_row) {

@@ -16,6 +16,7 @@ class QTabWidget;
 
 namespace qtfe {
 
+class ChartView;
 class ListView;
 
 // Where a window view sends what the user does (rt::post_input in the program).
@@ -39,6 +40,7 @@ class WindowView : public QWidget {
   void apply_control(rt::ControlId control, rt::ControlProperty property,
                      const rt::ControlState& state);
   void replace_rows(rt::ControlId list, std::vector<rt::ListRow> rows, int selected_row);
+  void replace_chart(rt::ControlId chart, const rt::ChartData& data);
 
   // The widget drawing a control (for a tab: the sheet's page); null when unknown.
   QWidget* control_widget(rt::ControlId control) const;
@@ -66,6 +68,7 @@ class WindowView : public QWidget {
     ListView* list = nullptr;
     QTabWidget* sheet = nullptr;  // a sheet's own, or a tab's sheet
     int tab_index = -1;           // a tab's position in its sheet
+    ChartView* chart = nullptr;
     rt::ControlId container = 0;  // the tab or group holding it
   };
 
