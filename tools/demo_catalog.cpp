@@ -470,6 +470,7 @@ const std::vector<DemoProcedure>& Procedures() {
   static const std::vector<DemoProcedure> rows = {
       {"Zorva:TreeApp", "Árbol de procedimientos de soporte", false, kEveryone},
       {"zorva:BrwRSO", "Requerimientos", true, kEveryone},
+      {"zorva:WinInformes", "Informes del Soporte", false, kEveryone},
       {"zorva:FrmRSO", "Registro de requerimientos", false, kEveryone},
       {"zorva:FrmRSOS", "Registro de respuestas", false, kEveryone},
       {"zorva:BrwRSOrpta", "Respuestas por revisor", false, kEveryone},

@@ -60,4 +60,34 @@ std::string LEERVSV(std::string_view name, int /*scope*/, std::string_view descr
   return fallback.str();
 }
 
+bool WriteUserVariable(std::string_view name, std::string_view description, std::string_view kind,
+                       std::string_view value) {
+  const rt::Text<60> key{name};
+  if (key.empty()) {
+    return false;
+  }
+  KeepRecord keep;
+  data::FileManager& file = kd70::Access().VSV;
+  kd70::VSV.NOMBRE = key;
+  data::Level level = file.TryFetch(kKey);
+  if (level == data::Level::kBenign) {
+    kd70::VSV.VALOR = value;
+    // Update tells the handler itself.
+    return file.Update() == data::Level::kBenign;
+  }
+  if (level == data::Level::kNotify) {
+    file.Clear();
+    kd70::VSV.NOMBRE = key;
+    kd70::VSV.DESCRIPCION = description;
+    kd70::VSV.TIPO = kind;
+    kd70::VSV.VALOR = value;
+    level = file.TryInsert();
+  }
+  if (level == data::Level::kBenign) {
+    return true;
+  }
+  file.Report(data::last_error(), data::Level::kFatal);
+  return false;
+}
+
 }  // namespace drav

@@ -16,4 +16,11 @@ namespace drav {
 std::string LEERVSV(std::string_view name, int scope, std::string_view description,
                     std::string_view kind, std::string_view default_value);
 
+// Stores `value` as the user variable `name`, creating it (with `description`
+// and `kind`) when it is new. False when the database refused; the failure
+// went to the error handler of the variables' table. This thread's VSV record
+// keeps the values it had.
+bool WriteUserVariable(std::string_view name, std::string_view description, std::string_view kind,
+                       std::string_view value);
+
 }  // namespace drav

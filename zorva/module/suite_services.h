@@ -12,6 +12,7 @@
 #include "suite/drav/sql_literal.h"
 #include "suite/drav/user_variable.h"
 #include "suite/kd70/database_setting.h"
+#include "suite/kd70/desk_reports.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/globals.h"

@@ -1,0 +1,238 @@
+#include "zorva/reports/win_informes.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/atomic_file.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/dialogs.h"
+#include "platform/sql/thread_connection.h"
+#include "zorva/module/exports.h"
+#include "zorva/module/module_objects.h"
+#include "zorva/windows/win_informes_window.h"
+
+namespace zorva {
+namespace {
+
+namespace ui = win_informes;
+using kd70::DeskReport;
+using kd70::ReportFamily;
+
+constexpr const char* kVariableKind = "Alfanumerica";
+constexpr const char* kVariableDescription = "Ultima eleccion de Informes del Soporte";
+constexpr char kSeparator = '|';
+constexpr int kReportCount = 9;
+
+const ExportRegistration kWinInformesExport{"ZORVA:WININFORMES", &WinInformes};
+
+FrameDefinition Definition() {
+  FrameDefinition definition;
+  definition.procedure = kWinInformesProcedure;
+  definition.securable = {
+      ui::kReport,        ui::kFrom,     ui::kTo,          ui::kRun,        ui::kClient,
+      ui::kApplication,   ui::kReviewer, ui::kSupportType, ui::kEffortList, ui::kOutcomeList,
+      ui::kSolveTimeList, ui::kChart,    ui::kExportCsv,   ui::kClose,      ui::kHelp};
+  return definition;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == kSeparator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+std::optional<int> Number(const std::string& text) {
+  if (text.empty() || text.size() > 9 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return std::stoi(text);
+}
+
+}  // namespace
+
+void WinInformes() {
+  RunWindow<WinInformesWindow>();
+}
+
+WinInformesWindow::WinInformesWindow() : Frame(Definition(), ui::Layout()) {
+  SetCancelControl(control(ui::kClose));
+}
+
+appkit::Level WinInformesWindow::OpenWindow() {
+  Open();
+  // This year until today, unless the user chose otherwise before.
+  const rt::Date today = rt::today();
+  from_ = *rt::Date::from_ymd(today.year(), 1, 1);
+  to_ = today;
+  report_ = "1";
+  RestoreChoice();
+  BindFields();
+  window().display();
+  ShowListOf(ChosenReport());
+  summary_ = "Elija el informe y el periodo y pulse Calcular.";
+  window().display(control(ui::kSummary));
+  window().disable(control(ui::kExportCsv));
+  window().select(control(ui::kReport));
+  return appkit::Level::kBenign;
+}
+
+void WinInformesWindow::BindFields() {
+  rt::Window& shown = window();
+  shown.bind(control(ui::kReport), report_);
+  shown.bind(control(ui::kFrom), from_);
+  shown.bind(control(ui::kTo), to_);
+  shown.bind(control(ui::kClient), client_);
+  shown.bind(control(ui::kApplication), application_);
+  shown.bind(control(ui::kReviewer), reviewer_);
+  shown.bind(control(ui::kSupportType), support_type_);
+  shown.bind(control(ui::kSummary), summary_);
+}
+
+appkit::Reply WinInformesWindow::TakeAccepted(const rt::Event& event) {
+  const rt::ControlId source = event.control;
+  if (source == control(ui::kRun)) {
+    Calculate();
+  } else if (source == control(ui::kExportCsv)) {
+    ExportCsv();
+  } else if (source == control(ui::kReport)) {
+    window().update(control(ui::kReport));
+    ShowListOf(ChosenReport());
+  } else {
+    return Frame::TakeAccepted(event);
+  }
+  return appkit::Reply::kConsumed;
+}
+
+DeskReport WinInformesWindow::ChosenReport() const {
+  const std::optional<int> number = Number(report_.str());
+  return static_cast<DeskReport>(number && *number >= 1 && *number <= kReportCount ? *number - 1
+                                                                                   : 0);
+}
+
+kd70::ReportFilters WinInformesWindow::FiltersOnScreen() const {
+  kd70::ReportFilters filters;
+  filters.from = from_;
+  filters.to = to_;
+  filters.client = client_.str();
+  filters.application = application_.str();
+  filters.reviewer = reviewer_.str();
+  filters.support_type = support_type_.str();
+  return filters;
+}
+
+void WinInformesWindow::ShowListOf(DeskReport report) {
+  const ReportFamily family = kd70::FamilyOf(report);
+  window().hide(control(ui::kEffortList), family != ReportFamily::kEffort);
+  window().hide(control(ui::kOutcomeList), family != ReportFamily::kOutcome);
+  window().hide(control(ui::kSolveTimeList), family != ReportFamily::kSolveTime);
+}
+
+void WinInformesWindow::Calculate() {
+  if (!window().update()) {
+    return;
+  }
+  if (from_.is_null() || to_.is_null()) {
+    ModuleErrors().Message("Escriba la fecha inicial y la final del periodo.",
+                           rt::MessageIcon::kExclamation);
+    window().select(control(from_.is_null() ? ui::kFrom : ui::kTo));
+    return;
+  }
+  if (to_ < from_) {
+    ModuleErrors().Message("La fecha final es anterior a la inicial.",
+                           rt::MessageIcon::kExclamation);
+    window().select(control(ui::kTo));
+    return;
+  }
+  const DeskReport report = ChosenReport();
+  sqldb::Error error;
+  sqldb::Connection* connection = sqldb::thread_connection(&error);
+  const kd70::ReportResult result = connection
+                                        ? kd70::RunReport(*connection, report, FiltersOnScreen())
+                                        : kd70::ReportResult{{}, {}, false, error.text};
+  if (!result.ok) {
+    ModuleErrors().Message("No se pudo calcular el informe: " + result.error,
+                           rt::MessageIcon::kError);
+    return;
+  }
+  KeepChoice();
+  ReportTable table = TableOf(report, result);
+  const char* list = kd70::FamilyOf(report) == ReportFamily::kEffort    ? ui::kEffortList
+                     : kd70::FamilyOf(report) == ReportFamily::kOutcome ? ui::kOutcomeList
+                                                                        : ui::kSolveTimeList;
+  ShowListOf(report);
+  window().set_rows(control(list), ListRowsOf(table));
+  window().select_row(control(list), 1);
+  window().set_chart(control(ui::kChart), ChartOf(report, result));
+  window().set_text(control(ui::kChart), ReportTitle(report));
+  summary_ = ReportTitle(report) + ": " + std::to_string(result.rows.size()) +
+             (result.rows.size() == 1 ? " fila." : " filas.");
+  window().display(control(ui::kSummary));
+  shown_ = std::move(table);
+  window().enable(control(ui::kExportCsv));
+}
+
+void WinInformesWindow::ExportCsv() {
+  if (!shown_) {
+    return;
+  }
+  rt::FileDialogFlags flags;
+  flags.save = true;
+  flags.keep_directory = true;
+  const std::optional<std::string> path =
+      rt::file_dialog("Exportar el informe", "Archivos CSV|*.csv|Todos los archivos|*.*", flags);
+  if (!path) {
+    return;
+  }
+  std::string why;
+  if (!rt::write_file_atomically(*path, CsvOf(*shown_), &why)) {
+    ModuleErrors().Message("No se pudo guardar el archivo " + *path + ": " + why,
+                           rt::MessageIcon::kError);
+    return;
+  }
+  summary_ = "Informe guardado en " + *path;
+  window().display(control(ui::kSummary));
+}
+
+std::string WinInformesWindow::ChoiceVariable() const {
+  return "Zorva:WinInformes:" + kd70::VLX.USUARIO.str();
+}
+
+void WinInformesWindow::RestoreChoice() {
+  const std::string kept =
+      drav::LEERVSV(ChoiceVariable(), 0, kVariableDescription, kVariableKind, "");
+  const std::vector<std::string> parts = Split(kept);
+  if (parts.size() != 7) {
+    return;
+  }
+  const std::optional<int> report = Number(parts[0]);
+  const std::optional<int> from = Number(parts[1]);
+  const std::optional<int> to = Number(parts[2]);
+  if (!report || !from || !to || *report < 1 || *report > kReportCount) {
+    return;
+  }
+  report_ = parts[0];
+  from_ = rt::Date{*from};
+  to_ = rt::Date{*to};
+  client_ = parts[3];
+  application_ = parts[4];
+  reviewer_ = parts[5];
+  support_type_ = parts[6];
+}
+
+void WinInformesWindow::KeepChoice() {
+  const std::string value = report_.str() + kSeparator + std::to_string(from_.serial()) +
+                            kSeparator + std::to_string(to_.serial()) + kSeparator + client_.str() +
+                            kSeparator + application_.str() + kSeparator + reviewer_.str() +
+                            kSeparator + support_type_.str();
+  drav::WriteUserVariable(ChoiceVariable(), kVariableDescription, kVariableKind, value);
+}
+
+}  // namespace zorva

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "zorva/module/suite_services.h"
+#include "zorva/module/window_frame.h"
+#include "zorva/reports/report_table.h"
+
+namespace zorva {
+
+inline constexpr const char* kWinInformesProcedure = "zorva:WinInformes";
+
+// zorva:WinInformes, "Informes del Soporte": what the desk spends (minutes and
+// responses by solver, client, application, support type or solution type)
+// and what it solves (requests opened and solved per week or month with the
+// backlog at each period's end, and the time to the first final response by
+// reviewer or support type) over a period, narrowed by client, application,
+// reviewer and support type. The database sums each report in one
+// statement; the table shows beside its chart and exports to CSV. The last
+// choice is kept per user in a user variable.
+void WinInformes();
+
+class WinInformesWindow : public Frame<> {
+ public:
+  WinInformesWindow();
+
+ protected:
+  appkit::Level OpenWindow() override;
+  appkit::Reply TakeAccepted(const rt::Event& event) override;
+
+ private:
+  void BindFields();
+  void ShowListOf(kd70::DeskReport report);
+  void Calculate();
+  void ExportCsv();
+  kd70::DeskReport ChosenReport() const;
+  kd70::ReportFilters FiltersOnScreen() const;
+  // The user's last choice: kept as one text in a user variable of their own.
+  std::string ChoiceVariable() const;
+  void RestoreChoice();
+  void KeepChoice();
+
+  // The window's locals (LOC:…).
+  rt::Text<2> report_;
+  rt::Date from_;
+  rt::Date to_;
+  rt::Text<20> client_;
+  rt::Text<20> application_;
+  rt::Text<20> reviewer_;
+  rt::Text<12> support_type_;
+  std::string summary_;
+
+  std::optional<ReportTable> shown_;
+};
+
+}  // namespace zorva
