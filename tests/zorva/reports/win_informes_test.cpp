@@ -1,0 +1,173 @@
+// The reports window driven as a desk's head uses it over a real database:
+// a report's table and chart, the list of its family, the period checked,
+// the CSV written through the file dialog and the last choice kept per user.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/zorva/reviewer/reviewer_fixture.h"
+#include "zorva/reports/win_informes.h"
+#include "zorva/windows/win_informes_window.h"
+
+namespace {
+
+namespace ui = zorva::win_informes;
+using Strings = std::vector<std::string>;
+
+// Two requests of 2026: 1 (client C1, reviewer E1) solved on its second
+// response after 90 minutes, 2 (client C2) open with one response without
+// minutes.
+class WinInformes : public brw_rso_test::BrwRsoTest {
+ protected:
+  void SetUp() override {
+    BrwRsoTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    exec(
+        "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, IDTERCERO, REVISOR, COD_SOPORTE, "
+        "FECHA_REQUERIMIENTO) VALUES (1, '2026-03-02', 'C1', 'E1', 'S1', '2026-03-02 08:00:00.00'),"
+        "(2, '2026-03-10', 'C2', 'E1', 'S2', '2026-03-10 09:00:00.00')");
+    exec(
+        "INSERT INTO RSOS (CODACCIDENTE, CNS, FECHA_RTA, INDDEFINTIVA, TIEMPO, IDFUNCIONARIO, "
+        "TPSOLUCION) VALUES (1, 1, '2026-03-02 09:00:00.00', '3', 30, 'E1', 'Directa'),"
+        "(1, 2, '2026-03-02 09:30:00.00', '1', 60, 'E1', 'Directa'),"
+        "(2, 1, '2026-03-11 10:00:00.00', '2', 0, 'E2', 'Propuesta')");
+    add_group_rights(zorva::kWinInformesProcedure, "11100");
+  }
+
+  rt::WindowId OpenReports() {
+    const zorva_export_function reports = reviewer_test::Export("ZORVA:WININFORMES");
+    EXPECT_NE(reports, nullptr);
+    thread_ = driver_.start([reports] { reports(); });
+    auto window = driver_.wait_window(thread_);
+    EXPECT_TRUE(window) << window.error();
+    return window ? *window : 0;
+  }
+
+  void Calculate(rt::WindowId window, const char* report, const char* from = "01/01/2026",
+                 const char* to = "31/12/2026") {
+    ASSERT_TRUE(driver_.choose_item(window, ui::kReport, report));
+    ASSERT_TRUE(driver_.type(window, ui::kFrom, from));
+    ASSERT_TRUE(driver_.type(window, ui::kTo, to));
+    ASSERT_TRUE(driver_.press(window, ui::kRun));
+  }
+
+  std::vector<Strings> Cells(rt::WindowId window, const char* list) {
+    std::vector<Strings> cells;
+    for (const rt::ListRow& row : Rows(window, list)) {
+      cells.push_back(row.cells);
+    }
+    return cells;
+  }
+};
+
+TEST_P(WinInformes, EffortShowsItsTableWithTheTotalAndItsBars) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(driver_.window(window)->state.caption, "Informes del Soporte");
+  Calculate(window, "Esfuerzo por solucionador");
+  EXPECT_EQ(Cells(window, ui::kEffortList),
+            (std::vector<Strings>{
+                {"E1", "90", "2", "0"}, {"E2", "0", "1", "1"}, {"Total", "90", "3", "1"}}));
+  EXPECT_FALSE(State(window, ui::kEffortList).hidden);
+  EXPECT_TRUE(State(window, ui::kOutcomeList).hidden);
+  const auto chart = driver_.chart(window, ui::kChart);
+  ASSERT_TRUE(chart) << chart.error();
+  EXPECT_EQ(chart->style, rt::ChartStyle::kBars);
+  EXPECT_EQ(chart->labels, (Strings{"E1", "E2"}));
+  ASSERT_EQ(chart->series.size(), 1u);
+  EXPECT_EQ(chart->series[0].name, "Minutos");
+  EXPECT_EQ(chart->series[0].values, (std::vector<double>{90, 0}));
+  EXPECT_EQ(State(window, ui::kChart).text, "Esfuerzo por solucionador");
+  EXPECT_EQ(State(window, ui::kSummary).text, "Esfuerzo por solucionador: 2 filas.");
+  Close(window);
+}
+
+TEST_P(WinInformes, OutcomeAndSolveTimeShowInTheirOwnLists) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  Calculate(window, "Resultados por mes");
+  EXPECT_TRUE(State(window, ui::kEffortList).hidden);
+  EXPECT_FALSE(State(window, ui::kOutcomeList).hidden);
+  EXPECT_EQ(Cells(window, ui::kOutcomeList),
+            (std::vector<Strings>{{"2026-03-01", "2", "1", "1"}, {"Total", "2", "1", "1"}}));
+  const auto lines = driver_.chart(window, ui::kChart);
+  ASSERT_TRUE(lines);
+  EXPECT_EQ(lines->style, rt::ChartStyle::kLines);
+  EXPECT_EQ(lines->series.size(), 3u);
+  // Request 1: from 08:00 to its final response at 09:30, an hour and a half.
+  Calculate(window, "Tiempo de solución por revisor");
+  EXPECT_FALSE(State(window, ui::kSolveTimeList).hidden);
+  EXPECT_EQ(Cells(window, ui::kSolveTimeList),
+            (std::vector<Strings>{{"E1", "1", "1,5", "1,5"}, {"Total", "1", "1,5", "1,5"}}));
+  Close(window);
+}
+
+TEST_P(WinInformes, FiltersNarrowTheReport) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kClient, "C2"));
+  Calculate(window, "Esfuerzo por cliente");
+  EXPECT_EQ(Cells(window, ui::kEffortList),
+            (std::vector<Strings>{{"C2", "0", "1", "1"}, {"Total", "0", "1", "1"}}));
+  Close(window);
+}
+
+TEST_P(WinInformes, APeriodEndingBeforeItStartsIsRefusedAndTheTableStays) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  Calculate(window, "Esfuerzo por solucionador");
+  const auto before = Cells(window, ui::kEffortList);
+  driver_.answer_next_message(rt::kButtonOk);
+  Calculate(window, "Esfuerzo por cliente", "01/06/2026", "01/05/2026");
+  const auto messages = driver_.messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().text, "La fecha final es anterior a la inicial.");
+  EXPECT_EQ(Cells(window, ui::kEffortList), before);
+  Close(window);
+}
+
+TEST_P(WinInformes, TheTableIsExportedAsASpanishSpreadsheetOpensIt) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  Calculate(window, "Tiempo de solución por revisor");
+  const std::filesystem::path path =
+      std::filesystem::path(::testing::TempDir()) /
+      (std::string{"informe_"} + (on_postgres() ? "pg" : "sqlite") + ".csv");
+  driver_.answer_next_file(path.string());
+  ASSERT_TRUE(driver_.press(window, ui::kExportCsv));
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  EXPECT_EQ(content.str(),
+            "\xEF\xBB\xBFRevisor;Resueltos;Mediana (h);Percentil 90 (h)\r\n"
+            "E1;1;1,5;1,5\r\n"
+            "Total;1;1,5;1,5\r\n");
+  std::filesystem::remove(path);
+  Close(window);
+}
+
+TEST_P(WinInformes, TheLastChoiceIsKeptForTheUser) {
+  rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kClient, "C1"));
+  Calculate(window, "Resultados por semana", "02/03/2026", "29/03/2026");
+  Close(window);
+  window = OpenReports();
+  ASSERT_NE(window, 0);
+  EXPECT_EQ(State(window, ui::kReport).text, "Resultados por semana");
+  EXPECT_EQ(State(window, ui::kFrom).text, "2/3/2026");
+  EXPECT_EQ(State(window, ui::kTo).text, "29/3/2026");
+  EXPECT_EQ(State(window, ui::kClient).text, "C1");
+  EXPECT_FALSE(State(window, ui::kOutcomeList).hidden);
+  Close(window);
+}
+
+ZORVA_ON_BOTH_ENGINES(WinInformes);
+
+}  // namespace
