@@ -47,7 +47,9 @@ void ChartView::set_data(const rt::ChartData& data) {
   shown->addAxis(categories, Qt::AlignBottom);
   shown->addAxis(figures, Qt::AlignLeft);
   double highest = 0;
-  if (data.style == rt::ChartStyle::kBars) {
+  if (data.series.empty()) {
+    // Nothing to draw: only the axes.
+  } else if (data.style == rt::ChartStyle::kBars) {
     auto* bars = new QBarSeries;
     for (const rt::ChartSeries& series : data.series) {
       auto* set = new QBarSet(qs(series.name));
