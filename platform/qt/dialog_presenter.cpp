@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
+#include "platform/qt/report_pdf.h"
+
 namespace qtfe {
 
 namespace {
@@ -90,6 +94,9 @@ void DialogPresenter::present(rt::DialogRequested request, QWidget* parent) {
           request.reply.answer(rt::Done{});
         } else if constexpr (std::is_same_v<T, rt::PopupMenuRequest>) {
           popup_menu(dialog, request.reply, parent);
+        } else if constexpr (std::is_same_v<T, rt::PdfExportRequest>) {
+          request.reply.answer(rt::FileChoice{
+              write_report_pdf(dialog) ? std::make_optional(dialog.path) : std::nullopt});
         } else if constexpr (std::is_same_v<T, rt::HaltRequest>) {
           request.reply.answer(rt::Done{});
           emit halt_requested(dialog.exit_code);

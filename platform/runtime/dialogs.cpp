@@ -163,6 +163,12 @@ int popup_menu(const PopupMenuRequest& request) {
   return choice->item;
 }
 
+bool export_pdf(const PdfExportRequest& request) {
+  std::optional<DialogAnswer> answer = ask(request);
+  const FileChoice* written = answer ? std::get_if<FileChoice>(&*answer) : nullptr;
+  return written != nullptr && written->path == request.path;
+}
+
 void halt(int exit_code) {
   ask(HaltRequest{exit_code});
   detail::Core& c = detail::core();

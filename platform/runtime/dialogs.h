@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/window_state.h"
+
 namespace rt {
 
 // Buttons of a message box; a box offers a set of them (bits combined with |).
@@ -92,6 +94,18 @@ struct PopupMenuRequest {
   friend bool operator==(const PopupMenuRequest&, const PopupMenuRequest&) = default;
 };
 
+// A report to write as a PDF document at `path`: its title and a line under
+// it, its table (the column titles, then the rows' cells) and its chart.
+struct PdfExportRequest {
+  std::string path;
+  std::string title;
+  std::string subtitle;
+  std::vector<std::string> headers;
+  std::vector<std::vector<std::string>> rows;
+  ChartData chart;
+  friend bool operator==(const PdfExportRequest&, const PdfExportRequest&) = default;
+};
+
 // Each function below asks the front end in force and blocks the calling
 // procedure thread until it answers. A front end that drops a request, and a
 // process without a front end, get the safe answer: the default button, "go
@@ -118,6 +132,10 @@ std::optional<std::string> file_dialog(std::string_view title, std::string_view 
 // The chosen item's number (from 1), or 0 when the menu was dismissed. An
 // answer naming no item or a disabled one counts as dismissed.
 int popup_menu(const PopupMenuRequest& request);
+
+// Has the front end write the report as a PDF document (the front end draws
+// its chart). False when it could not, or there is no front end.
+bool export_pdf(const PdfExportRequest& request);
 
 // Ends the application: tells the front end, then sends a close-down event to
 // every open window of every thread. Returns so the caller can unwind.

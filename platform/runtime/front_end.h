@@ -73,11 +73,12 @@ struct WindowClosed {
 };
 
 using Dialog = std::variant<MessageBoxRequest, StopBoxRequest, ClipboardWrite, FileDialogRequest,
-                            HaltRequest, PopupMenuRequest>;
+                            HaltRequest, PopupMenuRequest, PdfExportRequest>;
 
 // An answer to a dialog: a Button for a message box, a StopChoice for a stop
 // box, a FileChoice for a file dialog, a MenuChoice for a popup menu, Done for
-// a clipboard write or a halt.
+// a clipboard write or a halt, a FileChoice with the path written for a PDF
+// export (nothing: not written).
 struct Done {
   friend bool operator==(Done, Done) = default;
 };

@@ -25,6 +25,9 @@ std::string describe(const Dialog& dialog) {
   if (const auto* file = std::get_if<FileDialogRequest>(&dialog)) {
     return "file dialog " + quoted(file->title);
   }
+  if (const auto* pdf = std::get_if<PdfExportRequest>(&dialog)) {
+    return "PDF export " + quoted(pdf->title) + " to " + quoted(pdf->path);
+  }
   if (const auto* menu = std::get_if<PopupMenuRequest>(&dialog)) {
     std::string items;
     for (const MenuItem& item : menu->items) {
@@ -157,6 +160,7 @@ class HeadlessDriver::Screen final : public FrontEnd {
   std::deque<Button> message_answers;
   std::deque<StopChoice> stop_answers;
   std::deque<std::optional<std::string>> file_answers;
+  std::deque<bool> pdf_answers;
   std::deque<std::optional<std::string>> menu_answers;
   std::vector<ShownDialog> shown;
   std::vector<std::string> clipboard;
@@ -184,6 +188,11 @@ class HeadlessDriver::Screen final : public FrontEnd {
       StopChoice c = stop_answers.front();
       stop_answers.pop_front();
       return now(c);
+    }
+    if (const auto* pdf = std::get_if<PdfExportRequest>(&r.dialog); pdf && !pdf_answers.empty()) {
+      const bool written = pdf_answers.front();
+      pdf_answers.pop_front();
+      return now(FileChoice{written ? std::make_optional(pdf->path) : std::nullopt});
     }
     if (std::holds_alternative<FileDialogRequest>(r.dialog) && !file_answers.empty()) {
       FileChoice c{file_answers.front()};
@@ -754,10 +763,15 @@ void HeadlessDriver::answer_next_menu(std::optional<std::string> item) {
   screen_->menu_answers.push_back(std::move(item));
 }
 
+void HeadlessDriver::answer_next_pdf(bool written) {
+  std::lock_guard lock(screen_->mutex);
+  screen_->pdf_answers.push_back(written);
+}
+
 std::size_t HeadlessDriver::unused_answers() const {
   std::lock_guard lock(screen_->mutex);
   return screen_->message_answers.size() + screen_->stop_answers.size() +
-         screen_->file_answers.size() + screen_->menu_answers.size();
+         screen_->file_answers.size() + screen_->menu_answers.size() + screen_->pdf_answers.size();
 }
 
 namespace {
@@ -902,6 +916,10 @@ std::vector<MessageBoxRequest> HeadlessDriver::messages() const {
 
 std::vector<PopupMenuRequest> HeadlessDriver::menus() const {
   return shown_of<PopupMenuRequest>(*screen_);
+}
+
+std::vector<PdfExportRequest> HeadlessDriver::pdf_exports() const {
+  return shown_of<PdfExportRequest>(*screen_);
 }
 
 std::vector<std::string> HeadlessDriver::clipboard() const {

@@ -161,6 +161,9 @@ class HeadlessDriver {
   // nothing dismisses the menu. A menu without that item enabled fails the
   // wait that meets it, showing what it offered.
   void answer_next_menu(std::optional<std::string> item);
+  // A PDF export: as written (or not) by a front end that draws; the driver
+  // writes no file, it keeps the request (pdf_exports()).
+  void answer_next_pdf(bool written);
   // Scripted answers no dialog has taken yet.
   std::size_t unused_answers() const;
   // A message box (file dialog, popup menu) waiting without a scripted answer, and its
@@ -179,6 +182,7 @@ class HeadlessDriver {
   std::vector<ShownDialog> dialogs() const;
   std::vector<MessageBoxRequest> messages() const;
   std::vector<PopupMenuRequest> menus() const;
+  std::vector<PdfExportRequest> pdf_exports() const;
   std::vector<std::string> clipboard() const;
   // Every help page asked for so far, in the order asked.
   std::vector<HelpRequested> help_requests() const;

@@ -7,6 +7,7 @@
 #include "platform/runtime/atomic_file.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/dialogs.h"
+#include "platform/runtime/picture.h"
 #include "platform/sql/thread_connection.h"
 #include "zorva/module/exports.h"
 #include "zorva/module/module_objects.h"
@@ -32,7 +33,8 @@ FrameDefinition Definition() {
   definition.securable = {
       ui::kReport,        ui::kFrom,     ui::kTo,          ui::kRun,        ui::kClient,
       ui::kApplication,   ui::kReviewer, ui::kSupportType, ui::kEffortList, ui::kOutcomeList,
-      ui::kSolveTimeList, ui::kChart,    ui::kExportCsv,   ui::kClose,      ui::kHelp};
+      ui::kSolveTimeList, ui::kChart,    ui::kExportCsv,   ui::kExportPdf,  ui::kClose,
+      ui::kHelp};
   return definition;
 }
 
@@ -54,6 +56,26 @@ std::optional<int> Number(const std::string& text) {
     return std::nullopt;
   }
   return std::stoi(text);
+}
+
+std::string DayText(rt::Date date) {
+  static const std::optional<rt::Picture> picture = rt::Picture::parse("@d6");
+  return picture->format(rt::FieldValue{date});
+}
+
+// The period and the filters in force, as the document's line under its title.
+std::string Subtitle(const kd70::ReportFilters& filters, const std::string& application) {
+  std::string text = "Periodo del " + DayText(filters.from) + " al " + DayText(filters.to);
+  const auto add = [&text](const char* name, const std::string& value) {
+    if (!value.empty()) {
+      text += std::string{"; "} + name + " " + value;
+    }
+  };
+  add("cliente", filters.client);
+  add("aplicativo", application);
+  add("revisor", filters.reviewer);
+  add("tipo de soporte", filters.support_type);
+  return text;
 }
 
 }  // namespace
@@ -80,6 +102,7 @@ appkit::Level WinInformesWindow::OpenWindow() {
   summary_ = "Elija el informe y el periodo y pulse Calcular.";
   window().display(control(ui::kSummary));
   window().disable(control(ui::kExportCsv));
+  window().disable(control(ui::kExportPdf));
   window().select(control(ui::kReport));
   return appkit::Level::kBenign;
 }
@@ -102,6 +125,8 @@ appkit::Reply WinInformesWindow::TakeAccepted(const rt::Event& event) {
     Calculate();
   } else if (source == control(ui::kExportCsv)) {
     ExportCsv();
+  } else if (source == control(ui::kExportPdf)) {
+    ExportPdf();
   } else if (source == control(ui::kReport)) {
     window().update(control(ui::kReport));
     ShowListOf(ChosenReport());
@@ -170,24 +195,57 @@ void WinInformesWindow::Calculate() {
   ShowListOf(report);
   window().set_rows(control(list), ListRowsOf(table));
   window().select_row(control(list), 1);
-  window().set_chart(control(ui::kChart), ChartOf(report, result));
-  window().set_text(control(ui::kChart), ReportTitle(report));
+  shown_chart_ = ChartOf(report, result);
+  shown_title_ = ReportTitle(report);
+  shown_subtitle_ = Subtitle(
+      FiltersOnScreen(),
+      application_.str().empty() ? std::string{} : window().state(control(ui::kApplication)).text);
+  window().set_chart(control(ui::kChart), shown_chart_);
+  window().set_text(control(ui::kChart), shown_title_);
   summary_ = ReportTitle(report) + ": " + std::to_string(result.rows.size()) +
              (result.rows.size() == 1 ? " fila." : " filas.");
   window().display(control(ui::kSummary));
   shown_ = std::move(table);
   window().enable(control(ui::kExportCsv));
+  window().enable(control(ui::kExportPdf));
+}
+
+std::optional<std::string> WinInformesWindow::ChooseFile(const char* filters) {
+  rt::FileDialogFlags flags;
+  flags.save = true;
+  flags.keep_directory = true;
+  return rt::file_dialog("Exportar el informe", filters, flags);
+}
+
+void WinInformesWindow::ExportPdf() {
+  if (!shown_) {
+    return;
+  }
+  const std::optional<std::string> path = ChooseFile("Documentos PDF|*.pdf|Todos los archivos|*.*");
+  if (!path) {
+    return;
+  }
+  rt::PdfExportRequest document;
+  document.path = *path;
+  document.title = shown_title_;
+  document.subtitle = shown_subtitle_;
+  document.headers = shown_->headers;
+  document.rows = shown_->rows;
+  document.chart = shown_chart_;
+  if (!rt::export_pdf(document)) {
+    ModuleErrors().Message("No se pudo guardar el documento PDF " + *path + ".",
+                           rt::MessageIcon::kError);
+    return;
+  }
+  summary_ = "Informe guardado en " + *path;
+  window().display(control(ui::kSummary));
 }
 
 void WinInformesWindow::ExportCsv() {
   if (!shown_) {
     return;
   }
-  rt::FileDialogFlags flags;
-  flags.save = true;
-  flags.keep_directory = true;
-  const std::optional<std::string> path =
-      rt::file_dialog("Exportar el informe", "Archivos CSV|*.csv|Todos los archivos|*.*", flags);
+  const std::optional<std::string> path = ChooseFile("Archivos CSV|*.csv|Todos los archivos|*.*");
   if (!path) {
     return;
   }

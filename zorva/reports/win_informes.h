@@ -34,6 +34,9 @@ class WinInformesWindow : public Frame<> {
   void ShowListOf(kd70::DeskReport report);
   void Calculate();
   void ExportCsv();
+  void ExportPdf();
+  // Where to write an export; nothing when the user cancelled.
+  std::optional<std::string> ChooseFile(const char* filters);
   kd70::DeskReport ChosenReport() const;
   kd70::ReportFilters FiltersOnScreen() const;
   // The user's last choice: kept as one text in a user variable of their own.
@@ -51,7 +54,11 @@ class WinInformesWindow : public Frame<> {
   rt::Text<12> support_type_;
   std::string summary_;
 
+  // The report on screen, as it was calculated.
   std::optional<ReportTable> shown_;
+  rt::ChartData shown_chart_;
+  std::string shown_title_;
+  std::string shown_subtitle_;
 };
 
 }  // namespace zorva

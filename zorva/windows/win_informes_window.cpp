@@ -64,11 +64,15 @@ rt::WindowDescription Layout() {
       list(kOutcomeList, kOutcomeFormat).hidden(),
       list(kSolveTimeList, kSolveTimeFormat).hidden(),
       rt::control(ControlKind::kChart, kChart).at(282, 56, 272, 200),
-      rt::control(ControlKind::kString, kSummary).at(6, 266, 330, 10),
+      rt::control(ControlKind::kString, kSummary).at(6, 266, 270, 10),
       rt::control(ControlKind::kButton, kExportCsv)
           .text("&Exportar CSV...")
           .tip("Guardar la tabla del informe para una hoja de cálculo")
-          .at(350, 263, 70, 14),
+          .at(282, 263, 66, 14),
+      rt::control(ControlKind::kButton, kExportPdf)
+          .text("Exportar &PDF...")
+          .tip("Guardar la tabla y el gráfico del informe como documento PDF")
+          .at(354, 263, 66, 14),
       rt::control(ControlKind::kButton, kClose)
           .text("Salir")
           .icon("Exits.ico")

@@ -22,6 +22,7 @@ inline constexpr const char* kSolveTimeList = "?ListaTiempos";
 inline constexpr const char* kChart = "?Grafico";
 inline constexpr const char* kSummary = "?LOC:RESUMEN";
 inline constexpr const char* kExportCsv = "?ExportarCSV";
+inline constexpr const char* kExportPdf = "?ExportarPDF";
 inline constexpr const char* kClose = "?Close";
 inline constexpr const char* kHelp = "?Help";
 

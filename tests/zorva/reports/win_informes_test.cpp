@@ -152,6 +152,37 @@ TEST_P(WinInformes, TheTableIsExportedAsASpanishSpreadsheetOpensIt) {
   Close(window);
 }
 
+TEST_P(WinInformes, ThePdfGoesToTheFrontEndWithTheTableAndTheChart) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.type(window, ui::kReviewer, "E1"));
+  Calculate(window, "Esfuerzo por tipo de solución", "1/3/2026", "31/3/2026");
+  driver_.answer_next_file("/tmp/informe.pdf");
+  driver_.answer_next_pdf(true);
+  ASSERT_TRUE(driver_.press(window, ui::kExportPdf));
+  const auto exports = driver_.pdf_exports();
+  ASSERT_EQ(exports.size(), 1u);
+  const rt::PdfExportRequest& pdf = exports[0];
+  EXPECT_EQ(pdf.path, "/tmp/informe.pdf");
+  EXPECT_EQ(pdf.title, "Esfuerzo por tipo de solución");
+  EXPECT_EQ(pdf.subtitle, "Periodo del 1/3/2026 al 31/3/2026; revisor E1");
+  EXPECT_EQ(pdf.headers, (Strings{"Tipo de solución", "Minutos", "Respuestas", "Sin minutos"}));
+  EXPECT_EQ(pdf.rows, (std::vector<Strings>{{"Directa", "90", "2", "0"},
+                                            {"Propuesta", "0", "1", "1"},
+                                            {"Total", "90", "3", "1"}}));
+  EXPECT_EQ(pdf.chart, *driver_.chart(window, ui::kChart));
+  EXPECT_EQ(State(window, ui::kSummary).text, "Informe guardado en /tmp/informe.pdf");
+  // A document the front end could not write says so.
+  driver_.answer_next_file("/tmp/informe.pdf");
+  driver_.answer_next_pdf(false);
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, ui::kExportPdf));
+  ASSERT_FALSE(driver_.messages().empty());
+  EXPECT_EQ(driver_.messages().back().text,
+            "No se pudo guardar el documento PDF /tmp/informe.pdf.");
+  Close(window);
+}
+
 TEST_P(WinInformes, TheLastChoiceIsKeptForTheUser) {
   rt::WindowId window = OpenReports();
   ASSERT_NE(window, 0);
