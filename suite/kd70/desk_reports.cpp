@@ -36,6 +36,11 @@ class Builder {
   std::string From() { return Time(from_); }
   std::string Until() { return Time(until_); }
 
+  bool Filtered() const {
+    return !filters_.client.empty() || !filters_.application.empty() ||
+           !filters_.reviewer.empty() || !filters_.support_type.empty();
+  }
+
   // The filters on the request `r`, each an AND condition.
   std::string RequestFilters() {
     std::string sql;
@@ -132,11 +137,25 @@ ReportStatement OutcomeSql(DeskReport report, Builder& b) {
     << b.RequestFilters();
   // Requests open when the period starts: received before it, with no final
   // response before it.
-  b << "), base AS (SELECT COUNT(*) AS n FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
-  b << b.From() << b.RequestFilters()
-    << " AND NOT EXISTS (SELECT 1 FROM RSOS s WHERE s.CODACCIDENTE = r.CODACCIDENTE AND "
-       "s.INDDEFINTIVA = '1' AND s.FECHA_RTA < "
-    << b.From() << ")";
+  const std::string final_before = "s.INDDEFINTIVA = '1' AND s.FECHA_RTA < ";
+  if (b.Filtered()) {
+    b << "), base AS (SELECT COUNT(*) AS n FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
+    b << b.From() << b.RequestFilters()
+      << " AND NOT EXISTS (SELECT 1 FROM RSOS s WHERE s.CODACCIDENTE = r.CODACCIDENTE AND "
+      << final_before << b.From() << ")";
+  } else {
+    // The same count over the whole desk, read off indexes rather than
+    // probed request by request: those received before it, less the
+    // requests with a final response before it, plus those among them
+    // received later (a reception date moved after a final response).
+    b << "), base AS (SELECT (SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
+    b << b.From() << ") - (SELECT COUNT(*) FROM (SELECT DISTINCT s.CODACCIDENTE FROM RSOS s WHERE "
+      << final_before << b.From()
+      << ") f) + (SELECT COUNT(*) FROM RSO r WHERE (r.FECHA_REQUERIMIENTO >= " << b.From()
+      << " OR r.FECHA_REQUERIMIENTO IS NULL) AND EXISTS (SELECT 1 FROM RSOS s WHERE "
+         "s.CODACCIDENTE = r.CODACCIDENTE AND "
+      << final_before << b.From() << ")) AS n";
+  }
   b << "), per AS (SELECT period, SUM(opened) AS opened, SUM(solved) AS solved FROM ev GROUP BY "
        "period) "
        "SELECT 0, period, opened, solved, (SELECT n FROM base) + SUM(opened - solved) OVER "

@@ -6,8 +6,9 @@ namespace kd70 {
 
 // The schema version this program expects (see schema.h for the upgrades).
 // 2: every table's rows carry their version (ZORVA_VERSION), which the
-// upgrade adds to the tables of a version-1 database.
-inline constexpr int kSchemaVersion = 2;
+// upgrade adds to the tables of a version-1 database. 3: the indexes the
+// desk's reports read by (reception and response times, final responses).
+inline constexpr int kSchemaVersion = 3;
 
 // Every table, key and relation of the suite's database. Built on first use,
 // then only read, from any thread.

@@ -16,7 +16,8 @@ constexpr std::string_view kYearIndexPrefix = "RSO_ANO";
 
 // Upgrades from each schema version to the next that need statements of
 // their own. None do yet: version 2's row versions are columns the
-// dictionary's tables lack, which the upgrade adds by itself.
+// dictionary's tables lack, and version 3's report indexes are indexes they
+// lack, which the upgrade adds by itself.
 const std::vector<data::Migration>& Migrations() {
   static const std::vector<data::Migration> migrations;
   return migrations;

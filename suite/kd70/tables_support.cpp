@@ -34,7 +34,9 @@ std::vector<data::TableDefinition> SupportTables() {
   // the partial indexes that KeepYearIndexes keeps.
   rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""},
                  // The reviewer views: one reviewer's requests in number order.
-                 {"RSO_REVISOR", "UPPER(REVISOR), CODACCIDENTE", ""}};
+                 {"RSO_REVISOR", "UPPER(REVISOR), CODACCIDENTE", ""},
+                 // The reports: the requests received in a period.
+                 {"RSO_RECEPCION", "FECHA_REQUERIMIENTO", ""}};
   tables.push_back(std::move(rso));
   data::TableDefinition rsos = TableOf(
       "RSOS",
@@ -52,7 +54,13 @@ std::vector<data::TableDefinition> SupportTables() {
       {{"RSOS:RSOSLLLAVE", {"RSOS:CODACCIDENTE", "RSOS:CNS"}, true},
        {"RSOS:RSOSLLAVE2", {"RSOS:IDFUNCIONARIO", "RSOS:CODACCIDENTE"}, false}});
   // "Is this request solved?" asks for its responses in state 1.
-  rsos.indexes = {{"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""}};
+  rsos.indexes = {{"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""},
+                  // The reports: the responses recorded in a period, the
+                  // final ones in a period, and a request's final ones in
+                  // time order (whether one came before another).
+                  {"RSOS_FECHA_RTA", "FECHA_RTA", ""},
+                  {"RSOS_FINAL_FECHA", "INDDEFINTIVA, FECHA_RTA", ""},
+                  {"RSOS_FINAL_RSO", "INDDEFINTIVA, CODACCIDENTE, FECHA_RTA, CNS", ""}};
   tables.push_back(std::move(rsos));
   tables.push_back(TableOf(
       "RSOA",

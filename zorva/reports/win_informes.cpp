@@ -1,10 +1,12 @@
 #include "zorva/reports/win_informes.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/atomic_file.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/picture.h"
@@ -249,9 +251,12 @@ void WinInformesWindow::ExportCsv() {
   if (!path) {
     return;
   }
-  std::string why;
-  if (!rt::write_file_atomically(*path, CsvOf(*shown_), &why)) {
-    ModuleErrors().Message("No se pudo guardar el archivo " + *path + ": " + why,
+  std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+  const std::string csv = CsvOf(*shown_);
+  file.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+  file.close();
+  if (!file) {
+    ModuleErrors().Message("No se pudo guardar el archivo " + *path + ": " + std::strerror(errno),
                            rt::MessageIcon::kError);
     return;
   }

@@ -89,6 +89,28 @@ TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
   EXPECT_NE(rt::upper(Plan(last_year)).find("RSO_ANO2025"), std::string::npos) << Plan(last_year);
 }
 
+// A database of version 2 lacks the indexes the desk's reports read by; the
+// upgrade builds them, and the reports' periods are then read through them.
+TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
+  const char* indexes[] = {"RSO_RECEPCION", "RSOS_FECHA_RTA", "RSOS_FINAL_FECHA", "RSOS_FINAL_RSO"};
+  for (const char* index : indexes) {
+    exec(std::string{"DROP INDEX "} + index);
+  }
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 2");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  int version = 0;
+  sqldb::Error error;
+  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, 3);
+  const std::string received =
+      "SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < '2026-01-01'";
+  EXPECT_NE(rt::upper(Plan(received)).find("RSO_RECEPCION"), std::string::npos) << Plan(received);
+  const std::string finals =
+      "SELECT COUNT(*) FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= '2026-01-01'";
+  EXPECT_NE(rt::upper(Plan(finals)).find("RSOS_FINAL"), std::string::npos) << Plan(finals);
+}
+
 // A database of version 1 has no row versions: the upgrade adds them to
 // every table, its rows start at version 0, and they are then written at
 // their version like any other.
@@ -103,7 +125,7 @@ TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
   int version = 0;
   sqldb::Error error;
   ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, 2);
+  EXPECT_EQ(version, kd70::kSchemaVersion);
   for (const data::Table& table : kd70::Dictionary().tables()) {
     SCOPED_TRACE(table.name());
     EXPECT_NE(connection().prepare("SELECT " + std::string(data::kRowVersionColumn) + " FROM " +

@@ -149,6 +149,15 @@ TEST_P(WinInformes, TheTableIsExportedAsASpanishSpreadsheetOpensIt) {
             "E1;1;1,5;1,5\r\n"
             "Total;1;1,5;1,5\r\n");
   std::filesystem::remove(path);
+  // A folder that is not there: said, and nothing else changes.
+  driver_.answer_next_file("/nonexistent-folder/informe.csv");
+  driver_.answer_next_message(rt::kButtonOk);
+  ASSERT_TRUE(driver_.press(window, ui::kExportCsv));
+  ASSERT_FALSE(driver_.messages().empty());
+  EXPECT_EQ(driver_.messages().back().text.rfind(
+                "No se pudo guardar el archivo /nonexistent-folder/informe.csv: ", 0),
+            0u)
+      << driver_.messages().back().text;
   Close(window);
 }
 
