@@ -10,6 +10,7 @@
 #include "platform/runtime/clock.h"
 #include "platform/runtime/dialogs.h"
 #include "platform/runtime/picture.h"
+#include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
 #include "zorva/module/exports.h"
 #include "zorva/module/module_objects.h"
@@ -26,6 +27,7 @@ constexpr const char* kVariableKind = "Alfanumerica";
 constexpr const char* kVariableDescription = "Ultima eleccion de Informes del Soporte";
 constexpr char kSeparator = '|';
 constexpr int kReportCount = 9;
+constexpr std::size_t kStaffNameWidth = 45;
 
 const ExportRegistration kWinInformesExport{"ZORVA:WININFORMES", &WinInformes};
 
@@ -91,7 +93,12 @@ WinInformesWindow::WinInformesWindow() : Frame(Definition(), ui::Layout()) {
 }
 
 appkit::Level WinInformesWindow::OpenWindow() {
+  kd70::FileManagers& files = kd70::Access();
+  files.EMP.Open();
+  files.FUN.Open();
+  files_open_ = true;
   Open();
+  staff_table_ = StaffTableOf(ReadStaffTypeSetting());
   // This year until today, unless the user chose otherwise before.
   const rt::Date today = rt::today();
   from_ = *rt::Date::from_ymd(today.year(), 1, 1);
@@ -107,6 +114,30 @@ appkit::Level WinInformesWindow::OpenWindow() {
   window().disable(control(ui::kExportPdf));
   window().select(control(ui::kReport));
   return appkit::Level::kBenign;
+}
+
+void WinInformesWindow::CloseWindow() {
+  if (files_open_) {
+    kd70::Access().EMP.Close();
+    kd70::Access().FUN.Close();
+    files_open_ = false;
+  }
+}
+
+void WinInformesWindow::NameStaff(DeskReport report, kd70::ReportResult& result) {
+  if (report != DeskReport::kEffortBySolver && report != DeskReport::kSolveTimeByReviewer) {
+    return;
+  }
+  for (kd70::ReportRow& row : result.rows) {
+    if (row.label.empty()) {
+      continue;
+    }
+    const std::string name =
+        std::string{rt::trim(StaffDisplayName(staff_table_, row.label, kStaffNameWidth))};
+    if (!name.empty()) {
+      row.label += " " + name;
+    }
+  }
 }
 
 void WinInformesWindow::BindFields() {
@@ -181,15 +212,15 @@ void WinInformesWindow::Calculate() {
   const DeskReport report = ChosenReport();
   sqldb::Error error;
   sqldb::Connection* connection = sqldb::thread_connection(&error);
-  const kd70::ReportResult result = connection
-                                        ? kd70::RunReport(*connection, report, FiltersOnScreen())
-                                        : kd70::ReportResult{{}, {}, false, error.text};
+  kd70::ReportResult result = connection ? kd70::RunReport(*connection, report, FiltersOnScreen())
+                                         : kd70::ReportResult{{}, {}, false, error.text};
   if (!result.ok) {
     ModuleErrors().Message("No se pudo calcular el informe: " + result.error,
                            rt::MessageIcon::kError);
     return;
   }
   KeepChoice();
+  NameStaff(report, result);
   ReportTable table = TableOf(report, result);
   const char* list = kd70::FamilyOf(report) == ReportFamily::kEffort    ? ui::kEffortList
                      : kd70::FamilyOf(report) == ReportFamily::kOutcome ? ui::kOutcomeList

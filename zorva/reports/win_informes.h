@@ -6,6 +6,7 @@
 #include "zorva/module/suite_services.h"
 #include "zorva/module/window_frame.h"
 #include "zorva/reports/report_table.h"
+#include "zorva/requests/staff_name.h"
 
 namespace zorva {
 
@@ -27,12 +28,15 @@ class WinInformesWindow : public Frame<> {
 
  protected:
   appkit::Level OpenWindow() override;
+  void CloseWindow() override;
   appkit::Reply TakeAccepted(const rt::Event& event) override;
 
  private:
   void BindFields();
   void ShowListOf(kd70::DeskReport report);
   void Calculate();
+  // Solvers and reviewers are shown with their names, by the staff-type setting.
+  void NameStaff(kd70::DeskReport report, kd70::ReportResult& result);
   void ExportCsv();
   void ExportPdf();
   // Where to write an export; nothing when the user cancelled.
@@ -55,6 +59,8 @@ class WinInformesWindow : public Frame<> {
   std::string summary_;
 
   // The report on screen, as it was calculated.
+  StaffTable staff_table_ = StaffTable::kEmployees;
+  bool files_open_ = false;
   std::optional<ReportTable> shown_;
   rt::ChartData shown_chart_;
   std::string shown_title_;

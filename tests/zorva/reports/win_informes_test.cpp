@@ -71,15 +71,16 @@ TEST_P(WinInformes, EffortShowsItsTableWithTheTotalAndItsBars) {
   ASSERT_NE(window, 0);
   EXPECT_EQ(driver_.window(window)->state.caption, "Informes del Soporte");
   Calculate(window, "Esfuerzo por solucionador");
-  EXPECT_EQ(Cells(window, ui::kEffortList),
-            (std::vector<Strings>{
-                {"E1", "90", "2", "0"}, {"E2", "0", "1", "1"}, {"Total", "90", "3", "1"}}));
+  EXPECT_EQ(Cells(window, ui::kEffortList), (std::vector<Strings>{{"E1 Pérez Ana", "90", "2", "0"},
+                                                                  {"E2", "0", "1", "1"},
+                                                                  {"Total", "90", "3", "1"}}));
   EXPECT_FALSE(State(window, ui::kEffortList).hidden);
   EXPECT_TRUE(State(window, ui::kOutcomeList).hidden);
   const auto chart = driver_.chart(window, ui::kChart);
   ASSERT_TRUE(chart) << chart.error();
   EXPECT_EQ(chart->style, rt::ChartStyle::kBars);
-  EXPECT_EQ(chart->labels, (Strings{"E1", "E2"}));
+  // A known solver is shown with the name the staff rule gives; an unknown code alone.
+  EXPECT_EQ(chart->labels, (Strings{"E1 Pérez Ana", "E2"}));
   ASSERT_EQ(chart->series.size(), 1u);
   EXPECT_EQ(chart->series[0].name, "Minutos");
   EXPECT_EQ(chart->series[0].values, (std::vector<double>{90, 0}));
@@ -103,8 +104,9 @@ TEST_P(WinInformes, OutcomeAndSolveTimeShowInTheirOwnLists) {
   // Request 1: from 08:00 to its final response at 09:30, an hour and a half.
   Calculate(window, "Tiempo de solución por revisor");
   EXPECT_FALSE(State(window, ui::kSolveTimeList).hidden);
-  EXPECT_EQ(Cells(window, ui::kSolveTimeList),
-            (std::vector<Strings>{{"E1", "1", "1,5", "1,5"}, {"Total", "1", "1,5", "1,5"}}));
+  EXPECT_EQ(
+      Cells(window, ui::kSolveTimeList),
+      (std::vector<Strings>{{"E1 Pérez Ana", "1", "1,5", "1,5"}, {"Total", "1", "1,5", "1,5"}}));
   Close(window);
 }
 
@@ -146,7 +148,7 @@ TEST_P(WinInformes, TheTableIsExportedAsASpanishSpreadsheetOpensIt) {
   content << file.rdbuf();
   EXPECT_EQ(content.str(),
             "\xEF\xBB\xBFRevisor;Resueltos;Mediana (h);Percentil 90 (h)\r\n"
-            "E1;1;1,5;1,5\r\n"
+            "E1 Pérez Ana;1;1,5;1,5\r\n"
             "Total;1;1,5;1,5\r\n");
   std::filesystem::remove(path);
   // A folder that is not there: said, and nothing else changes.
