@@ -44,6 +44,11 @@ class Connection {
   virtual bool usable() const = 0;
 
   virtual const Error& last_error() const = 0;
+
+  // Stops the statement this connection is running, from any thread (the
+  // one thing another thread may call): its step() fails with kCancelled.
+  // With no statement running it does nothing.
+  virtual void interrupt() = 0;
 };
 
 // The engine a setting names: a PostgreSQL connection string ("postgresql://…",

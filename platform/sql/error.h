@@ -15,6 +15,7 @@ enum class ErrorKind {
   kSyntax,        // the statement is not valid SQL or names an unknown object
   kBadValue,      // a bound value the engine cannot take (e.g. a text with NUL)
   kOther,
+  kCancelled,  // stopped by interrupt() while it ran
 };
 
 // A failure with the engine's own code and text: SQLite's extended result code

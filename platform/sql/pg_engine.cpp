@@ -36,6 +36,9 @@ ErrorKind kind_of(std::string_view state) {
   if (state.starts_with("22")) {
     return ErrorKind::kBadValue;
   }
+  if (state == "57014") {
+    return ErrorKind::kCancelled;
+  }
   if (state == "40001" || state == "40P01" || state == "55P03") {
     return ErrorKind::kBusy;
   }
@@ -57,13 +60,18 @@ struct Prepared {
 // The native connection, shared by the connection object and its statements.
 struct Session {
   PGconn* conn = nullptr;
+  // What another thread uses to stop the running statement.
+  PGcancel* cancel = nullptr;
   bool open = false;
   std::map<std::string, Prepared, std::less<>> prepared;
   std::list<std::string> recent;  // most recently used first
   int next_name = 0;
   Error last_error;
 
-  ~Session() { PQfinish(conn); }
+  ~Session() {
+    PQfreeCancel(cancel);
+    PQfinish(conn);
+  }
 
   bool lost() const { return PQstatus(conn) == CONNECTION_BAD; }
 
@@ -283,6 +291,12 @@ class PgConnection final : public Connection {
 
   Engine engine() const override { return Engine::kPostgres; }
 
+  void interrupt() override {
+    char reason[256];
+    // A cancel that cannot be sent leaves the statement to finish by itself.
+    (void)PQcancel(session_->cancel, reason, sizeof reason);
+  }
+
   std::unique_ptr<Statement> prepare(std::string_view sql) override {
     session_->last_error.clear();
     int parameters = 0;
@@ -361,6 +375,7 @@ std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& erro
     return nullptr;
   }
   session->open = true;
+  session->cancel = PQgetCancel(session->conn);
   return std::make_unique<PgConnection>(session);
 }
 

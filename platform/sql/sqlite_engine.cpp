@@ -45,6 +45,8 @@ ErrorKind kind_of(int extended) {
     case SQLITE_READONLY:
     case SQLITE_FULL:
       return ErrorKind::kConnection;
+    case SQLITE_INTERRUPT:
+      return ErrorKind::kCancelled;
     case SQLITE_TOOBIG:
     case SQLITE_MISMATCH:
     case SQLITE_RANGE:
@@ -211,6 +213,8 @@ class SqliteConnection final : public Connection {
   ~SqliteConnection() override { session_->open = false; }
 
   Engine engine() const override { return Engine::kSqlite; }
+
+  void interrupt() override { sqlite3_interrupt(session_->db); }
 
   std::unique_ptr<Statement> prepare(std::string_view sql) override {
     session_->last_error.clear();

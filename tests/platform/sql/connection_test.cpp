@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -375,5 +377,37 @@ TEST(SqliteFiles, ANewDatabaseIsItsOwnersOnlyWhateverTheUmask) {
 }
 
 ZORVA_ON_BOTH_ENGINES(ConnectionTest);
+
+}  // namespace
+
+namespace {
+
+// A statement that would run for minutes, stopped from another thread: it
+// fails as cancelled, and the connection goes on working.
+TEST_P(ConnectionTest, AnotherThreadInterruptsTheRunningStatement) {
+  auto endless = connection().prepare(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+      "SELECT COUNT(*) FROM n");
+  ASSERT_NE(endless, nullptr) << connection().last_error().text;
+  std::atomic<bool> done = false;
+  sqldb::Connection& shared = connection();
+  // Again and again: an interrupt before the statement starts stops nothing.
+  std::thread stopper([&] {
+    while (!done) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      shared.interrupt();
+    }
+  });
+  const sqldb::StepResult step = endless->step();
+  done = true;
+  stopper.join();
+  EXPECT_EQ(step, sqldb::StepResult::kError);
+  EXPECT_EQ(endless->error().kind, sqldb::ErrorKind::kCancelled) << endless->error().text;
+  endless.reset();
+  auto one = connection().prepare("SELECT 1");
+  ASSERT_NE(one, nullptr) << connection().last_error().text;
+  ASSERT_EQ(one->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(one->column_int(0), 1);
+}
 
 }  // namespace

@@ -119,8 +119,8 @@ void PrintTo(Engine engine, std::ostream* out) {
 }
 
 void PrintTo(ErrorKind kind, std::ostream* out) {
-  static const char* const names[] = {"none", "duplicate key", "constraint", "connection",
-                                      "busy", "syntax",        "bad value",  "other"};
+  static const char* const names[] = {"none",   "duplicate key", "constraint", "connection", "busy",
+                                      "syntax", "bad value",     "other",      "cancelled"};
   *out << names[static_cast<int>(kind)];
 }
 
