@@ -14,6 +14,7 @@
 #include "platform/sql/thread_connection.h"
 #include "zorva/module/exports.h"
 #include "zorva/module/module_objects.h"
+#include "zorva/reports/report_run.h"
 #include "zorva/windows/win_informes_window.h"
 
 namespace zorva {
@@ -28,6 +29,8 @@ constexpr const char* kVariableDescription = "Ultima eleccion de Informes del So
 constexpr char kSeparator = '|';
 constexpr int kReportCount = 9;
 constexpr std::size_t kStaffNameWidth = 45;
+// The user event by which a report's thread says it is done.
+constexpr int kReportDone = 18001;
 
 const ExportRegistration kWinInformesExport{"ZORVA:WININFORMES", &WinInformes};
 
@@ -88,7 +91,8 @@ void WinInformes() {
   RunWindow<WinInformesWindow>();
 }
 
-WinInformesWindow::WinInformesWindow() : Frame(Definition(), ui::Layout()) {
+WinInformesWindow::WinInformesWindow(std::chrono::milliseconds progress_after)
+    : Frame(Definition(), ui::Layout()), progress_after_(progress_after) {
   SetCancelControl(control(ui::kClose));
 }
 
@@ -210,10 +214,13 @@ void WinInformesWindow::Calculate() {
     return;
   }
   const DeskReport report = ChosenReport();
-  sqldb::Error error;
-  sqldb::Connection* connection = sqldb::thread_connection(&error);
-  kd70::ReportResult result = connection ? kd70::RunReport(*connection, report, FiltersOnScreen())
-                                         : kd70::ReportResult{{}, {}, false, error.text};
+  ReportRun run(sqldb::database(), report, FiltersOnScreen());
+  if (!run.Done(progress_after_) && !WaitWithProgress(run, report)) {
+    summary_ = "Informe cancelado: " + ReportTitle(report) + ".";
+    window().display(control(ui::kSummary));
+    return;
+  }
+  kd70::ReportResult result = run.Result();
   if (!result.ok) {
     ModuleErrors().Message("No se pudo calcular el informe: " + result.error,
                            rt::MessageIcon::kError);
@@ -248,6 +255,28 @@ std::optional<std::string> WinInformesWindow::ChooseFile(const char* filters) {
   flags.save = true;
   flags.keep_directory = true;
   return rt::file_dialog("Exportar el informe", filters, flags);
+}
+
+bool WinInformesWindow::WaitWithProgress(ReportRun& run, DeskReport report) {
+  rt::Window box(win_informes::ProgressLayout());
+  box.set_text(box.control(ui::kProgressText),
+               "Calculando el informe «" + ReportTitle(report) + "»...");
+  box.open();
+  run.PostWhenDone(box.id(), rt::Event::user(kReportDone));
+  while (const std::optional<rt::Event> event = box.accept()) {
+    if (event->kind == rt::EventKind::kUser && event->number == kReportDone) {
+      box.close();
+      return true;
+    }
+    if ((event->kind == rt::EventKind::kAccepted &&
+         event->control == box.control(ui::kProgressCancel)) ||
+        event->kind == rt::EventKind::kCloseWindow || event->kind == rt::EventKind::kCloseDown) {
+      break;
+    }
+  }
+  run.Cancel();
+  box.close();
+  return false;
 }
 
 void WinInformesWindow::ExportPdf() {

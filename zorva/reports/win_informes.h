@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -22,9 +23,13 @@ inline constexpr const char* kWinInformesProcedure = "zorva:WinInformes";
 // choice is kept per user in a user variable.
 void WinInformes();
 
+class ReportRun;
+
 class WinInformesWindow : public Frame<> {
  public:
-  WinInformesWindow();
+  // A report that takes longer than `progress_after` shows a box with a
+  // button that stops it.
+  explicit WinInformesWindow(std::chrono::milliseconds progress_after = std::chrono::seconds(1));
 
  protected:
   appkit::Level OpenWindow() override;
@@ -35,6 +40,9 @@ class WinInformesWindow : public Frame<> {
   void BindFields();
   void ShowListOf(kd70::DeskReport report);
   void Calculate();
+  // Waits for the report with the progress box shown; false when the user
+  // stopped it.
+  bool WaitWithProgress(ReportRun& run, kd70::DeskReport report);
   // Solvers and reviewers are shown with their names, by the staff-type setting.
   void NameStaff(kd70::DeskReport report, kd70::ReportResult& result);
   void ExportCsv();
@@ -59,6 +67,7 @@ class WinInformesWindow : public Frame<> {
   std::string summary_;
 
   // The report on screen, as it was calculated.
+  std::chrono::milliseconds progress_after_;
   StaffTable staff_table_ = StaffTable::kEmployees;
   bool files_open_ = false;
   std::optional<ReportTable> shown_;

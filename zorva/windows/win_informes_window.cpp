@@ -82,4 +82,22 @@ rt::WindowDescription Layout() {
   return window;
 }
 
+rt::WindowDescription ProgressLayout() {
+  using rt::ControlKind;
+  rt::WindowDescription box;
+  box.caption = "Informes del Soporte";
+  box.width = 220;
+  box.height = 56;
+  box.font = rt::Font{"Arial", 8};
+  box.resizable = false;
+  box.controls = {
+      rt::control(ControlKind::kString, kProgressText).at(8, 8, 204, 20),
+      rt::control(ControlKind::kButton, kProgressCancel)
+          .text("Cancelar")
+          .default_button()
+          .at(84, 34, 52, 14),
+  };
+  return box;
+}
+
 }  // namespace zorva::win_informes

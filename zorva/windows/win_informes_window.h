@@ -29,4 +29,10 @@ inline constexpr const char* kHelp = "?Help";
 // The window as designed; the frame adds its toolbar above it.
 rt::WindowDescription Layout();
 
+// The box shown while a report takes long: what is being summed, and the
+// button that stops it.
+inline constexpr const char* kProgressText = "?LOC:PROGRESO";
+inline constexpr const char* kProgressCancel = "?Cancelar";
+rt::WindowDescription ProgressLayout();
+
 }  // namespace zorva::win_informes

@@ -3,6 +3,7 @@
 // the CSV written through the file dialog and the last choice kept per user.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -210,6 +211,74 @@ TEST_P(WinInformes, TheLastChoiceIsKeptForTheUser) {
   Close(window);
 }
 
+// A report that takes long shows its box, and its button stops it. The
+// report is held back by a lock the test takes on the responses, which only
+// PostgreSQL makes a reader wait for (SQLite's readers never wait; its
+// statements are stopped the same way, see the connection tests).
+class WinInformesProgress : public WinInformes {
+ protected:
+  void SetUp() override {
+    WinInformes::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    if (!on_postgres()) {
+      GTEST_SKIP() << "SQLite's readers never wait for a lock";
+    }
+  }
+
+  // The window with its box shown at once, the report held back.
+  rt::WindowId OpenHeldBack() {
+    exec("BEGIN");
+    exec("LOCK TABLE RSOS IN ACCESS EXCLUSIVE MODE");
+    thread_ = driver_.start(
+        [] { zorva::RunWindow<zorva::WinInformesWindow>(std::chrono::milliseconds{0}); });
+    auto window = driver_.wait_window(thread_);
+    EXPECT_TRUE(window) << window.error();
+    return window ? *window : 0;
+  }
+
+  // The box the report shows while it runs.
+  rt::WindowId Box() {
+    auto box = driver_.wait_window(thread_);
+    EXPECT_TRUE(box) << box.error();
+    return box ? *box : 0;
+  }
+};
+
+TEST_P(WinInformesProgress, TheBoxStopsALongReportAndTheTableStays) {
+  const rt::WindowId window = OpenHeldBack();
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.choose_item(window, ui::kReport, "Esfuerzo por solucionador"));
+  ASSERT_TRUE(driver_.press(window, ui::kRun));
+  const rt::WindowId box = Box();
+  ASSERT_NE(box, window);
+  EXPECT_EQ(State(box, ui::kProgressText).text,
+            "Calculando el informe «Esfuerzo por solucionador»...");
+  ASSERT_TRUE(driver_.press(box, ui::kProgressCancel));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  EXPECT_EQ(State(window, ui::kSummary).text, "Informe cancelado: Esfuerzo por solucionador.");
+  EXPECT_TRUE(Rows(window, ui::kEffortList).empty());
+  EXPECT_TRUE(driver_.messages().empty());
+  exec("ROLLBACK");
+  Close(window);
+}
+
+TEST_P(WinInformesProgress, TheBoxClosesByItselfWhenTheReportIsDone) {
+  const rt::WindowId window = OpenHeldBack();
+  ASSERT_NE(window, 0);
+  ASSERT_TRUE(driver_.choose_item(window, ui::kReport, "Esfuerzo por solucionador"));
+  ASSERT_TRUE(driver_.press(window, ui::kRun));
+  const rt::WindowId box = Box();
+  ASSERT_NE(box, window);
+  exec("ROLLBACK");
+  ASSERT_TRUE(driver_.wait_closed(box));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  EXPECT_EQ(Cells(window, ui::kEffortList).back(), (Strings{"Total", "90", "3", "1"}));
+  Close(window);
+}
+
 ZORVA_ON_BOTH_ENGINES(WinInformes);
+ZORVA_ON_BOTH_ENGINES(WinInformesProgress);
 
 }  // namespace
