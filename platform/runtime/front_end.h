@@ -126,9 +126,9 @@ struct HelpRequested {
   friend bool operator==(const HelpRequested&, const HelpRequested&) = default;
 };
 
-using FrontEndMessage = std::variant<WindowOpened, WindowChanged, ControlChanged, ListRowsReplaced,
-                                     WindowClosed, DialogRequested, HelpRequested,
-                                     ChartDataReplaced>;
+using FrontEndMessage =
+    std::variant<WindowOpened, WindowChanged, ControlChanged, ListRowsReplaced, WindowClosed,
+                 DialogRequested, HelpRequested, ChartDataReplaced>;
 
 // The screen: one per process. deliver() is called on the procedure thread
 // that owns the window, in the order things happen on that thread; different

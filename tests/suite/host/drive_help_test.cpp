@@ -63,6 +63,7 @@ TEST_F(DriveHelpTest, EveryWindowAsksForItsOwnPage) {
       {"ZORVA:SLCRSORPTA", "Consultar Requerimientos por Revisor", "key ?LIST f1",
        "consultar_requerimientos_por_revisor.html"},
       {"ZORVA:SLCBUSQUEDA", "Buscar en el Soporte", "press ?Help", "buscar_en_el_soporte.html"},
+      {"ZORVA:WININFORMES", "Informes del Soporte", "press ?Help", "informes_del_soporte.html"},
       {"PEX:SLCEMP", "Empleados", "key ?List f1", "empleados.html"},
       {"TAVI1:BRWFUN", "Funcionarios", "press ?Toolbar:Help", "funcionarios.html"},
       {"TAVI0:BRWPRO", "Clientes", "key ?List f1", "clientes.html"},
