@@ -9,6 +9,7 @@
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
+#include "tools/load_settings.h"
 
 namespace admin {
 namespace {
@@ -44,7 +45,7 @@ std::string TwoDigits(std::string_view number) {
          std::string{number} + ")";
 }
 
-std::string RequestInsert(sqldb::Engine engine) {
+std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
   const Snippets s = SnippetsFor(engine);
   const std::string hour = "(8 + i % 10)";
   const std::string minute = "(i % 60)";
@@ -56,22 +57,16 @@ std::string RequestInsert(sqldb::Engine engine) {
          "DESCRIPCION, IDTERCERO, IDCONTACTO, COD_SOPORTE, CODDOCTO, OBSERVACIONES, "
          "FECHA_REQUERIMIENTO, INDCERRADO, ESTADO, PRIORIDAD) "
          "SELECT i, " +
-         s.date + ", " + hour + " * 360000 + " + minute +
-         " * 6000 + 1, "
-         "CASE i % 2 WHEN 0 THEN 'E07' ELSE 'E09' END, "
-         "'E' || " +
-         TwoDigits("i % 12 + 1") +
-         ", "
-         "CASE i % 5 WHEN 0 THEN 'NR' WHEN 1 THEN 'FC' WHEN 2 THEN 'NRD' WHEN 3 THEN 'FCD' "
+         s.date + ", " + hour + " * 360000 + " + minute + " * 6000 + 1, " +
+         ReceiverCode(parties, "i") + ", " + ReviewerCode(parties, "i") +
+         ", CASE i % 5 WHEN 0 THEN 'NR' WHEN 1 THEN 'FC' WHEN 2 THEN 'NRD' WHEN 3 THEN 'FCD' "
          "ELSE 'WEB' END, "
          "CASE i % 4 WHEN 0 THEN 'Error al liquidar la nómina del periodo ' "
          "WHEN 1 THEN 'Consulta sobre el informe de cartera número ' "
          "WHEN 2 THEN 'Solicitud de mejora en la factura del pedido ' "
-         "ELSE 'Corrección de datos del documento ' END || i, "
-         "'C' || " +
-         TwoDigits("i % 8 + 1") +
-         ", '01', "
-         "CASE i % 6 WHEN 0 THEN 'CONSULTA' WHEN 1 THEN 'ERROR' WHEN 2 THEN 'MEJORA' "
+         "ELSE 'Corrección de datos del documento ' END || i, " +
+         ClientCode(parties, "i") + ", " + ContactCode(parties, "i") +
+         ", CASE i % 6 WHEN 0 THEN 'CONSULTA' WHEN 1 THEN 'ERROR' WHEN 2 THEN 'MEJORA' "
          "WHEN 3 THEN 'INSTALACION' WHEN 4 THEN 'DATOS' ELSE 'CAPACITACION' END, "
          "'./DOCTOS/' || i || '.doc', '', " +
          stamp + ", 0, 1, i % 3 + 1 FROM n";
@@ -137,6 +132,51 @@ bool HighestRequest(sqldb::Connection& connection, int64_t& highest, std::string
   return true;
 }
 
+// The generated tables' indexes beyond their unique keys, the year indexes
+// among them, are built once after the rows instead of updated row by row.
+constexpr const char* kLoadedTables[] = {"RSO", "RSOS"};
+
+bool DropSecondaryIndexes(sqldb::Connection& connection, std::string& message) {
+  sqldb::Error error;
+  for (const char* name : kLoadedTables) {
+    if (!data::drop_secondary_indexes(connection, *kd70::Dictionary().find_table(name), error)) {
+      return Fail(connection, error, message);
+    }
+  }
+  const std::vector<int> years = kd70::YearIndexesPresent(connection, message);
+  if (!message.empty()) {
+    return false;
+  }
+  for (int year : years) {
+    if (!connection.execute("DROP INDEX IF EXISTS " + kd70::YearIndexName(year))) {
+      return Fail(connection, {}, message);
+    }
+  }
+  return true;
+}
+
+bool CreateSecondaryIndexes(sqldb::Connection& connection, const BulkProgress& progress,
+                            std::string& message) {
+  std::vector<std::string> statements;
+  for (const char* name : kLoadedTables) {
+    for (std::string& sql :
+         data::secondary_index_ddl(*kd70::Dictionary().find_table(name), connection.engine())) {
+      statements.push_back(std::move(sql));
+    }
+  }
+  const auto total = static_cast<int64_t>(statements.size());
+  int64_t done = 0;
+  for (const std::string& sql : statements) {
+    if (!connection.execute(sql)) {
+      return Fail(connection, {}, message);
+    }
+    if (progress) {
+      progress("índices", ++done, total);
+    }
+  }
+  return true;
+}
+
 bool Run(sqldb::Statement& statement, std::string& message) {
   if (statement.step() == sqldb::StepResult::kError) {
     message = statement.error().text;
@@ -154,6 +194,10 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   const int responses = std::clamp(plan.responses_per_request, 0, 6);
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
+    return Fail(connection, {}, message);
+  }
+  const LoadSettings settings{connection};
+  if (!settings.ok()) {
     return Fail(connection, {}, message);
   }
   int64_t highest = 0;
@@ -176,7 +220,13 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return false;
   }
 
-  auto requests = connection.prepare(RequestInsert(connection.engine()));
+  BulkParties parties = plan.parties;
+  parties.staff = std::clamp(parties.staff, 1, 99);
+  parties.clients = std::max(parties.clients, 1);
+  if (!LoadParties(connection, parties, message) || !DropSecondaryIndexes(connection, message)) {
+    return false;
+  }
+  auto requests = connection.prepare(RequestInsert(connection.engine(), parties));
   auto answers = connection.prepare(ResponseInsert());
   if (!requests || !answers) {
     return Fail(connection, {}, message);
@@ -222,6 +272,9 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       }
     }
   }
+  if (!CreateSecondaryIndexes(connection, progress, message)) {
+    return false;
+  }
   sqldb::Error error;
   if (!data::sync_counters(connection, kd70::Dictionary(), error)) {
     return Fail(connection, error, message);
@@ -239,8 +292,14 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       })) {
     return false;
   }
+  if (progress) {
+    progress("estadísticas", 0, 1);
+  }
   if (!connection.execute("ANALYZE")) {
     return Fail(connection, {}, message);
+  }
+  if (progress) {
+    progress("estadísticas", 1, 1);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/sql/connection.h"
+#include "tools/bulk_parties.h"
 
 namespace admin {
 
@@ -19,6 +20,7 @@ struct BulkPlan {
   int responses_per_request = 3;
   int this_year = 0;          // 0: the clock's year
   int years_of_history = 10;  // the old requests spread over this many years before
+  BulkParties parties;        // at most 99 staff
 };
 
 // Called after each batch: what is being loaded and how far it is.

@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
   generate->add_option("--responses", plan.responses_per_request, "Respuestas por requerimiento")
       ->check(CLI::Range(0, 6));
+  generate->add_option("--staff", plan.parties.staff, "Empleados y funcionarios de soporte")
+      ->check(CLI::Range(1, 99));
+  generate->add_option("--clients", plan.parties.clients, "Clientes, con uno a tres contactos")
+      ->check(CLI::PositiveNumber);
   auto* password = app.add_subcommand(
       "password", "Cambia la contraseña de un usuario (leída de la terminal, sin eco)");
   std::string user;

@@ -436,6 +436,39 @@ bool sync_counters(sqldb::Connection& connection, const Dictionary& dictionary,
   return true;
 }
 
+bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table,
+                            sqldb::Error& error) {
+  std::vector<std::string> names;
+  for (const auto& key : table.keys()) {
+    if (!key.unique) {
+      names.push_back(index_name(key.name));
+    }
+  }
+  for (const auto& index : table.indexes()) {
+    names.push_back(index_name(index.name));
+  }
+  for (const auto& name : names) {
+    if (!connection.execute("DROP INDEX IF EXISTS " + name)) {
+      error = connection.last_error();
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> secondary_index_ddl(const Table& table, Engine engine) {
+  std::vector<std::string> statements;
+  for (const auto& key : table.keys()) {
+    if (!key.unique) {
+      statements.push_back(key_index(table, key, engine, true));
+    }
+  }
+  for (const auto& index : table.indexes()) {
+    statements.push_back(extra_index(table, index, true));
+  }
+  return statements;
+}
+
 bool rebuild_index(sqldb::Connection& connection, const Table& table, const ExtraIndex& index,
                    sqldb::Error& error) {
   sqldb::Transaction tx(connection, sqldb::TxMode::kWrite);

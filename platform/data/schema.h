@@ -43,6 +43,13 @@ bool ensure_schema(sqldb::Connection& connection, const Dictionary& dictionary,
 bool sync_counters(sqldb::Connection& connection, const Dictionary& dictionary,
                    sqldb::Error& error);
 
+// The indexes of a table beyond its unique keys (its other keys and its
+// extra indexes), which a bulk load drops before writing many rows and
+// builds again after: one build costs far less than a million updates.
+bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table, sqldb::Error& error);
+// The statements that build them again, one per index.
+std::vector<std::string> secondary_index_ddl(const Table& table, sqldb::Engine engine);
+
 // Drops and creates one extra index (e.g. a partial index on this year's rows
 // when the year turns).
 bool rebuild_index(sqldb::Connection& connection, const Table& table, const ExtraIndex& index,

@@ -49,6 +49,7 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
       },
       message))
       << message;
+  EXPECT_EQ(last_done["requerimientos"], 590);
   EXPECT_EQ(last_done["respuestas"], 590 * 3);
   EXPECT_EQ(last_done["índice de búsqueda"], 590) << "the search index is built after the load";
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO"), 590);
@@ -79,6 +80,59 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
   // The next request drawn follows the generated ones.
   ASSERT_EQ(Access().RSO.Prime(), data::Level::kBenign);
   EXPECT_EQ(kd70::RSO.CODACCIDENTE, 591);
+}
+
+TEST_P(BulkLoad, EveryPartyARequestNamesExistsAndRowsAlreadyThereAreKept) {
+  Access().EMP.Clear();
+  kd70::EMP.IDEMPLEADO = "E01";
+  kd70::EMP.APELLIDO = "Gómez Restrepo";
+  kd70::EMP.NOMBRE = "Ana María";
+  ASSERT_EQ(Access().EMP.Insert(), data::Level::kBenign);
+  admin::BulkPlan plan;
+  plan.old_requests = 600;
+  plan.current_requests = 300;
+  plan.responses_per_request = 2;
+  plan.this_year = 2026;
+  plan.parties.staff = 12;
+  plan.parties.clients = 150;
+  std::string message;
+  ASSERT_TRUE(admin::LoadBulk(connection(), plan, {}, message)) << message;
+
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM EMP"), 12);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM FUN"), 12);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PRO"), 150);
+  // One to three contacts a client: 50 clients of each count.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PROT"), 50 * (1 + 2 + 3));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM EMP WHERE IDEMPLEADO = 'E01' AND NOMBRE = 'Ana María'"), 1)
+      << "a row already present keeps its values";
+
+  for (const char* orphans : {
+           "SELECT COUNT(*) FROM RSO A WHERE NOT EXISTS (SELECT 1 FROM EMP WHERE IDEMPLEADO = "
+           "A.REVISOR)",
+           "SELECT COUNT(*) FROM RSO A WHERE NOT EXISTS (SELECT 1 FROM FUN WHERE IDFUNCIONARIO = "
+           "A.RECEPTOR)",
+           "SELECT COUNT(*) FROM RSO A WHERE NOT EXISTS (SELECT 1 FROM PRO WHERE IDTERCERO = "
+           "A.IDTERCERO)",
+           "SELECT COUNT(*) FROM RSO A WHERE NOT EXISTS (SELECT 1 FROM PROT WHERE IDTERCERO = "
+           "A.IDTERCERO AND IDCONTACTO = A.IDCONTACTO)",
+           "SELECT COUNT(*) FROM RSOS S WHERE NOT EXISTS (SELECT 1 FROM FUN WHERE IDFUNCIONARIO "
+           "= S.IDFUNCIONARIO)",
+       }) {
+    EXPECT_EQ(Count(orphans), 0) << orphans;
+  }
+  // Every staff member reviews, every client asks, and with each of its contacts.
+  EXPECT_EQ(Count("SELECT COUNT(DISTINCT REVISOR) FROM RSO"), 12);
+  EXPECT_EQ(Count("SELECT COUNT(DISTINCT IDTERCERO) FROM RSO"), 150);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT DISTINCT IDTERCERO, IDCONTACTO FROM RSO) C"), 300);
+  // The indexes dropped for the load are back.
+  EXPECT_EQ(Count(connection().engine() == sqldb::Engine::kPostgres
+                      ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                        "upper(indexname) IN ('RSO_RSOLLAVE2', 'RSO_REVISOR', 'RSOS_DEFINITIVA', "
+                        "'RSO_ANO2025', 'RSO_ANO2026')"
+                      : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND upper(name) "
+                        "IN ('RSO_RSOLLAVE2', 'RSO_REVISOR', 'RSOS_DEFINITIVA', 'RSO_ANO2025', "
+                        "'RSO_ANO2026')"),
+            5);
 }
 
 ZORVA_ON_BOTH_ENGINES(BulkLoad);

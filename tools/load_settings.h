@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/sql/connection.h"
+
+namespace admin {
+
+// What the engine is told for the length of one bulk load, inside its
+// transaction: memory enough to build an index on millions of rows at once
+// (on PostgreSQL with parallel workers), and on PostgreSQL no JIT compiling
+// of statements that run a few thousand times each. The connection's own
+// settings are back when it ends.
+class LoadSettings {
+ public:
+  explicit LoadSettings(sqldb::Connection& connection);
+  ~LoadSettings();
+  LoadSettings(const LoadSettings&) = delete;
+  LoadSettings& operator=(const LoadSettings&) = delete;
+
+  // False when the engine refused them; the connection's last_error() says why.
+  bool ok() const { return ok_; }
+
+ private:
+  sqldb::Connection& connection_;
+  std::string restore_;  // SQLite: the pragmas as they were
+  bool ok_ = true;
+};
+
+}  // namespace admin
