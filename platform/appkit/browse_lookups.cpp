@@ -46,6 +46,45 @@ bool BrowseLookups::AddressLess::operator()(const Address& a, const Address& b) 
   return less(a.values, b.values);
 }
 
+void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
+  if (const data::Key* key = file.table().find_key(key_name)) {
+    Note(file, *key);
+  }
+}
+
+void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
+  const auto& fields = file.table().fields();
+  const void* buffer = file.buffer();
+  Address address{&file, &key, {}};
+  for (const data::KeyPart& part : key.parts) {
+    address.values.push_back(fields[part.field].get(buffer));
+  }
+  if (rows_.find(address) == rows_.end()) {
+    noted_[{&file, &key}].push_back(std::move(address.values));
+  }
+}
+
+void BrowseLookups::ReadNoted() {
+  for (auto& [where, keys] : noted_) {
+    auto [file, key] = where;
+    std::vector<std::optional<std::vector<data::Value>>> answers;
+    if (file->FetchMany(*key, keys, answers) != data::Level::kBenign) {
+      continue;
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i].size() != key->parts.size() ||
+          std::any_of(keys[i].begin(), keys[i].end(),
+                      [](const data::Value& v) { return data::is_null(v); })) {
+        continue;  // not asked: fetched alone if the fill asks for it
+      }
+      Row row{answers[i] ? data::Level::kBenign : data::Level::kNotify,
+              answers[i] ? std::move(*answers[i]) : std::vector<data::Value>{}};
+      rows_.try_emplace(Address{file, key, std::move(keys[i])}, std::move(row));
+    }
+  }
+  noted_.clear();
+}
+
 data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_name) {
   const data::Key* key = file.table().find_key(key_name);
   if (key == nullptr) {

@@ -10,19 +10,31 @@
 
 namespace appkit {
 
-// The rows a browse's row fill looks up again and again while it reads one
-// page (the same staff member for many requests): each is read once per
-// page, then copied into the buffer from memory. Over a server every read
-// is a round trip, so a page of 30 requests costs a few reads instead of
-// 90. The browse forgets them before every page it reads, so a refresh
-// always sees the table as it is.
+// The rows a browse's row fill looks up while it reads one page (the same
+// staff member for many requests): each is read once per page, then copied
+// into the buffer from memory. Rows noted before the fills (Note, from the
+// browse's NoteRowLookups) are read together, one statement per table and
+// key for the whole page; over a server every statement is a round trip, so
+// a page of 30 requests costs three lookups instead of 90. The browse
+// forgets them before every page it reads, so a refresh always sees the
+// table as it is.
 class BrowseLookups {
  public:
   // As FileManager::TryFetch: the row whose key fields equal the buffer's,
   // into the buffer; kNotify (the buffer as it was) when there is none.
   data::Level Fetch(data::FileManager& file, const data::Key& key);
   data::Level Fetch(data::FileManager& file, std::string_view key_name);
-  void Clear() { rows_.clear(); }
+  // A fetch the page's fills will make: the key's values now in the file's
+  // buffer (the buffer's other fields do not matter).
+  void Note(data::FileManager& file, const data::Key& key);
+  void Note(data::FileManager& file, std::string_view key_name);
+  // Reads every row noted and not yet held (data::FileManager::FetchMany).
+  // Rows a failure left unread are fetched one by one when asked for.
+  void ReadNoted();
+  void Clear() {
+    rows_.clear();
+    noted_.clear();
+  }
   std::size_t size() const { return rows_.size(); }
 
  private:
@@ -39,6 +51,8 @@ class BrowseLookups {
     bool operator()(const Address& a, const Address& b) const;
   };
   std::map<Address, Row, AddressLess> rows_;
+  std::map<std::pair<data::FileManager*, const data::Key*>, std::vector<std::vector<data::Value>>>
+      noted_;
 };
 
 }  // namespace appkit

@@ -42,7 +42,10 @@ BrowseManager::BrowseManager(WindowManager& manager, data::View& view, rt::Contr
     : manager_(manager),
       view_(view),
       list_(list),
-      page_(view, [this](const data::Bookmark& bookmark) { return MakeRow(bookmark); }) {
+      page_(view, RowMaker{[this] { NoteRowLookups(); }, [this] { lookups_.ReadNoted(); },
+                           [this](const data::Bookmark& bookmark, std::vector<data::Value> record) {
+                             return MakeRow(bookmark, std::move(record));
+                           }}) {
   if (const rt::ListFormat* format = manager_.window().list_format(list_)) {
     for (const rt::ListColumn& column : format->columns) {
       pictures_.push_back(column.picture.empty() ? std::nullopt
@@ -420,17 +423,12 @@ data::Level BrowseManager::Locate(const data::Value& leading) {
   return level;
 }
 
-LoadedRow BrowseManager::MakeRow(const data::Bookmark& bookmark) {
+LoadedRow BrowseManager::MakeRow(const data::Bookmark& bookmark, std::vector<data::Value> record) {
   LoadedRow row;
   row.version = view_.file().RememberedVersion();
   FillRow();
   row.bookmark = bookmark;
-  const data::Table& table = view_.file().table();
-  const void* buffer = view_.file().buffer();
-  row.record.reserve(table.fields().size());
-  for (const data::Field& field : table.fields()) {
-    row.record.push_back(field.get(buffer));
-  }
+  row.record = std::move(record);
   row.fields.reserve(fields_.size());
   for (const RowField& field : fields_) {
     row.fields.push_back(field.Save());

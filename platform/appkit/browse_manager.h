@@ -107,6 +107,10 @@ class BrowseManager : public WindowItem {
   // Called with each row's record in the buffer before its row fields are
   // copied: a window computes its row locals here.
   virtual void FillRow() {}
+  // Called while each row of a page being read stands in the buffer, before
+  // any row's fill: a window notes here, with Lookups().Note, the rows its
+  // FillRow will fetch, and they are read together, a statement per table.
+  virtual void NoteRowLookups() {}
   // Sets the view's condition (a leading "+" adds it to the view's own).
   void SetFilter(std::string_view condition);
   // Where a row fill reads related rows: each once per page read.
@@ -173,7 +177,7 @@ class BrowseManager : public WindowItem {
     std::size_t parent_field;
   };
 
-  LoadedRow MakeRow(const data::Bookmark& bookmark);
+  LoadedRow MakeRow(const data::Bookmark& bookmark, std::vector<data::Value> record);
   void PrepareView();
   void FitPageToList();
   // Writes a row being edited in place before the rows are read again; one

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/data/read_scope.h"
+
 namespace appkit {
 
 const LoadedRow* BrowsePage::SelectedRow() const {
@@ -21,20 +23,55 @@ void BrowsePage::Clear() {
   selected_ = 0;
 }
 
+std::vector<LoadedRow> BrowsePage::Make(
+    const std::function<data::Level(const data::RowVisitor&)>& read, data::Level& level) {
+  data::FileManager& file = view_.file();
+  const auto& fields = file.table().fields();
+  const data::ReadScope together{file.table()};
+  struct Read {
+    data::Bookmark bookmark;
+    std::vector<data::Value> record;
+  };
+  std::vector<Read> rows;
+  level = read([&](const data::Bookmark& bookmark) {
+    maker_.note();
+    Read row{bookmark, {}};
+    row.record.reserve(fields.size());
+    for (const data::Field& field : fields) {
+      row.record.push_back(field.get(file.buffer()));
+    }
+    rows.push_back(std::move(row));
+  });
+  std::vector<LoadedRow> out;
+  if (level == data::Level::kFatal) {
+    return out;
+  }
+  maker_.noted();
+  out.reserve(rows.size());
+  void* buffer = file.buffer();
+  for (Read& row : rows) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      fields[i].set(buffer, row.record[i]);
+    }
+    file.Remember();
+    out.push_back(maker_.make(row.bookmark, std::move(row.record)));
+  }
+  return out;
+}
+
 std::vector<LoadedRow> BrowsePage::Read(bool backward, const data::Bookmark* from,
                                         std::size_t limit, data::Level& level) {
-  std::vector<LoadedRow> out;
-  const auto visit = [&](const data::Bookmark& row) { out.push_back(maker_(row)); };
-  level = backward ? view_.Backward(from, limit, visit) : view_.Forward(from, limit, visit);
-  return out;
+  return Make(
+      [&](const data::RowVisitor& visit) {
+        return backward ? view_.Backward(from, limit, visit) : view_.Forward(from, limit, visit);
+      },
+      level);
 }
 
 std::vector<LoadedRow> BrowsePage::Locate(const std::vector<data::Value>& leading,
                                           std::size_t limit, data::Level& level) {
-  std::vector<LoadedRow> out;
-  level =
-      view_.Locate(leading, limit, [&](const data::Bookmark& row) { out.push_back(maker_(row)); });
-  return out;
+  return Make([&](const data::RowVisitor& visit) { return view_.Locate(leading, limit, visit); },
+              level);
 }
 
 data::Level BrowsePage::First() {

@@ -23,13 +23,22 @@ struct LoadedRow {
   rt::ListRow row;
 };
 
-// Builds a loaded row from the record the view has just read into the buffer
-// (this is where the row fill runs).
-using RowMaker = std::function<LoadedRow(const data::Bookmark&)>;
+// How a browse makes its rows from a page the view read. `note` runs while
+// each row stands in the buffer as it is read, before any row is made (the
+// row fill notes there what it will look up); `noted` once the page is read
+// (the rows noted are read together); `make` for each row in view order, put
+// back in the buffer, with its record's values (this is where the row fill
+// runs).
+struct RowMaker {
+  std::function<void()> note;
+  std::function<void()> noted;
+  std::function<LoadedRow(const data::Bookmark&, std::vector<data::Value> record)> make;
+};
 
 // The rows of a browse's list: one page, never more, read from the view by
 // keyset around a position and moved a row or a page at a time. Every read
-// is one call of the view, whose page and lookups share one read transaction.
+// is one call of the view; its rows and their lookups share one read
+// (data::ReadScope).
 class BrowsePage {
  public:
   BrowsePage(data::View& view, RowMaker maker) : view_(view), maker_(std::move(maker)) {}
@@ -62,6 +71,9 @@ class BrowsePage {
                               data::Level& level);
   std::vector<LoadedRow> Locate(const std::vector<data::Value>& leading, std::size_t limit,
                                 data::Level& level);
+  // The rows one call of the view hands over, made into loaded rows.
+  std::vector<LoadedRow> Make(const std::function<data::Level(const data::RowVisitor&)>& read,
+                              data::Level& level);
 
   data::View& view_;
   RowMaker maker_;

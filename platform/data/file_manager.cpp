@@ -1,6 +1,7 @@
 #include "platform/data/file_manager.h"
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -252,6 +253,120 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
   state_of(this).remember(primary_values(table_, record), std::get<int64_t>(row->back()));
   if (!remembered_as.empty()) {
     lookups().answers.emplace(std::move(remembered_as), std::move(*row));
+  }
+  return Level::kBenign;
+}
+
+namespace {
+
+// A batch asks for a power of two of key values, the last one repeated, so
+// a table sees a handful of statement texts whatever the page holds.
+constexpr std::size_t kMostKeysAsked = 32;
+
+std::size_t AskedCount(std::size_t wanted) {
+  std::size_t asked = 1;
+  while (asked < wanted) {
+    asked *= 2;
+  }
+  return asked;
+}
+
+// "C1 IN (?, ?)" for a key of one field; "(C1 = ? AND C2 = ?) OR (…)" for more.
+std::string any_key_condition(const Table& table, const Key& key, std::size_t count) {
+  std::string where;
+  if (key.parts.size() == 1) {
+    where = table.fields()[key.parts[0].field].column() + " IN (";
+    for (std::size_t i = 0; i < count; ++i) {
+      where += i ? ", ?" : "?";
+    }
+    return where + ")";
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    where += i ? " OR (" : "(";
+    for (std::size_t p = 0; p < key.parts.size(); ++p) {
+      where += (p ? " AND " : "") + table.fields()[key.parts[p].field].column() + " = ?";
+    }
+    where += ")";
+  }
+  return where;
+}
+
+}  // namespace
+
+Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value>>& keys,
+                             std::vector<std::optional<std::vector<Value>>>& answers) {
+  clear_last_error();
+  answers.assign(keys.size(), std::nullopt);
+  if (!table_.owns(key)) {
+    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), false);
+  }
+  FileError error;
+  sqldb::Connection* connection = detail::connection_for(table_, error);
+  if (!connection) {
+    return Fail(std::move(error), false);
+  }
+  // The distinct values asked, each once, in the order first seen.
+  std::map<std::string, std::vector<std::size_t>> wanted;
+  std::vector<std::string> order;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i].size() != key.parts.size() ||
+        std::any_of(keys[i].begin(), keys[i].end(), [](const Value& v) { return is_null(v); })) {
+      continue;
+    }
+    std::string name = lookup_name(this, &key, keys[i]);
+    auto [at, fresh] = wanted.try_emplace(name);
+    if (fresh) {
+      order.push_back(name);
+    }
+    at->second.push_back(i);
+  }
+  std::vector<std::size_t> primary_order;
+  for (const auto& part : table_.primary().parts) {
+    primary_order.push_back(part.field);
+  }
+  for (std::size_t from = 0; from < order.size(); from += kMostKeysAsked) {
+    const std::size_t count = std::min(kMostKeysAsked, order.size() - from);
+    const std::size_t asked = AskedCount(count);
+    std::vector<Value> values;
+    for (std::size_t n = 0; n < asked; ++n) {
+      const std::vector<Value>& one = keys[wanted[order[from + std::min(n, count - 1)]].front()];
+      values.insert(values.end(), one.begin(), one.end());
+    }
+    std::string sql = "SELECT " + detail::column_list(table_, {}) + " FROM " + table_.name() +
+                      " WHERE " + any_key_condition(table_, key, asked);
+    if (!key.unique) {
+      // The first row of each key value in primary key order, as Fetch reads it.
+      sql += " ORDER BY ";
+      for (std::size_t i = 0; i < primary_order.size(); ++i) {
+        sql += (i ? ", " : "") + table_.fields()[primary_order[i]].column();
+      }
+    }
+    std::map<std::string, std::vector<Value>> found;
+    const bool ran = detail::run(
+        *connection, table_, sql, values, error, [&](const sqldb::Statement& statement) {
+          std::vector<Value> row = detail::read_row(statement, table_);
+          std::vector<Value> row_key;
+          for (const auto& part : key.parts) {
+            row_key.push_back(row[part.field]);
+          }
+          found.try_emplace(lookup_name(this, &key, row_key), std::move(row));
+        });
+    if (!ran) {
+      return Fail(std::move(error), false);
+    }
+    for (std::size_t n = from; n < from + count; ++n) {
+      const auto row = found.find(order[n]);
+      std::optional<std::vector<Value>> answer;
+      if (row != found.end()) {
+        answer = row->second;
+      }
+      for (std::size_t i : wanted[order[n]]) {
+        answers[i] = answer;
+      }
+      if (lookups().depth > 0) {
+        lookups().answers.insert_or_assign(order[n], std::move(answer));
+      }
+    }
   }
   return Level::kBenign;
 }

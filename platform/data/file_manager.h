@@ -89,6 +89,15 @@ class FileManager {
   Level Fetch(std::string_view key_name);
   Level TryFetch(const Key& key);
   Level TryFetch(std::string_view key_name);
+  // The rows of many fetches by one key at once, in one statement per few
+  // dozen values: answers[i] is the row (one value per field) that Fetch
+  // would read for keys[i] (values of the key's fields), or nothing when
+  // there is none. Inside a LookupScope every answer is remembered as Fetch
+  // remembers it, so the fetches that follow ask the database nothing. The
+  // buffer is left alone; values holding a NULL are not asked (no answer).
+  // Failures are not reported: kFatal with last_error().
+  Level FetchMany(const Key& key, const std::vector<std::vector<Value>>& keys,
+                  std::vector<std::optional<std::vector<Value>>>& answers);
 
   // Writes the buffer as a new row. A counter field still 0 is drawn first.
   Level Insert();

@@ -186,6 +186,13 @@ void fill(const Table& table, void* record, const std::vector<Value>& values) {
   }
 }
 
+void fill(const Table& table, void* record, const sqldb::Statement& statement) {
+  const auto& fields = table.fields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    fields[i].set(record, read_value(statement, static_cast<int>(i), fields[i]));
+  }
+}
+
 FileError file_error(const Table& table, const sqldb::Error& error, std::string_view sql) {
   ErrorCode code = ErrorCode::kDatabase;
   switch (error.kind) {
@@ -218,8 +225,9 @@ FileError file_error(const Table& table, ErrorCode code, std::string_view sql) {
 
 bool run(sqldb::Connection& connection, const Table& table, const std::string& sql,
          const std::vector<Value>& values, FileError& error,
-         const std::function<void(const sqldb::Statement&)>& row, int64_t* changed) {
-  auto statement = connection.prepare(sql);
+         const std::function<void(const sqldb::Statement&)>& row, int64_t* changed,
+         sqldb::Reuse reuse) {
+  auto statement = connection.prepare(sql, reuse);
   if (!statement) {
     error = file_error(table, connection.last_error(), sql);
     return false;

@@ -40,6 +40,9 @@ int64_t read_version(const sqldb::Statement& statement, const Table& table);
 // The record's values, one per field.
 std::vector<Value> values_of(const Table& table, const void* record);
 void fill(const Table& table, void* record, const std::vector<Value>& values);
+// The current row of a statement that selected column_list(table), straight
+// into the record.
+void fill(const Table& table, void* record, const sqldb::Statement& statement);
 
 // The engine's failure as a file error of `table`.
 FileError file_error(const Table& table, const sqldb::Error& error, std::string_view sql);
@@ -53,7 +56,8 @@ void forget_lookups();
 // refuses it; `changed` (when given) gets the rows the statement changed.
 bool run(sqldb::Connection& connection, const Table& table, const std::string& sql,
          const std::vector<Value>& values, FileError& error,
-         const std::function<void(const sqldb::Statement&)>& row = {}, int64_t* changed = nullptr);
+         const std::function<void(const sqldb::Statement&)>& row = {}, int64_t* changed = nullptr,
+         sqldb::Reuse reuse = sqldb::Reuse::kWithParameters);
 
 // The values of a key condition's marks: those not null, which it tests with
 // IS NULL instead.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/data/names.h"
+#include "platform/data/read_scope.h"
 #include "platform/data/sql_values.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/statement.h"
@@ -266,8 +267,6 @@ Bookmark View::Current() const {
 Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_t limit,
                  const RowVisitor& visit) {
   clear_last_error();
-  // Rows of a page look up the same few rows of other tables again and again.
-  LookupScope lookups;
   const Table& table = file_.table();
   FileError failure;
   sqldb::Connection* connection = detail::connection_for(table, failure);
@@ -327,12 +326,9 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   // PostgreSQL plans each page size for what it is.
   sql += " LIMIT " + std::to_string(limit);
 
-  // On SQLite one read transaction holds the page and every lookup the
-  // visitor makes: each statement would otherwise lock the file on its own.
-  std::optional<sqldb::Transaction> read;
-  if (!postgres) {
-    read.emplace(*connection, sqldb::TxMode::kRead);
-  }
+  // Rows of a page look up the same few rows of other tables again and
+  // again; on SQLite one read transaction holds the page and every lookup.
+  const ReadScope together{table};
   void* record = file_.buffer();
   const auto visit_buffer = [&](int64_t version) {
     // An update after this row writes over this row, at the version read,
@@ -348,24 +344,23 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   // Rows read forwards go straight to the buffer; rows read backwards are
   // kept until the last, to be handed over in view order.
   std::vector<StoredRow> kept;
-  const bool ran =
-      detail::run(*connection, table, sql, parameters, failure, [&](const sqldb::Statement& s) {
+  const bool ran = detail::run(
+      *connection, table, sql, parameters, failure,
+      [&](const sqldb::Statement& s) {
         if (backward) {
           kept.push_back({detail::read_row(s, table), detail::read_version(s, table)});
           return;
         }
-        detail::fill(table, record, detail::read_row(s, table));
+        detail::fill(table, record, s);
         visit_buffer(detail::read_version(s, table));
-      });
+      },
+      nullptr, sqldb::Reuse::kKept);
   if (!ran) {
     return file_.Report(std::move(failure), Level::kFatal);
   }
   for (auto row = kept.rbegin(); row != kept.rend(); ++row) {
     detail::fill(table, record, row->values);
     visit_buffer(row->version);
-  }
-  if (read) {
-    read->commit();
   }
   return Level::kBenign;
 }

@@ -16,6 +16,13 @@ enum class Engine { kSqlite, kPostgres };
 // failing when a reader upgrades; on PostgreSQL both are a plain BEGIN.
 enum class TxMode { kRead, kWrite };
 
+// Whether a statement's text is kept prepared for the next time it runs.
+// Engines keep every text that has parameters; a text without them usually
+// carries its values as literals and is seldom run twice, so PostgreSQL
+// sends it as it stands unless it is marked kKept (a view's first page: the
+// same text every time).
+enum class Reuse { kWithParameters, kKept };
+
 // A connection to one database. Not shared between threads: each thread has its
 // own (thread_connection()). Every failing call leaves its error in
 // last_error(); nothing throws.
@@ -28,7 +35,8 @@ class Connection {
   // Null on failure. An engine may also find a fault of the text only at the
   // statement's first step. Engines keep prepared statements for reuse, so
   // preparing the same text again is cheap.
-  virtual std::unique_ptr<Statement> prepare(std::string_view sql) = 0;
+  virtual std::unique_ptr<Statement> prepare(std::string_view sql,
+                                             Reuse reuse = Reuse::kWithParameters) = 0;
   // Runs one or more statements without parameters (schema scripts).
   virtual bool execute(std::string_view sql) = 0;
 
@@ -57,8 +65,10 @@ Engine engine_of(std::string_view setting);
 
 // Opens a new connection for `setting`. SQLite connections run in WAL mode
 // with a busy timeout, and have YEAR() and an UPPER() that knows accented
-// letters registered before any statement. Null on failure, with the reason
-// in `error`.
+// letters registered before any statement. PostgreSQL connections plan a
+// prepared statement once, for any values (a page's statement is the same
+// but for its bookmark), and never by merge joins (see pg_engine.cpp). Null
+// on failure, with the reason in `error`.
 std::unique_ptr<Connection> open(std::string_view setting, Error& error);
 
 // Joins the transaction already open on the connection, or begins one that it

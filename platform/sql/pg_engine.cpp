@@ -297,13 +297,11 @@ class PgConnection final : public Connection {
     (void)PQcancel(session_->cancel, reason, sizeof reason);
   }
 
-  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+  std::unique_ptr<Statement> prepare(std::string_view sql, Reuse reuse) override {
     session_->last_error.clear();
     int parameters = 0;
     std::string numbered = numbered_parameters(sql, parameters);
-    // A statement without parameters is sent as it is: texts that carry
-    // their values as literals are seldom run twice.
-    if (parameters == 0) {
+    if (parameters == 0 && reuse != Reuse::kKept) {
       return std::make_unique<PgStatement>(session_, std::move(numbered), nullptr);
     }
     auto found = session_->prepared.find(sql);
@@ -369,8 +367,17 @@ std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& erro
   // Dates travel as ISO texts, as the SQLite engine keeps them. SQL literals
   // double quotes and leave backslashes alone, which is safe only with standard
   // strings: a database or role may have turned them off.
+  // A prepared statement is planned once, for any values: planning a page
+  // costs three times its execution, and the planner's custom plans for a
+  // bookmark's values are the generic plan anyway. Merge joins are left out:
+  // the desk's statements read a page or a few rows, and a merge join over
+  // an index cannot start at the page, so the requests without a final
+  // response of two years (NOT EXISTS over the responses) read most of the
+  // responses' index for 30 rows (80 ms instead of 3 ms at a million
+  // requests).
   if (!session->run("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
-                    "SET client_min_messages TO warning; SET standard_conforming_strings TO on")) {
+                    "SET client_min_messages TO warning; SET standard_conforming_strings TO on; "
+                    "SET plan_cache_mode TO force_generic_plan; SET enable_mergejoin TO off")) {
     error = session->last_error;
     return nullptr;
   }

@@ -216,7 +216,8 @@ class SqliteConnection final : public Connection {
 
   void interrupt() override { sqlite3_interrupt(session_->db); }
 
-  std::unique_ptr<Statement> prepare(std::string_view sql) override {
+  // Every text is kept: SQLite prepares in memory, without a round trip.
+  std::unique_ptr<Statement> prepare(std::string_view sql, Reuse) override {
     session_->last_error.clear();
     if (auto it = session_->idle.find(sql); it != session_->idle.end()) {
       sqlite3_stmt* stmt = it->second;

@@ -51,6 +51,31 @@ void ReadOrClear(appkit::BrowseLookups& lookups, data::FileManager& file, const 
   }
 }
 
+// The keys of the request's client and contact, in their buffers, as the
+// fill looks them up.
+void PutClientKey() {
+  kd70::Access().PRO.Clear();
+  kd70::PRO.IDTERCERO = kd70::RSO.IDTERCERO.str();
+}
+void PutContactKey() {
+  kd70::Access().PROT.Clear();
+  kd70::PROT.IDTERCERO = kd70::RSO.IDTERCERO.str();
+  kd70::PROT.IDCONTACTO = kd70::RSO.IDCONTACTO.str();
+}
+
+// The staff member StaffDisplayName will fetch for `code`.
+void NoteStaff(appkit::BrowseLookups& lookups, StaffTable table, std::string_view code) {
+  if (table == StaffTable::kStaffMembers) {
+    kd70::Access().FUN.Clear();
+    kd70::FUN.IDFUNCIONARIO = code;
+    lookups.Note(kd70::Access().FUN, "FUN:FUNLLAVE");
+  } else {
+    kd70::Access().EMP.Clear();
+    kd70::EMP.IDEMPLEADO = code;
+    lookups.Note(kd70::Access().EMP, "EMP:EMPLLAVE");
+  }
+}
+
 }  // namespace
 
 RequestList::RequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
@@ -78,16 +103,20 @@ void RequestList::ApplyFilter() {
   SetFilter(RequestFilter(settings_.years.str(), settings_.solved.str(), rt::today().year()));
 }
 
+void RequestList::NoteRowLookups() {
+  NoteStaff(Lookups(), settings_.table, kd70::RSO.REVISOR.str());
+  PutClientKey();
+  Lookups().Note(kd70::Access().PRO, "PRO:PROLLAVE");
+  PutContactKey();
+  Lookups().Note(kd70::Access().PROT, "PROT:PROTLLAVE");
+}
+
 void RequestList::FillRow() {
   reviewer = StaffDisplayName(settings_.table, kd70::RSO.REVISOR.str(), kNameWidth);
-  kd70::FileManagers& files = kd70::Access();
-  files.PRO.Clear();
-  kd70::PRO.IDTERCERO = kd70::RSO.IDTERCERO.str();
-  ReadOrClear(Lookups(), files.PRO, "PRO:PROLLAVE");
-  files.PROT.Clear();
-  kd70::PROT.IDTERCERO = kd70::RSO.IDTERCERO.str();
-  kd70::PROT.IDCONTACTO = kd70::RSO.IDCONTACTO.str();
-  ReadOrClear(Lookups(), files.PROT, "PROT:PROTLLAVE");
+  PutClientKey();
+  ReadOrClear(Lookups(), kd70::Access().PRO, "PRO:PROLLAVE");
+  PutContactKey();
+  ReadOrClear(Lookups(), kd70::Access().PROT, "PROT:PROTLLAVE");
 }
 
 void RequestList::OrderByColumn(int column) {
@@ -127,6 +156,10 @@ void ResponseList::SetUpUnderRequests() {
   }
   AddStepLocator();
   AddRowFields();
+}
+
+void ResponseList::NoteRowLookups() {
+  NoteStaff(Lookups(), settings_.table, kd70::RSOS.IDFUNCIONARIO.str());
 }
 
 void ResponseList::FillRow() {

@@ -32,6 +32,8 @@ class RequestList : public appkit::BrowseManager {
   enum class ContactEmail { kListed, kLeftOut };
   void AddRowFields(ContactEmail email = ContactEmail::kListed);
   void ApplyFilter() override;
+  // The reviewer, client and contact of every row of a page, read together.
+  void NoteRowLookups() override;
   void FillRow() override;
   // Shift and a click on the top row: the list emptied and ordered by the
   // field of the clicked column.
@@ -56,6 +58,8 @@ class ResponseList : public appkit::BrowseManager {
   // Its key's order, the range of the highlighted request's responses, a
   // step locator and the row fields.
   void SetUpUnderRequests();
+  // The solvers of every row of a page, read together.
+  void NoteRowLookups() override;
   void FillRow() override;
 
   rt::Text<45> solver;  // LOC:SOLUCIONADOR
