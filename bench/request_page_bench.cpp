@@ -1,27 +1,47 @@
-// The request browse's pages at 10,000 and 1,000,000 requests under its
-// default filter (this year's requests without a final response, in number
-// order), through the data layer's view and as the bare SQL of the same page.
+// The request browse's pages at 10,000 and 1,000,000 requests: the first
+// page under every combination of its two filter settings through the data
+// layer's view, the default setting's page as the bare SQL prepared once
+// and through Qt's QSqlQueryModel, the page's rows with their row fills
+// (reviewer, client, contact), the browse's whole page (fills and cells)
+// and the response list of the highlighted request, the next page and a
+// locator jump near the end.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
 
 #include "bench/bench_databases.h"
+#include "bench/qt_reference.h"
+#include "platform/appkit/browse_page.h"
+#include "platform/appkit/window_manager.h"
 #include "platform/data/view.h"
 #include "platform/runtime/clock.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
+#include "zorva/requests/brw_rso_filter.h"
+#include "zorva/requests/brw_rso_lists.h"
+#include "zorva/windows/brw_rso_window.h"
 
 namespace {
 
 constexpr std::size_t kPage = 30;
 
-// `years` 1: this year (the browse's default); 2: this year and the one
-// before (its setting "A").
-std::string DefaultFilter(int years = 1) {
-  return " YEAR(A.FECHACCIDENTE) >= " + std::to_string(rt::today().year() - years + 1) +
-         " AND  NOT EXISTS( SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = "
-         "A.CODACCIDENTE )";
+// The browse's two settings: LOC:FILTRORSOANO and LOC:FILTRORSO.
+struct Setting {
+  const char* years;
+  const char* solved;
+  const char* name;
+};
+constexpr Setting kDefault{"S", "S", "years=S,solved=S"};
+constexpr Setting kSettings[] = {kDefault,
+                                 {"A", "S", "years=A,solved=S"},
+                                 {"N", "S", "years=N,solved=S"},
+                                 {"S", "N", "years=S,solved=N"},
+                                 {"A", "N", "years=A,solved=N"},
+                                 {"N", "N", "years=N,solved=N"}};
+
+std::string Filter(const Setting& setting) {
+  return zorva::RequestFilter(setting.years, setting.solved, rt::today().year());
 }
 
 void Use(const std::string& target) {
@@ -30,15 +50,31 @@ void Use(const std::string& target) {
   }
 }
 
+int64_t StatementsRun() {
+  return sqldb::thread_connection()->statements_run();
+}
+
 // A view of the requests as the browse opens it.
 struct RequestView {
   data::View view{kd70::Access().RSO};
-  explicit RequestView(int years = 1) { view.SetOwnCondition(DefaultFilter(years)); }
+  explicit RequestView(const Setting& setting = kDefault) { view.SetOwnCondition(Filter(setting)); }
 };
 
-void FirstPageView(benchmark::State& state, std::string target, int years) {
+// The browse's request statement, every column: with the page's LIMIT, or
+// without it (what a Qt model is given).
+std::string RequestSql(bool limited) {
+  std::string columns;
+  for (const data::Field& field : kd70::Access().RSO.table().fields()) {
+    columns += (columns.empty() ? "A." : ", A.") + field.column();
+  }
+  std::string sql =
+      "SELECT " + columns + " FROM RSO A WHERE " + Filter(kDefault) + " ORDER BY A.CODACCIDENTE";
+  return limited ? sql + " LIMIT " + std::to_string(kPage) : sql;
+}
+
+void FirstPageView(benchmark::State& state, std::string target, Setting setting) {
   Use(target);
-  RequestView requests{years};
+  RequestView requests{setting};
   std::size_t rows = 0;
   for (auto _ : state) {
     rows = 0;
@@ -50,13 +86,7 @@ void FirstPageView(benchmark::State& state, std::string target, int years) {
 void FirstPageBareSql(benchmark::State& state, std::string target) {
   Use(target);
   sqldb::Connection* connection = sqldb::thread_connection();
-  std::string columns;
-  for (const data::Field& field : kd70::Access().RSO.table().fields()) {
-    columns += (columns.empty() ? "A." : ", A.") + field.column();
-  }
-  const std::string sql = "SELECT " + columns + " FROM RSO A WHERE " + DefaultFilter() +
-                          " ORDER BY A.CODACCIDENTE LIMIT " + std::to_string(kPage);
-  auto statement = connection->prepare(sql);
+  auto statement = connection->prepare(RequestSql(true), sqldb::Reuse::kKept);
   if (!statement) {
     state.SkipWithError(connection->last_error().text.c_str());
     return;
@@ -71,6 +101,25 @@ void FirstPageBareSql(benchmark::State& state, std::string target) {
       }
       ++rows;
     }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void FirstPageQtModel(benchmark::State& state, sqldb::Engine engine, std::string target) {
+  const auto reference = bench::QtReference::Open(engine, target);
+  if (!reference) {
+    state.SkipWithError("Qt's driver is not available");
+    return;
+  }
+  const std::string sql = RequestSql(false);
+  int rows = 0;
+  for (auto _ : state) {
+    const auto read = reference->FirstRows(sql, static_cast<int>(kPage));
+    if (!read) {
+      state.SkipWithError(reference->error().c_str());
+      return;
+    }
+    rows = *read;
   }
   state.counters["rows"] = static_cast<double>(rows);
 }
@@ -100,12 +149,88 @@ void LocateNearEndView(benchmark::State& state, std::string target, int64_t requ
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// The request browse's two lists as its window sets them up, outside any
+// event loop, under the default settings with employees as staff.
+struct RequestBrowse {
+  zorva::BrwRsoSettings settings;
+  appkit::WindowManager manager{zorva::brw_rso::Layout()};
+  data::View request_view{kd70::Access().RSO};
+  data::View response_view{kd70::Access().RSOS};
+  zorva::RequestList requests{manager, request_view, manager.control(zorva::brw_rso::kRequestList),
+                              settings};
+  zorva::ResponseList responses{manager, response_view,
+                                manager.control(zorva::brw_rso::kResponseList), settings};
+
+  RequestBrowse() {
+    settings.solved = kDefault.solved;
+    settings.years = kDefault.years;
+    requests.AddSortOrder(*kd70::Access().RSO.table().find_key("RSO:RSOLLAVE"));
+    requests.AddRowFields();
+    requests.SetPageSize(kPage);
+    responses.SetUpUnderRequests();
+  }
+};
+
+// Statements beyond the page itself, per page.
+void ReportStatements(benchmark::State& state, int64_t before, std::size_t rows) {
+  const auto pages = static_cast<double>(state.iterations());
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["lookups"] = static_cast<double>(StatementsRun() - before) / pages - 1;
+}
+
+// The page's rows with the request list's row fill and nothing more (no
+// cells): the rows noted, read together, and each row's fill.
+void FirstPageRowFills(benchmark::State& state, std::string target) {
+  Use(target);
+  RequestBrowse browse;
+  RequestView requests;
+  zorva::RequestList& list = browse.requests;
+  appkit::BrowsePage page{
+      requests.view,
+      appkit::RowMaker{[&] { list.NoteRowLookups(); }, [&] { list.Lookups().ReadNoted(); },
+                       [&](const data::Bookmark& bookmark, std::vector<data::Value> record) {
+                         list.FillRow();
+                         return appkit::LoadedRow{bookmark, std::move(record), {}, {}};
+                       }}};
+  page.SetSize(kPage);
+  const int64_t before = StatementsRun();
+  for (auto _ : state) {
+    list.Lookups().Clear();
+    page.First();
+  }
+  ReportStatements(state, before, page.rows().size());
+}
+
+void FirstPageBrowse(benchmark::State& state, std::string target) {
+  Use(target);
+  RequestBrowse browse;
+  const int64_t before = StatementsRun();
+  for (auto _ : state) {
+    browse.requests.Refresh(appkit::BrowseManager::Refill::kTop);
+  }
+  ReportStatements(state, before, browse.requests.page().rows().size());
+}
+
+void ResponsesBrowse(benchmark::State& state, std::string target) {
+  Use(target);
+  RequestBrowse browse;
+  browse.requests.Refresh(appkit::BrowseManager::Refill::kTop);
+  const int64_t before = StatementsRun();
+  for (auto _ : state) {
+    browse.responses.Refresh(appkit::BrowseManager::Refill::kTop);
+  }
+  ReportStatements(state, before, browse.responses.page().rows().size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const std::map<sqldb::Engine, std::string> engines = {{sqldb::Engine::kSqlite, "sqlite"},
                                                         {sqldb::Engine::kPostgres, "postgres"}};
+  const auto add = [](const std::string& name, auto&&... arguments) {
+    benchmark::RegisterBenchmark(name.c_str(), arguments...)->Unit(benchmark::kMicrosecond);
+  };
   for (const auto& [engine, name] : engines) {
     for (int64_t size : bench::Sizes()) {
       const std::optional<std::string> target = bench::PreparedDatabase(engine, size);
@@ -113,19 +238,17 @@ int main(int argc, char** argv) {
         continue;
       }
       const std::string suffix = "/" + name + "/" + std::to_string(size);
-      benchmark::RegisterBenchmark(("FirstPage/View" + suffix).c_str(), FirstPageView, *target, 1)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("FirstPageTwoYears/View" + suffix).c_str(), FirstPageView,
-                                   *target, 2)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("FirstPage/BareSql" + suffix).c_str(), FirstPageBareSql,
-                                   *target)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("NextPage/View" + suffix).c_str(), NextPageView, *target)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("LocateNearEnd/View" + suffix).c_str(), LocateNearEndView,
-                                   *target, size)
-          ->Unit(benchmark::kMicrosecond);
+      for (const Setting& setting : kSettings) {
+        add("FirstPage/View/" + std::string{setting.name} + suffix, FirstPageView, *target,
+            setting);
+      }
+      add("FirstPage/BareSql" + suffix, FirstPageBareSql, *target);
+      add("FirstPage/QtModel" + suffix, FirstPageQtModel, engine, *target);
+      add("FirstPage/RowFills" + suffix, FirstPageRowFills, *target);
+      add("FirstPage/Browse" + suffix, FirstPageBrowse, *target);
+      add("Responses/Browse" + suffix, ResponsesBrowse, *target);
+      add("NextPage/View" + suffix, NextPageView, *target);
+      add("LocateNearEnd/View" + suffix, LocateNearEndView, *target, size);
     }
   }
   benchmark::RunSpecifiedBenchmarks();

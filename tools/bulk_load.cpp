@@ -295,7 +295,11 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   if (progress) {
     progress("estadísticas", 0, 1);
   }
-  if (!connection.execute("ANALYZE")) {
+  // On PostgreSQL a vacuum also marks the new rows visible to all, so the
+  // first pages' index-only scans read no table rows.
+  const bool vacuum =
+      connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
+  if (!connection.execute(vacuum ? "VACUUM ANALYZE" : "ANALYZE")) {
     return Fail(connection, {}, message);
   }
   if (progress) {

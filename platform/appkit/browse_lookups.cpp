@@ -59,8 +59,12 @@ void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
   for (const data::KeyPart& part : key.parts) {
     address.values.push_back(fields[part.field].get(buffer));
   }
-  if (rows_.find(address) == rows_.end()) {
-    noted_[{&file, &key}].push_back(std::move(address.values));
+  if (rows_.find(address) != rows_.end()) {
+    return;
+  }
+  auto& noted = noted_[{&file, &key}];
+  if (std::find(noted.begin(), noted.end(), address.values) == noted.end()) {
+    noted.push_back(std::move(address.values));
   }
 }
 

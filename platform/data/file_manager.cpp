@@ -358,14 +358,16 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
       const auto row = found.find(order[n]);
       std::optional<std::vector<Value>> answer;
       if (row != found.end()) {
-        answer = row->second;
-      }
-      for (std::size_t i : wanted[order[n]]) {
-        answers[i] = answer;
+        answer = std::move(row->second);
       }
       if (lookups().depth > 0) {
-        lookups().answers.insert_or_assign(order[n], std::move(answer));
+        lookups().answers.insert_or_assign(order[n], answer);
       }
+      const std::vector<std::size_t>& asking = wanted[order[n]];
+      for (std::size_t i = 1; i < asking.size(); ++i) {
+        answers[asking[i]] = answer;
+      }
+      answers[asking.front()] = std::move(answer);
     }
   }
   return Level::kBenign;

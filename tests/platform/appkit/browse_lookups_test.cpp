@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/data/read_scope.h"
 #include "tests/platform/appkit/tables_test.h"
 
 namespace browsetest {
@@ -45,6 +49,100 @@ TEST_P(BrowseLookupsTest, EachRowIsReadOncePerPageAndAMissingOneLeavesTheBuffer)
   PAR().CODIGO = 6;
   ASSERT_EQ(lookups.Fetch(parents(), "PAR:PARLLAVE"), data::Level::kBenign);
   EXPECT_EQ(PAR().NOMBRE, "Nombre 6");
+}
+
+// What one fetch by key gives, read on its own: the level and the buffer.
+struct Fetched {
+  data::Level level;
+  int32_t code;
+  std::string name;
+  int32_t priority;
+  friend bool operator==(const Fetched&, const Fetched&) = default;
+};
+
+TEST_P(BrowseLookupsTest, RowsNotedAreReadInOneStatementAndGiveWhatFetchingEachGives) {
+  // Present (2, 4, 6), missing (3, 999) and repeated codes.
+  const std::vector<int32_t> codes = {4, 3, 2, 4, 999, 6, 2};
+  std::vector<Fetched> alone;
+  for (int32_t code : codes) {
+    parents().Clear();
+    PAR().CODIGO = code;
+    const data::Level level = parents().TryFetch("PAR:PARLLAVE");
+    alone.push_back({level, PAR().CODIGO, std::string{PAR().NOMBRE.str()}, PAR().PRIORIDAD});
+  }
+
+  appkit::BrowseLookups lookups;
+  for (int32_t code : codes) {
+    parents().Clear();
+    PAR().CODIGO = code;
+    lookups.Note(parents(), "PAR:PARLLAVE");
+  }
+  const int64_t before = connection().statements_run();
+  lookups.ReadNoted();
+  EXPECT_EQ(connection().statements_run() - before, 1);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    SCOPED_TRACE(codes[i]);
+    parents().Clear();
+    PAR().CODIGO = codes[i];
+    const data::Level level = lookups.Fetch(parents(), "PAR:PARLLAVE");
+    EXPECT_EQ((Fetched{level, PAR().CODIGO, std::string{PAR().NOMBRE.str()}, PAR().PRIORIDAD}),
+              alone[i]);
+  }
+  EXPECT_EQ(connection().statements_run() - before, 1) << "every fetch came from memory";
+}
+
+TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
+  exec("DELETE FROM PAR");
+  fill(connection(), 40, 40, 2);
+  // Children (code, 1) and (code, 3): 40 present, 40 missing, in two statements.
+  appkit::BrowseLookups lookups;
+  for (int i = 1; i <= 40; ++i) {
+    for (int32_t cns : {1, 3}) {
+      children().Clear();
+      HIJ().PADRE = 2 * i;
+      HIJ().CNS = cns;
+      lookups.Note(children(), "HIJ:HIJLLAVE");
+    }
+  }
+  const int64_t before = connection().statements_run();
+  lookups.ReadNoted();
+  EXPECT_EQ(connection().statements_run() - before, 3) << "80 keys, 32 a statement";
+  for (int i = 1; i <= 40; ++i) {
+    for (int32_t cns : {1, 3}) {
+      children().Clear();
+      HIJ().PADRE = 2 * i;
+      HIJ().CNS = cns;
+      HIJ().NOTA = "antes";
+      const data::Level level = lookups.Fetch(children(), "HIJ:HIJLLAVE");
+      if (cns == 1) {
+        EXPECT_EQ(level, data::Level::kBenign);
+        EXPECT_EQ(HIJ().NOTA, "Nota " + std::to_string(2 * i) + ".1");
+      } else {
+        EXPECT_EQ(level, data::Level::kNotify);
+        EXPECT_EQ(HIJ().NOTA, "antes") << "a missing row leaves the buffer";
+      }
+    }
+  }
+  EXPECT_EQ(connection().statements_run() - before, 3);
+}
+
+TEST_P(BrowseLookupsTest, InsideAReadTheNotedRowsServePlainFetchesToo) {
+  appkit::BrowseLookups lookups;
+  const data::ReadScope together{parents().table()};
+  for (int32_t code : {2, 5}) {
+    parents().Clear();
+    PAR().CODIGO = code;
+    lookups.Note(parents(), "PAR:PARLLAVE");
+  }
+  lookups.ReadNoted();
+  const int64_t before = connection().statements_run();
+  parents().Clear();
+  PAR().CODIGO = 2;
+  EXPECT_EQ(parents().Fetch("PAR:PARLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(PAR().NOMBRE, "Nombre 2");
+  PAR().CODIGO = 5;
+  EXPECT_EQ(parents().Fetch("PAR:PARLLAVE"), data::Level::kNotify);
+  EXPECT_EQ(connection().statements_run(), before);
 }
 
 ZORVA_ON_BOTH_ENGINES(BrowseLookupsTest);

@@ -111,6 +111,48 @@ TEST_P(BrwRso, TheResponsesFollowTheHighlightWithTheirStatesAndDocuments) {
   Close(window);
 }
 
+TEST_P(BrwRso, EachRowShowsItsOwnPeopleAndAMissingOneLeavesItsFieldsBlank) {
+  Allow("11111");
+  add_employee("E2", "Ríos", "Marta");
+  add_client("C2", "Cliente Dos");
+  add_contact("C2", "K2", "Sara Mejía", "");
+  struct Row {
+    int number;
+    std::string reviewer, client, contact;  // codes
+    std::string reviewer_name, client_name, contact_name, contact_email;
+  };
+  // Rows of every kind on one page, so the page's lookups are read
+  // together: people present, repeated, and missing (a missing reviewer's
+  // name is the single blank, shown as nothing).
+  const std::vector<Row> rows = {
+      {1, "E1", "C1", "K1", "Pérez Ana", "Cliente Uno", "Luis Gómez", "luis@cliente.co"},
+      {2, "E2", "C2", "K2", "Ríos Marta", "Cliente Dos", "Sara Mejía", ""},
+      {3, "E9", "C2", "K1", "", "Cliente Dos", "", ""},
+      {4, "E1", "C9", "K2", "Pérez Ana", "", "", ""},
+      {5, "E2", "C1", "K1", "Ríos Marta", "Cliente Uno", "Luis Gómez", "luis@cliente.co"},
+  };
+  for (const Row& row : rows) {
+    add_request(row.number, kYear, 0, "", {{1, "3", ""}});
+    run("UPDATE RSO SET REVISOR = ?, IDTERCERO = ?, IDCONTACTO = ? WHERE CODACCIDENTE = " +
+            std::to_string(row.number),
+        {row.reviewer, row.client, row.contact});
+    run("UPDATE RSOS SET IDFUNCIONARIO = ? WHERE CODACCIDENTE = " + std::to_string(row.number),
+        {row.reviewer});
+  }
+  const rt::WindowId window = Open();
+  ASSERT_EQ(Numbers(window, ui::kRequestList), (Strings{"1", "2", "3", "4", "5"}));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].number);
+    ASSERT_TRUE(driver_.choose_row(window, ui::kRequestList, static_cast<int>(i) + 1));
+    EXPECT_EQ(State(window, ui::kReviewerName).text, rows[i].reviewer_name);
+    EXPECT_EQ(State(window, ui::kClientName).text, rows[i].client_name);
+    EXPECT_EQ(State(window, ui::kContactName).text, rows[i].contact_name);
+    EXPECT_EQ(State(window, ui::kContactEmail).text, rows[i].contact_email);
+    EXPECT_EQ(State(window, ui::kSolverName).text, rows[i].reviewer_name);
+  }
+  Close(window);
+}
+
 TEST_P(BrwRso, AnEmptyListLeavesNothingToSendOrOpen) {
   Allow("11111");
   add_request(9, kYear, 0, "", {{1, "1", "/tmp/final.doc"}});
