@@ -261,11 +261,13 @@ class SqliteConnection final : public Connection {
     return true;
   }
 
+  // BEGIN and COMMIT are kept prepared like any statement: a page of a
+  // browse runs in a read transaction of its own.
   bool begin(TxMode mode) override {
-    return execute(mode == TxMode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
+    return run_kept(mode == TxMode::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
   }
   bool commit() override {
-    if (execute("COMMIT")) {
+    if (run_kept("COMMIT")) {
       return true;
     }
     // A refused COMMIT (a deferred constraint, a busy database) leaves the
@@ -289,6 +291,18 @@ class SqliteConnection final : public Connection {
   const Error& last_error() const override { return session_->last_error; }
 
  private:
+  // Runs transaction control, which statements_run() leaves out as the
+  // PostgreSQL engine does.
+  bool run_kept(std::string_view sql) {
+    auto statement = prepare(sql, Reuse::kKept);
+    if (!statement) {
+      return false;
+    }
+    const bool ran = statement->step() != StepResult::kError;
+    --session_->runs;
+    return ran;
+  }
+
   std::shared_ptr<Session> session_;
 };
 
