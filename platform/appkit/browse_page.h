@@ -13,8 +13,9 @@
 namespace appkit {
 
 // A row as the browse read it: where it stands in the view's order, every
-// field of its record and the values of its row fields (to put them back when
-// it is highlighted), and the cells the list shows.
+// field of its record as the view read it and the values of its row fields
+// after the row fill (to put them back when it is highlighted), and the
+// cells the list shows.
 struct LoadedRow {
   data::Bookmark bookmark;
   std::vector<data::Value> record;

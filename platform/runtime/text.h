@@ -61,7 +61,9 @@ class Text {
   friend auto operator<=>(const Text& a, const Text& b) { return a.value_ <=> b.value_; }
 
  private:
-  void assign(std::string_view value) { value_ = std::string(clip(cut(value, N))); }
+  // Into the storage the text already has: a record buffer filled row
+  // after row allocates only when a value outgrows it.
+  void assign(std::string_view value) { value_.assign(clip(cut(value, N))); }
 
   std::string value_;
 };
