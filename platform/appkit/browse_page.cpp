@@ -34,13 +34,13 @@ std::vector<LoadedRow> BrowsePage::Make(
   };
   std::vector<Read> rows;
   level = read([&](const data::Bookmark& bookmark) {
-    maker_.note();
     Read row{bookmark, {}};
     row.record.reserve(fields.size());
     for (const data::Field& field : fields) {
       row.record.push_back(field.get(file.buffer()));
     }
     rows.push_back(std::move(row));
+    maker_.note();
   });
   std::vector<LoadedRow> out;
   if (level == data::Level::kFatal) {
