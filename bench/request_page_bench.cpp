@@ -16,6 +16,7 @@
 #include "platform/appkit/window_manager.h"
 #include "platform/data/view.h"
 #include "platform/runtime/clock.h"
+#include "platform/sql/statement_count.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 #include "zorva/requests/brw_rso_filter.h"
@@ -50,8 +51,8 @@ void Use(const std::string& target) {
   }
 }
 
-int64_t StatementsRun() {
-  return sqldb::thread_connection()->statements_run();
+int64_t StatementsSent() {
+  return static_cast<int64_t>(sqldb::statements_sent());
 }
 
 // A view of the requests as the browse opens it.
@@ -172,10 +173,14 @@ struct RequestBrowse {
 };
 
 // Statements beyond the page itself, per page.
-void ReportStatements(benchmark::State& state, int64_t before, std::size_t rows) {
+// `view`'s own page (on SQLite with its read transaction) is left out.
+void ReportStatements(benchmark::State& state, int64_t before, std::size_t rows, data::View& view) {
   const auto pages = static_cast<double>(state.iterations());
+  const double per_page = static_cast<double>(StatementsSent() - before) / pages;
+  const int64_t alone = StatementsSent();
+  view.Forward(nullptr, kPage, [](const data::Bookmark&) {});
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["lookups"] = static_cast<double>(StatementsRun() - before) / pages - 1;
+  state.counters["lookups"] = per_page - static_cast<double>(StatementsSent() - alone);
 }
 
 // The page's rows with the request list's row fill and nothing more (no
@@ -193,33 +198,33 @@ void FirstPageRowFills(benchmark::State& state, std::string target) {
                          return appkit::LoadedRow{bookmark, std::move(record), {}, {}};
                        }}};
   page.SetSize(kPage);
-  const int64_t before = StatementsRun();
+  const int64_t before = StatementsSent();
   for (auto _ : state) {
     list.Lookups().Clear();
     page.First();
   }
-  ReportStatements(state, before, page.rows().size());
+  ReportStatements(state, before, page.rows().size(), requests.view);
 }
 
 void FirstPageBrowse(benchmark::State& state, std::string target) {
   Use(target);
   RequestBrowse browse;
-  const int64_t before = StatementsRun();
+  const int64_t before = StatementsSent();
   for (auto _ : state) {
     browse.requests.Refresh(appkit::BrowseManager::Refill::kTop);
   }
-  ReportStatements(state, before, browse.requests.page().rows().size());
+  ReportStatements(state, before, browse.requests.page().rows().size(), browse.request_view);
 }
 
 void ResponsesBrowse(benchmark::State& state, std::string target) {
   Use(target);
   RequestBrowse browse;
   browse.requests.Refresh(appkit::BrowseManager::Refill::kTop);
-  const int64_t before = StatementsRun();
+  const int64_t before = StatementsSent();
   for (auto _ : state) {
     browse.responses.Refresh(appkit::BrowseManager::Refill::kTop);
   }
-  ReportStatements(state, before, browse.responses.page().rows().size());
+  ReportStatements(state, before, browse.responses.page().rows().size(), browse.response_view);
 }
 
 }  // namespace

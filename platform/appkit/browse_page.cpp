@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "platform/data/read_scope.h"
 
@@ -31,10 +32,11 @@ std::vector<LoadedRow> BrowsePage::Make(
   struct Read {
     data::Bookmark bookmark;
     std::vector<data::Value> record;
+    std::optional<int64_t> version;  // as the view read it
   };
   std::vector<Read> rows;
   level = read([&](const data::Bookmark& bookmark) {
-    Read row{bookmark, {}};
+    Read row{bookmark, {}, file.RememberedVersion()};
     row.record.reserve(fields.size());
     for (const data::Field& field : fields) {
       row.record.push_back(field.get(file.buffer()));
@@ -53,7 +55,11 @@ std::vector<LoadedRow> BrowsePage::Make(
     for (std::size_t i = 0; i < fields.size(); ++i) {
       fields[i].set(buffer, row.record[i]);
     }
-    file.Remember();
+    if (row.version) {
+      file.Remember(*row.version);
+    } else {
+      file.Remember();
+    }
     out.push_back(maker_.make(row.bookmark, std::move(row.record)));
   }
   return out;

@@ -332,7 +332,7 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
       const std::vector<Value>& one = keys[wanted[order[from + std::min(n, count - 1)]].front()];
       values.insert(values.end(), one.begin(), one.end());
     }
-    std::string sql = "SELECT " + detail::column_list(table_, {}) + " FROM " + table_.name() +
+    std::string sql = "SELECT " + detail::versioned_list(table_, {}) + " FROM " + table_.name() +
                       " WHERE " + any_key_condition(table_, key, asked);
     if (!key.unique) {
       // The first row of each key value in primary key order, as Fetch reads it.
@@ -341,13 +341,14 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
         sql += (i ? ", " : "") + table_.fields()[primary_order[i]].column();
       }
     }
-    std::map<std::string, std::vector<Value>> found;
+    std::map<std::string, StoredRow> found;
     const bool ran = detail::run(
         *connection, table_, sql, values, error, [&](const sqldb::Statement& statement) {
-          std::vector<Value> row = detail::read_row(statement, table_);
+          StoredRow row{detail::read_row(statement, table_),
+                        detail::read_version(statement, table_)};
           std::vector<Value> row_key;
           for (const auto& part : key.parts) {
-            row_key.push_back(row[part.field]);
+            row_key.push_back(row.values[part.field]);
           }
           found.try_emplace(lookup_name(this, &key, row_key), std::move(row));
         });
@@ -358,10 +359,15 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
       const auto row = found.find(order[n]);
       std::optional<std::vector<Value>> answer;
       if (row != found.end()) {
-        answer = std::move(row->second);
+        answer = std::move(row->second.values);
       }
       if (lookups().depth > 0) {
-        lookups().answers.insert_or_assign(order[n], answer);
+        // Remembered rows carry their version after the fields, as Fetch keeps them.
+        std::optional<std::vector<Value>> remembered = answer;
+        if (remembered) {
+          remembered->push_back(Value{row->second.version});
+        }
+        lookups().answers.insert_or_assign(order[n], std::move(remembered));
       }
       const std::vector<std::size_t>& asking = wanted[order[n]];
       for (std::size_t i = 1; i < asking.size(); ++i) {

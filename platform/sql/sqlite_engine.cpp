@@ -291,16 +291,9 @@ class SqliteConnection final : public Connection {
   const Error& last_error() const override { return session_->last_error; }
 
  private:
-  // Runs transaction control, which statements_run() leaves out as the
-  // PostgreSQL engine does.
   bool run_kept(std::string_view sql) {
     auto statement = prepare(sql, Reuse::kKept);
-    if (!statement) {
-      return false;
-    }
-    const bool ran = statement->step() != StepResult::kError;
-    --session_->runs;
-    return ran;
+    return statement && statement->step() != StepResult::kError;
   }
 
   std::shared_ptr<Session> session_;

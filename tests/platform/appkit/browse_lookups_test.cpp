@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data/read_scope.h"
+#include "platform/sql/statement_count.h"
 #include "tests/platform/appkit/tables_test.h"
 
 namespace browsetest {
@@ -77,9 +78,11 @@ TEST_P(BrowseLookupsTest, RowsNotedAreReadInOneStatementAndGiveWhatFetchingEachG
     PAR().CODIGO = code;
     lookups.Note(parents(), "PAR:PARLLAVE");
   }
-  const int64_t before = connection().statements_run();
+  const std::uint64_t before = sqldb::statements_sent();
   lookups.ReadNoted();
-  EXPECT_EQ(connection().statements_run() - before, 1);
+  // One statement; on PostgreSQL its first preparation is a round trip too.
+  const std::uint64_t read = sqldb::statements_sent() - before;
+  EXPECT_EQ(read, engine() == sqldb::Engine::kPostgres ? 2u : 1u);
   for (std::size_t i = 0; i < codes.size(); ++i) {
     SCOPED_TRACE(codes[i]);
     parents().Clear();
@@ -88,7 +91,7 @@ TEST_P(BrowseLookupsTest, RowsNotedAreReadInOneStatementAndGiveWhatFetchingEachG
     EXPECT_EQ((Fetched{level, PAR().CODIGO, std::string{PAR().NOMBRE.str()}, PAR().PRIORIDAD}),
               alone[i]);
   }
-  EXPECT_EQ(connection().statements_run() - before, 1) << "every fetch came from memory";
+  EXPECT_EQ(sqldb::statements_sent() - before, read) << "every fetch came from memory";
 }
 
 TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
@@ -104,9 +107,12 @@ TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
       lookups.Note(children(), "HIJ:HIJLLAVE");
     }
   }
-  const int64_t before = connection().statements_run();
+  const std::uint64_t before = sqldb::statements_sent();
   lookups.ReadNoted();
-  EXPECT_EQ(connection().statements_run() - before, 3) << "80 keys, 32 a statement";
+  // 32, 32 and 16 keys: three statements of two texts, each prepared once on
+  // PostgreSQL.
+  const std::uint64_t read = sqldb::statements_sent() - before;
+  EXPECT_EQ(read, engine() == sqldb::Engine::kPostgres ? 5u : 3u);
   for (int i = 1; i <= 40; ++i) {
     for (int32_t cns : {1, 3}) {
       children().Clear();
@@ -123,7 +129,7 @@ TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
       }
     }
   }
-  EXPECT_EQ(connection().statements_run() - before, 3);
+  EXPECT_EQ(sqldb::statements_sent() - before, read);
 }
 
 TEST_P(BrowseLookupsTest, InsideAReadTheNotedRowsServePlainFetchesToo) {
@@ -135,14 +141,15 @@ TEST_P(BrowseLookupsTest, InsideAReadTheNotedRowsServePlainFetchesToo) {
     lookups.Note(parents(), "PAR:PARLLAVE");
   }
   lookups.ReadNoted();
-  const int64_t before = connection().statements_run();
+  const std::uint64_t before = sqldb::statements_sent();
   parents().Clear();
   PAR().CODIGO = 2;
   EXPECT_EQ(parents().Fetch("PAR:PARLLAVE"), data::Level::kBenign);
   EXPECT_EQ(PAR().NOMBRE, "Nombre 2");
+  EXPECT_TRUE(parents().RememberedVersion()) << "an update would write the version read";
   PAR().CODIGO = 5;
   EXPECT_EQ(parents().Fetch("PAR:PARLLAVE"), data::Level::kNotify);
-  EXPECT_EQ(connection().statements_run(), before);
+  EXPECT_EQ(sqldb::statements_sent(), before);
 }
 
 ZORVA_ON_BOTH_ENGINES(BrowseLookupsTest);
