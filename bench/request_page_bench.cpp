@@ -194,8 +194,11 @@ void FirstPageRowFills(benchmark::State& state, std::string target) {
       requests.view,
       appkit::RowMaker{[&] { list.NoteRowLookups(); }, [&] { list.Lookups().ReadNoted(); },
                        [&](const data::Bookmark& bookmark, std::vector<data::Value> record) {
+                         appkit::LoadedRow row;
+                         row.bookmark = bookmark;
+                         row.record = std::move(record);
                          list.FillRow();
-                         return appkit::LoadedRow{bookmark, std::move(record), {}, {}};
+                         return row;
                        }}};
   page.SetSize(kPage);
   const int64_t before = StatementsSent();
