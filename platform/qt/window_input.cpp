@@ -2,6 +2,7 @@
 // and events. Changes the window makes itself (while applying_) are never posted.
 #include "platform/qt/window_view.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -241,6 +242,14 @@ void WindowView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    // A line edit passes Enter on after it emitted returnPressed, which
+    // enter_in_entry() has answered already: a second press would accept the
+    // form again, with what the first one left.
+    if (const Control* entry = find(control_of(QApplication::focusWidget()));
+        entry != nullptr && entry->description.kind == rt::ControlKind::kEntry) {
+      event->accept();
+      return;
+    }
     if (const rt::ControlId button = default_button()) {
       post(rt::Event::accepted(button));
       return;
