@@ -348,9 +348,9 @@ bool ensure_schema(sqldb::Connection& connection, const Dictionary& dictionary,
   if (version > dictionary.version()) {
     error = {sqldb::ErrorKind::kOther, "",
              "la base de datos tiene la versión " + std::to_string(version) +
-                 " del esquema y el programa conoce hasta la " +
-                 std::to_string(dictionary.version())};
-    message = "versión del esquema";
+                 " del esquema, más nueva que la " + std::to_string(dictionary.version()) +
+                 " que conoce este programa; use una versión más nueva del programa"};
+    message.clear();
     return false;
   }
   if (version == dictionary.version()) {

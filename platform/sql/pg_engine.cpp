@@ -350,6 +350,44 @@ class PgConnection final : public Connection {
   std::shared_ptr<Session> session_;
 };
 
+// Where a failed connection was going, as "host:port" (a socket folder
+// stands for the host); never the password.
+std::string server_of(PGconn& conn) {
+  const char* host = PQhost(&conn);
+  const char* port = PQport(&conn);
+  std::string where = host != nullptr && *host != '\0' ? host : "localhost";
+  return where + ":" + (port != nullptr && *port != '\0' ? port : "5432");
+}
+
+// libpq's first line, which names the server's reason ("FATAL: …").
+std::string first_line(const char* text) {
+  std::string line = text == nullptr ? "" : text;
+  line = line.substr(0, line.find('\n'));
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
+// Why a connection could not be made, in the user's words: whether the server
+// answers at all tells an unreachable server from one that refused us.
+std::string connect_failure(const std::string& conninfo, PGconn& conn) {
+  const std::string server = server_of(conn);
+  switch (PQping(conninfo.c_str())) {
+    case PQPING_NO_RESPONSE:
+      return "El servidor PostgreSQL no responde en " + server;
+    case PQPING_REJECT:
+      return "El servidor PostgreSQL de " + server + " no acepta conexiones ahora";
+    case PQPING_NO_ATTEMPT:
+      // libpq's words quote the faulty part of the text, which may be a password.
+      return "La cadena de conexión de PostgreSQL no es válida";
+    case PQPING_OK:
+      break;
+  }
+  return "El servidor PostgreSQL de " + server +
+         " rechazó la conexión: " + first_line(PQerrorMessage(&conn));
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& error) {
@@ -358,10 +396,8 @@ std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& erro
   if (!session->conn || PQstatus(session->conn) != CONNECTION_OK) {
     error.kind = ErrorKind::kConnection;
     error.code = "08001";
-    error.text = session->conn ? PQerrorMessage(session->conn) : "sin memoria";
-    while (!error.text.empty() && (error.text.back() == '\n' || error.text.back() == ' ')) {
-      error.text.pop_back();
-    }
+    error.text =
+        session->conn ? connect_failure(std::string(conninfo), *session->conn) : "sin memoria";
     return nullptr;
   }
   // Dates travel as ISO texts, as the SQLite engine keeps them. SQL literals

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -317,6 +319,35 @@ bool create_private_database(const std::string& file) {
   return true;
 }
 
+// Why the file `file` cannot be opened, in the user's words: SQLite's own
+// ("unable to open database file") names no cause. `os_error` is the
+// system's error number of the failed call (0: none).
+std::string open_failure(const std::string& file, int os_error, std::string_view engine_text) {
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(file, ec);
+  const std::filesystem::path folder = path.parent_path();
+  const std::string named = " la base de datos " + path.string();
+  if (!std::filesystem::is_directory(folder, ec)) {
+    return "No existe la carpeta " + folder.string() + " de la base de datos";
+  }
+  switch (os_error) {
+    case EACCES:
+    case EPERM:
+      return "Permiso denegado para abrir" + named + " (o su carpeta " + folder.string() + ")";
+    case EROFS:
+      return "No se puede escribir en" + named + ": está en un sistema de archivos de solo lectura";
+    default:
+      return "No se puede abrir" + named + ": " + std::string(engine_text);
+  }
+}
+
+Error open_error(Session& session, int rc, const std::string& file) {
+  Error error = session.error_from(rc);
+  error.kind = ErrorKind::kConnection;
+  error.text = open_failure(file, session.db ? sqlite3_system_errno(session.db) : 0, error.text);
+  return error;
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
@@ -327,11 +358,17 @@ std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
       sqlite3_open_v2(file.c_str(), &session->db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
-    error = session->error_from(rc);
-    error.kind = ErrorKind::kConnection;
+    error = open_error(*session, rc, file);
     if (created) {
       ::unlink(file.c_str());
     }
+    return nullptr;
+  }
+  // SQLite falls back to reading only a file it may not write; the desk
+  // writes from its first statement (the schema check), so say so here.
+  if (sqlite3_db_readonly(session->db, "main") == 1) {
+    error = {ErrorKind::kConnection, std::to_string(SQLITE_READONLY),
+             open_failure(file, EACCES, "")};
     return nullptr;
   }
   sqlite3_extended_result_codes(session->db, 1);
@@ -354,8 +391,10 @@ std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
   while (!connection->execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) {
     if (connection->last_error().kind != ErrorKind::kBusy ||
         std::chrono::steady_clock::now() > give_up) {
+      // The journal beside the file could not be made (a folder it may not write).
       error = connection->last_error();
       error.kind = ErrorKind::kConnection;
+      error.text = open_failure(file, sqlite3_system_errno(session->db), error.text);
       return nullptr;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
