@@ -7,7 +7,6 @@
 #include "platform/runtime/clock.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
-#include "suite/kd70/schema.h"
 
 namespace kd70 {
 namespace {
@@ -17,12 +16,23 @@ std::atomic<data::ErrorReporter*> given_errors{nullptr};
 std::atomic<int> served_year{0};
 std::mutex year_mutex;
 
-data::Level Fail(data::ErrorCode code, std::string text) {
+std::mutex progress_mutex;
+Progress progress_observer;
+
+// Tells the observer in force, if any, what the preparation is doing.
+void Tell(std::string_view step) {
+  std::lock_guard lock{progress_mutex};
+  if (progress_observer) {
+    progress_observer(step);
+  }
+}
+
+// `cause` says why, in the user's words.
+data::Level Fail(data::ErrorCode code, std::string_view what, std::string cause) {
   data::FileError error;
-  error.file = "KD70";
   error.code = code;
-  error.message = std::string{data::message_of(code)};
-  error.engine_text = std::move(text);
+  error.message = std::string{what} + ":";
+  error.engine_text = std::move(cause);
   // Any table's manager carries the handler in force; RSO is always there.
   return Access().RSO.Report(std::move(error), data::Level::kFatal);
 }
@@ -31,12 +41,23 @@ data::Level Prepare(int year) {
   sqldb::Error error;
   sqldb::Connection* connection = sqldb::thread_connection(&error);
   if (connection == nullptr) {
-    return Fail(data::ErrorCode::kNotOpen,
-                error.code.empty() ? error.text : error.code + ": " + error.text);
+    // The engines name the cause: the server and port, the folder, the permission.
+    return Fail(data::ErrorCode::kNotOpen, data::message_of(data::ErrorCode::kNotOpen), error.text);
   }
   std::string message;
-  if (!EnsureSchema(*connection, year, message)) {
-    return Fail(data::ErrorCode::kDatabase, message);
+  // The search index is filled once (a database from before it, a million
+  // requests in some seconds): told as it goes, once a percent.
+  int told_percent = -1;
+  const auto searching = [&told_percent](int64_t done, int64_t total) {
+    const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    if (percent != told_percent) {
+      told_percent = percent;
+      Tell("Preparando el índice de búsqueda de los requerimientos: " + std::to_string(percent) +
+           " %…");
+    }
+  };
+  if (!EnsureSchema(*connection, year, message, searching, Tell)) {
+    return Fail(data::ErrorCode::kDatabase, "No se puede preparar la base de datos", message);
   }
   served_year.store(year);
   return data::Level::kBenign;
@@ -77,6 +98,15 @@ data::Level KeepCurrentYear() {
     return data::Level::kBenign;
   }
   return Prepare(year);
+}
+
+bool DatabaseReady() {
+  return served_year.load() != 0;
+}
+
+void ObservePreparation(Progress observer) {
+  std::lock_guard lock{progress_mutex};
+  progress_observer = std::move(observer);
 }
 
 }  // namespace kd70

@@ -2,6 +2,7 @@
 
 #include "platform/data/errors.h"
 #include "suite/kd70/database_setting.h"
+#include "suite/kd70/schema.h"
 
 namespace kd70 {
 
@@ -23,5 +24,15 @@ void Kill();
 // made, on this thread's connection; cheap when it has not. Procedures that
 // list this year's requests call it at opening.
 data::Level KeepCurrentYear();
+
+// True once Init or KeepCurrentYear has prepared the database (opened it,
+// brought its schema up to date and made the year indexes); a failed start
+// leaves it false until a later KeepCurrentYear succeeds.
+bool DatabaseReady();
+
+// While the database is prepared, `observer` is told, in words for the user,
+// of each slow step (the year indexes' renewal), on the preparing thread.
+// An empty observer stops the telling.
+void ObservePreparation(Progress observer);
 
 }  // namespace kd70

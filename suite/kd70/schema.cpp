@@ -72,18 +72,30 @@ std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& 
   return years;
 }
 
-bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message) {
+bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
+                     const Progress& progress) {
   message.clear();
   const std::vector<int> present = YearIndexesPresent(connection, message);
   if (!message.empty()) {
     return false;
   }
   const data::Table* rso = Dictionary().find_table("RSO");
-  bool created = false;
+  std::vector<int> missing;
   for (int year : {this_year - 1, this_year}) {
-    if (std::find(present.begin(), present.end(), year) != present.end()) {
-      continue;
+    if (std::find(present.begin(), present.end(), year) == present.end()) {
+      missing.push_back(year);
     }
+  }
+  const auto tell = [&progress](const std::string& step) {
+    if (progress) {
+      progress(step);
+    }
+  };
+  bool created = false;
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    const int year = missing[i];
+    tell("Creando el índice de los requerimientos del año " + std::to_string(year) + " (" +
+         std::to_string(i + 1) + " de " + std::to_string(missing.size()) + ")…");
     sqldb::Error error;
     data::ExtraIndex index{YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
     if (!data::rebuild_index(connection, *rso, index, error)) {
@@ -113,6 +125,9 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
     return false;
   }
   // The planners weigh a new index by fresh statistics.
+  if (created) {
+    tell("Actualizando las estadísticas de los requerimientos…");
+  }
   if (created && !connection.execute("ANALYZE RSO")) {
     message = Describe(connection.last_error());
     return false;
@@ -121,14 +136,14 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
 }
 
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
-                  const SearchIndexProgress& progress) {
+                  const SearchIndexProgress& search_progress, const Progress& steps) {
   sqldb::Error error;
   if (!data::ensure_schema(connection, Dictionary(), Migrations(), error, message)) {
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  return KeepSearchIndex(connection, message, progress) &&
-         KeepYearIndexes(connection, this_year, message);
+  return KeepSearchIndex(connection, message, search_progress) &&
+         KeepYearIndexes(connection, this_year, message, steps);
 }
 
 }  // namespace kd70

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sql/connection.h"
@@ -8,12 +10,17 @@
 
 namespace kd70 {
 
+// Told, in words for the user, of each slow step while the year indexes are
+// renewed (building one on a million requests takes about a second).
+using Progress = std::function<void(std::string_view step)>;
+
 // Creates the suite's schema in an empty database, or brings an older one to
 // kSchemaVersion, in one transaction; then builds the search index when the
-// database lacks it (telling `progress` how far it is) and renews the year
-// indexes for `this_year`. False with `message` saying what failed.
+// database lacks it (telling `search_progress` how far it is) and renews the
+// year indexes for `this_year` (telling `steps` of each). False with
+// `message` saying what failed.
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
-                  const SearchIndexProgress& progress = {});
+                  const SearchIndexProgress& search_progress = {}, const Progress& steps = {});
 
 // The request browses' first page lists this year's (or this and last year's)
 // open requests in number order. A range on YEAR() cannot give that order,
@@ -27,7 +34,8 @@ std::string YearIndexCondition(int year);
 // Makes the indexes of `this_year` and the year before exist and drops those
 // of older years. Creates only what is missing, so a call in a year already
 // served costs two look-ups.
-bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message);
+bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
+                     const Progress& progress = {});
 
 // The year indexes present, by year, oldest first.
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message);
