@@ -63,7 +63,11 @@ ControlWidget make_control_widget(const rt::ControlDescription& d, const QString
     case rt::ControlKind::kString: {
       auto* label = new QLabel(client);
       label->setTextFormat(Qt::PlainText);
-      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      // A display given room for two lines or more (a line is 8 dialog units
+      // high) wraps a long text inside it instead of cutting it at its edge.
+      const bool lines = d.kind == rt::ControlKind::kString && d.at.height >= 16;
+      label->setWordWrap(lines);
+      label->setAlignment(Qt::AlignLeft | (lines ? Qt::AlignTop : Qt::AlignVCenter));
       made.widget = label;
       break;
     }

@@ -4,20 +4,18 @@
 
 namespace host {
 
-std::string NotificationText(const rt::Notification& notification) {
+std::string NotificationText(const rt::Notification& notification, bool from_tree) {
   switch (notification.code) {
     case kTreeOpened:
       return "Árbol de Soporte abierto";
     case kTreeHidden:
-      if (notification.parameter == 0) {
-        return "Árbol de Soporte oculto";
-      }
-      return "Árbol de Soporte oculto; procedimiento en el hilo " +
-             std::to_string(notification.parameter);
+      // Its parameter, the thread it launched last, means nothing to the user.
+      return "Árbol de Soporte oculto; «Mostrar árbol de Soporte» del menú Soporte lo muestra "
+             "de nuevo";
     default:
       return "Aviso " + std::to_string(notification.code) + " (" +
-             std::to_string(notification.parameter) + ") del hilo " +
-             std::to_string(notification.from_thread);
+             std::to_string(notification.parameter) + ") " +
+             (from_tree ? "del Árbol de Soporte" : "de otra ventana del módulo");
   }
 }
 
@@ -29,10 +27,9 @@ Session::~Session() {
 }
 
 void Session::Init() {
-  if (initialised_) {
+  if (initialised_.exchange(true)) {
     return;
   }
-  initialised_ = true;
   module_.Init(&services_.errors(), &services_.settings());
 }
 
@@ -58,7 +55,8 @@ std::string Session::Notified(const rt::Notification& notification) {
       tree_hidden_ = true;
     }
   }
-  return NotificationText(notification);
+  return NotificationText(notification,
+                          notification.from_thread == tree_thread_ && tree_thread_ != 0);
 }
 
 Session::ShowTree Session::ShowTreeAgain() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ inline constexpr int kShowTreeEvent = 99999;
 // The stack a procedure thread asks for, as the tree asks for its launches.
 inline constexpr std::size_t kProcedureStack = 25000;
 
-// The status-bar text for a notification the host's main thread received.
-std::string NotificationText(const rt::Notification& notification);
+// The status-bar text for a notification the host's main thread received,
+// in terms of windows; `from_tree` when the tree sent it.
+std::string NotificationText(const rt::Notification& notification, bool from_tree);
 
 // One run of the module by the host, after the user has signed in: INIT with
 // the host's own error handler and settings manager, the tree on a thread of
@@ -33,7 +35,11 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // ZORVA:INIT with the host's error handler and settings manager; only the
+  // first call does anything.
   void Init();
+  // The host's error handler, which INIT handed to the module.
+  appkit::ErrorClass& errors() { return services_.errors(); }
   // Starts ZORVA:TREEAPP on a thread of its own; 0 when the module has no
   // tree or the thread could not start.
   rt::ThreadNumber StartTree();
@@ -61,7 +67,8 @@ class Session {
   HostServices& services_;
   rt::ThreadNumber tree_thread_ = 0;
   bool tree_hidden_ = false;
-  bool initialised_ = false;
+  // Set by Init on the start-up thread, read by End on the main one.
+  std::atomic<bool> initialised_{false};
   bool ended_ = false;
 };
 

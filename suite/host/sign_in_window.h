@@ -4,6 +4,7 @@
 
 #include "platform/runtime/window_description.h"
 #include "platform/runtime/window_state.h"
+#include "suite/host/start_up.h"
 
 namespace host {
 
@@ -18,6 +19,9 @@ inline constexpr const char* kMessage = "?Mensaje";
 inline constexpr const char* kWrongPassword = "Usuario o contraseña incorrectos. Intente de nuevo.";
 inline constexpr const char* kNoUser = "Escriba su usuario.";
 inline constexpr const char* kNoPassword = "Escriba su contraseña.";
+inline constexpr const char* kPreparing = "Preparando la base de datos; un momento…";
+inline constexpr const char* kNotPrepared = "No se pudo preparar la base de datos: ";
+inline constexpr const char* kTryAgain = ". Pulse Aceptar para intentarlo de nuevo.";
 }  // namespace sign_in
 
 rt::WindowDescription SignInDescription();
@@ -32,6 +36,11 @@ struct SignInOutcome {
 // profile) or the user gives up. A wrong password says so in the window and
 // empties the password box for another try; the password is kept nowhere
 // after a try.
-SignInOutcome SignInWindow(const std::string& application);
+//
+// With `start_up`, the window opens while the database is still being
+// prepared: it says what the preparation is doing when that is slow, checks
+// a try once the database is ready, and after a failed preparation says why;
+// the next Aceptar prepares again.
+SignInOutcome SignInWindow(const std::string& application, StartUp* start_up = nullptr);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "build_version.h"
 #include "suite/kd70/globals.h"
 
 namespace host {
@@ -16,21 +17,23 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-FrameWindow::FrameWindow(Session& session, const std::vector<std::string>& procedures)
+FrameWindow::FrameWindow(Session& session, const std::vector<MenuEntry>& entries)
     : session_(session), user_label_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Sistema de Soporte"));
   resize(720, 420);
 
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Soporte"));
-  for (const std::string& name : procedures) {
-    menu->addAction(Q(name), this, [this, name] { StartProcedure(name); });
+  for (const MenuEntry& entry : entries) {
+    QAction* action =
+        menu->addAction(Q(entry.text), this, [this, entry] { StartProcedure(entry); });
+    action->setObjectName(Q(entry.procedure));
   }
-  if (!procedures.empty()) {
+  if (!entries.empty()) {
     menu->addSeparator();
   }
-  menu->addAction(QStringLiteral("Mostrar árbol de Soporte"), this, [this] { ShowTree(); });
+  menu->addAction(Q(kShowTreeText), this, [this] { ShowTree(); });
   menu->addSeparator();
-  menu->addAction(QStringLiteral("Salir"), this, [this] { close(); });
+  menu->addAction(Q(kQuitText), this, [this] { close(); });
 
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
@@ -57,9 +60,7 @@ void FrameWindow::SignedIn(const std::string& user) {
   if (const std::string company = kd70::GLO.CIAUSR.str(); !company.empty()) {
     who += " · " + company;
   }
-  if (const std::string version = kd70::VLX.CNFOPCION.str(); !version.empty()) {
-    who += " · versión " + version;
-  }
+  who += std::string{" · versión "} + build::kVersion;
   user_label_->setText(Q(who));
   // The tree may carry the same caption; the frame also names the user.
   setWindowTitle(Q("Sistema de Soporte — " + user));
@@ -69,9 +70,10 @@ void FrameWindow::SignedIn(const std::string& user) {
   }
 }
 
-void FrameWindow::StartProcedure(const std::string& name) {
-  if (session_.Start(name) == 0) {
-    statusBar()->showMessage(Q("No se pudo iniciar " + name));
+void FrameWindow::StartProcedure(const MenuEntry& entry) {
+  if (session_.Start(entry.procedure) == 0) {
+    QString text = Q(entry.text);
+    statusBar()->showMessage(QStringLiteral("No se pudo abrir «%1»").arg(text.remove(u'&')));
   }
 }
 

@@ -6,20 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "suite/host/menu_entries.h"
 #include "suite/host/session.h"
 
 namespace host {
 
-// The host's frame: a menu of what the module exports, "Mostrar árbol de
-// Soporte" and "Salir", and a status bar with what the tree tells the host's
-// main thread. A plain Qt window rather than a runtime window, because it
-// needs a menu bar, which runtime windows do not have, and lives on the GUI
+// The host's frame: a menu of the windows the module exports, "Mostrar árbol
+// de Soporte" and "Salir", and a status bar with what the tree tells the
+// host's main thread and who works in which version. A plain Qt window rather than a runtime
+// window, because it needs a menu bar, which runtime windows do not have, and lives on the GUI
 // thread, which is the host's main procedure thread (thread 1).
 class FrameWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  FrameWindow(Session& session, const std::vector<std::string>& procedures);
+  FrameWindow(Session& session, const std::vector<MenuEntry>& entries);
 
   // The user signed in: the frame shows who, and the tree starts.
   void SignedIn(const std::string& user);
@@ -31,7 +32,7 @@ class FrameWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void StartProcedure(const std::string& name);
+  void StartProcedure(const MenuEntry& entry);
   void ShowTree();
   void TakeNotifications();
 

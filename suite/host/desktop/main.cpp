@@ -1,6 +1,8 @@
 // zorva: the suite's main program. Signs the user in, loads the support
 // module, runs its tree on a thread of its own and shows what it tells the
 // host; at the end every procedure thread is ended before the module goes.
+// The GUI thread never waits for the database: the module's INIT (which
+// opens it) runs on a thread of its own while the sign-in is shown.
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -12,19 +14,39 @@
 #include "platform/qt/screenshots.h"
 #include "platform/runtime/event_log.h"
 #include "platform/runtime/threads.h"
+#include "platform/sql/thread_connection.h"
+#include "suite/host/data_folder.h"
+#include "suite/host/desktop/command_line.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
 #include "suite/host/desktop/quit_on_signal.h"
 #include "suite/host/desktop/screenshot.h"
 #include "suite/host/host_services.h"
 #include "suite/host/install_layout.h"
+#include "suite/host/menu_entries.h"
 #include "suite/host/module_library.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/host/sign_in_window.h"
+#include "suite/host/start_up.h"
 #include "suite/host/work_folder.h"
 
+namespace {
+
+// Before any thread runs, so a box of the GUI thread's own is safe here.
+int Refuse(const QString& text) {
+  rt::log_event(rt::LogKind::kShown, "Sistema de Soporte", text.toStdString());
+  QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"), text);
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (std::string answer; std::optional<int> status = host::AnswerCommandLine(argc, argv, answer)) {
+    std::fputs(answer.c_str(), stdout);
+    return *status;
+  }
   // The tree notifies thread 1: the GUI thread, which runs the frame.
   rt::claim_thread_one();
   if (!host::DisplayReachable()) {
@@ -45,39 +67,42 @@ int main(int argc, char** argv) {
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
 
+  // What was named relative to the starting folder keeps naming it once the
+  // program works in its work folder.
+  const std::string settings_file = host::FromStartFolder(host::DefaultSettingsFile().string());
+  std::string module_file = host::DefaultModuleFile().string();
+  if (module_file.find('/') != std::string::npos) {
+    module_file = host::FromStartFolder(module_file);  // a bare name is the loader's to find
+  }
   std::string error;
   if (!host::EnterWorkFolder(host::WorkFolder(), data, error)) {
-    QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
-                          QString::fromStdString(error));
-    return 1;
+    return Refuse(QString::fromStdString(error));
   }
   if (!rt::open_event_log(rt::default_event_log(), error)) {
     std::fprintf(stderr, "zorva: %s\n", error.c_str());
   }
-  host::HostServices services{host::DefaultSettingsFile()};
-  std::unique_ptr<host::ModuleLibrary> module =
-      host::ModuleLibrary::Open(host::DefaultModuleFile(), error);
+  host::HostServices services{settings_file};
+  sqldb::set_database(host::DatabaseFromStartFolder(kd70::DatabaseTarget(&services)));
+  std::unique_ptr<host::ModuleLibrary> module = host::ModuleLibrary::Open(module_file, error);
   if (!module) {
-    rt::log_event(rt::LogKind::kShown, "Sistema de Soporte",
-                  "No se pudo cargar el módulo de soporte: " + error);
-    QMessageBox::critical(nullptr, QStringLiteral("Sistema de Soporte"),
-                          QStringLiteral("No se pudo cargar el módulo de soporte:\n%1")
-                              .arg(QString::fromStdString(error)));
-    return 1;
+    return Refuse(QStringLiteral("No se pudo cargar el módulo de soporte:\n%1")
+                      .arg(QString::fromStdString(error)));
   }
   auto session = std::make_unique<host::Session>(*module, services);
-  session->Init();
+  auto start_up = std::make_unique<host::StartUp>(*session);
+  start_up->Begin();
   host::SetWindowOptions(services.WindowOptions());
 
-  host::FrameWindow frame{*session, module->menu_names()};
+  host::FrameWindow frame{*session, host::MenuEntries(module->menu_names())};
   host::FrameScreenshots screenshots{frame};
   // exit(), not quit(): quit() first asks every window to close, and runtime
   // windows refuse (their procedures decide), which would cancel the ending.
   QObject::connect(&frame, &host::FrameWindow::closing, &app, [] { QCoreApplication::exit(0); });
   const std::string application = services.Application();
+  host::StartUp* preparing = start_up.get();
   const rt::ThreadNumber sign_in = rt::start(
-      [&frame, application] {
-        const host::SignInOutcome outcome = host::SignInWindow(application);
+      [&frame, application, preparing] {
+        const host::SignInOutcome outcome = host::SignInWindow(application, preparing);
         // Back to the GUI thread; dropped if the frame is gone already.
         QMetaObject::invokeMethod(
             &frame,
@@ -107,6 +132,7 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
     std::_Exit(1);
   }
+  start_up.reset();
   session.reset();
   module.reset();
   return status;

@@ -43,15 +43,26 @@ TEST(ModuleLibraryTest, RefusesWhatIsNotTheModule) {
   }
 }
 
-TEST(NotificationTextTest, SaysWhatTheTreeDid) {
-  const std::pair<rt::Notification, std::string> cases[] = {
-      {{host::kTreeOpened, 0, 2}, "Árbol de Soporte abierto"},
-      {{host::kTreeHidden, 7, 2}, "Árbol de Soporte oculto; procedimiento en el hilo 7"},
-      {{host::kTreeHidden, 0, 2}, "Árbol de Soporte oculto"},
-      {{5, 3, 4}, "Aviso 5 (3) del hilo 4"},
+TEST(NotificationTextTest, SpeaksOfWindowsNeverOfThreads) {
+  struct Case {
+    rt::Notification notification;
+    bool from_tree;
+    std::string text;
   };
-  for (const auto& [notification, text] : cases) {
-    EXPECT_EQ(host::NotificationText(notification), text);
+  const std::string hidden =
+      "Árbol de Soporte oculto; «Mostrar árbol de Soporte» del menú Soporte lo muestra de nuevo";
+  const Case cases[] = {
+      {{host::kTreeOpened, 0, 2}, true, "Árbol de Soporte abierto"},
+      {{host::kTreeHidden, 7, 2}, true, hidden},
+      {{host::kTreeHidden, 0, 2}, true, hidden},
+      {{5, 3, 2}, true, "Aviso 5 (3) del Árbol de Soporte"},
+      {{5, 3, 4}, false, "Aviso 5 (3) de otra ventana del módulo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = host::NotificationText(c.notification, c.from_tree);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(text.find("hilo"), std::string::npos);
   }
 }
 
