@@ -518,7 +518,7 @@ const std::vector<DemoVariable>& UserVariables() {
       {"VSO:pathDocto", "Path de Documentos de Soporte", "./DOCTOS/"},
       {"Zorva:BrwRSOFilt0", "Filtrar Documentos ya Solunionados", "S"},
       {"Zorva:BrwRSOFiltA", "Filtrar Documentos por Anos", "S"},
-      {"Zorva:enviarmail", "enviar mail", "N"},
+      {"Zorva:enviarmail", "enviar mail", "S"},
       {"Zorva:Message", "Ruta de Mensaje de Asignacion Adjunto", "./DOCTOS/Zorva_Asignacion.txt"},
       {"Zorva:EmailAuto", "Enviar Email de Asignacion Automatico", "N"},
       {"Zorva:DirEnvia", "Direccion que remite Reportes por Email", "soporte@korvex.example"},

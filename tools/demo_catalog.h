@@ -4,12 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "build_version.h"
+
 // The content of the demo data set: a small support desk in a Spanish-speaking
 // country, with a reviewer and a client for every state a request can be in.
 namespace admin {
 
 inline constexpr std::string_view kDemoApplication = "ZORVA";
-inline constexpr std::string_view kDemoVersion = "1.0 Demostración";
+// The installation's version the demo records: the build's own.
+inline constexpr std::string_view kDemoVersion = build::kVersion;
 
 struct DemoCompany {
   std::string_view code, name, nit, email;

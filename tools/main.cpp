@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "build_version.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/private_folder.h"
 #include "platform/sql/thread_connection.h"
@@ -15,6 +16,7 @@
 #include "suite/kd70/schema.h"
 #include "tools/bulk_load.h"
 #include "tools/demo_data.h"
+#include "tools/demo_files.h"
 #include "tools/progress_bar.h"
 #include "tools/status.h"
 #include "tools/user_password.h"
@@ -62,6 +64,9 @@ sqldb::Connection* Prepare(const std::string& target, std::string& message) {
 int main(int argc, char** argv) {
   CLI::App app{"Administración de la base de datos del sistema de soporte"};
   app.require_subcommand(1);
+  app.set_help_flag("-h,--help", "Muestra esta ayuda y termina");
+  app.set_version_flag("-V,--version", std::string{"zorva-admin "} + build::kVersion,
+                       "Muestra la versión del programa y termina");
   std::string target;
   app.add_option("--db", target,
                  "Base de datos: archivo SQLite o cadena de conexión de PostgreSQL "
@@ -123,6 +128,12 @@ int main(int argc, char** argv) {
     }
     fmt::print("Demostración cargada: {} requerimientos, {} respuestas, {} usuarios.\n",
                result.requests, result.responses, result.users);
+    // The body template beside the host, where the demo's user variable names it.
+    if (!admin::InstallDemoFiles(kd70::DataFolder(), message)) {
+      return Failed(message);
+    }
+    fmt::print("Plantilla del correo de asignación en {}\n",
+               (std::filesystem::path{kd70::DataFolder()} / admin::kDemoBodyTemplate).string());
     if (result.password_made_up) {
       // Shown once, never stored: only its hash is in the database.
       fmt::print("Contraseña de los usuarios admin, soporte y consulta: {}\n", result.password);

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "build_version.h"
 #include "platform/runtime/headless_driver.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   rt::claim_thread_one();
 
   CLI::App app{"Ejecuta un guion de usuario sobre el sistema de soporte, sin pantalla"};
+  app.set_version_flag("-V,--version", std::string{"zorva-drive "} + build::kVersion,
+                       "Muestra la versión del programa y termina");
   std::string database;
   std::string module_file = host::DefaultModuleFile().string();
   std::string settings_file = host::DefaultSettingsFile().string();

@@ -2,9 +2,12 @@
 // its own, its report and its exit status.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "build_version.h"
+#include "platform/runtime/current_dir.h"
 #include "platform/runtime/program_run.h"
 
 namespace {
@@ -17,8 +20,28 @@ class DriveToolTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    // The demo puts its files in the data folder: this test's, never the user's.
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+      old_data_home_ = old;
+    }
+    setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override {
+    if (old_data_home_) {
+      setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Loads the demo desk into this test's database.
+  void LoadDemo() {
+    std::optional<rt::ProgramOutput> demo =
+        rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
+                          std::chrono::seconds(60));
+    ASSERT_TRUE(demo && demo->exit_status == 0);
+  }
 
   // Runs a script; its exit status and what it printed.
   rt::ProgramOutput Drive(const std::string& script, const std::string& timeout_ms = "5000",
@@ -38,6 +61,7 @@ class DriveToolTest : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
+  std::optional<std::string> old_data_home_;
 };
 
 // The support types' register of a sibling module, with rows the script adds.
@@ -112,10 +136,7 @@ TEST_F(DriveToolTest, ACalledWindowThatWaitsForInputIsNamedAndEndsTheSession) {
 // The module's own entry window on the demo desk, and the host's side of
 // its conversation: the notifications to thread 1 and event 99999.
 TEST_F(DriveToolTest, TheTreeTalksToTheHostThread) {
-  std::optional<rt::ProgramOutput> demo =
-      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
-                        std::chrono::seconds(60));
-  ASSERT_TRUE(demo && demo->exit_status == 0);
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const rt::ProgramOutput out = Drive(
       "signin soporte\n"
       "start ZORVA:TREEAPP\n"
@@ -134,10 +155,7 @@ TEST_F(DriveToolTest, TheTreeTalksToTheHostThread) {
 // On the demo desk, request 15's support type "INSTALACION" is wider than
 // its entry's picture (@s6): changing only the description keeps it whole.
 TEST_F(DriveToolTest, AChangedDescriptionLeavesTheDemoRequestsSupportTypeWhole) {
-  std::optional<rt::ProgramOutput> demo =
-      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
-                        std::chrono::seconds(60));
-  ASSERT_TRUE(demo && demo->exit_status == 0);
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const rt::ProgramOutput out = Drive(
       "signin soporte\n"
       "start ZORVA:BRWRSO\n"
@@ -239,6 +257,74 @@ TEST_F(DriveToolTest, TheDemoDeskIsSearchedByItsWords) {
       "close\n");
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
+
+// The demo desk works out of the box: its e-mail button finds the body
+// template in the data folder the host works in and sends to the outbox
+// there, with no box about a missing file.
+TEST_F(DriveToolTest, TheDemosEmailButtonSendsToTheOutbox) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const std::filesystem::path data = folder_ / "data" / "zorva";
+  ASSERT_TRUE(std::filesystem::exists(data / "DOCTOS" / "Zorva_Asignacion.txt"));
+  const std::string start_folder = rt::current_directory();
+  ASSERT_TRUE(rt::set_current_directory(data.string()));
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\"\n"
+      "press ?Button12\n"
+      "wait \"Envío de Correo - zorva:BrwRSO\"\n"
+      "press ?Enviar\n"
+      "expect outbox 1\n"
+      "wait \"Requerimientos\"\n"
+      "close\n");
+  rt::set_current_directory(start_folder);
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+  EXPECT_EQ(out.out.find("No existe el archivo"), std::string::npos) << out.out;
+  std::string message;
+  for (const auto& entry : std::filesystem::directory_iterator(data / "BandejaSalida")) {
+    std::ifstream file{entry.path(), std::ios::binary};
+    message.assign(std::istreambuf_iterator<char>(file), {});
+  }
+  EXPECT_NE(message.find("Estimado cliente:"), std::string::npos)
+      << "the template's body: " << message;
+}
+
+// Every program says the build's one version.
+TEST_F(DriveToolTest, EveryProgramSaysTheBuildsVersion) {
+  struct Case {
+    const char* program;
+    const char* name;
+  };
+  const Case cases[] = {
+      {ZORVA_TEST_DRIVE, "zorva-drive"},
+      {ZORVA_TEST_ADMIN, "zorva-admin"},
+#ifdef ZORVA_TEST_DESKTOP
+      {ZORVA_TEST_DESKTOP, "zorva"},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<rt::ProgramOutput> out =
+        rt::run_capturing(c.program, {"--version"}, std::chrono::seconds(30));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->exit_status, 0);
+    EXPECT_EQ(out->out, std::string{c.name} + " " + build::kVersion + "\n");
+  }
+}
+
+#ifdef ZORVA_TEST_DESKTOP
+// The desktop program answers --help without a screen and names its settings.
+TEST_F(DriveToolTest, TheDesktopProgramExplainsItselfInSpanish) {
+  std::optional<rt::ProgramOutput> out =
+      rt::run_capturing(ZORVA_TEST_DESKTOP, {"--help"}, std::chrono::seconds(30));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->exit_status, 0);
+  for (const char* said : {"Uso: zorva", "--version", "carpeta de datos", "ZORVA_DB",
+                           "ZORVA_SETTINGS", "ZORVA_MODULE"}) {
+    EXPECT_NE(out->out.find(said), std::string::npos) << said << " in " << out->out;
+  }
+}
+#endif
 
 TEST_F(DriveToolTest, AScriptWithAMistakeRunsNothing) {
   const rt::ProgramOutput out = Drive(
