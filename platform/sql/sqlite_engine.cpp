@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -319,6 +320,24 @@ bool create_private_database(const std::string& file) {
   return true;
 }
 
+// The system's error number for opening `path` to write, as SQLite would;
+// SQLite's own last one is that of its read-only retry. A file the probe
+// makes is removed again.
+int write_error(const std::filesystem::path& path) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  errno = 0;
+  std::FILE* probe = std::fopen(path.c_str(), "ab");
+  const int error = probe == nullptr ? errno : 0;
+  if (probe != nullptr) {
+    std::fclose(probe);
+    if (!existed) {
+      std::filesystem::remove(path, ec);
+    }
+  }
+  return error;
+}
+
 // Why the file `file` cannot be opened, in the user's words: SQLite's own
 // ("unable to open database file") names no cause. `os_error` is the
 // system's error number of the failed call (0: none).
@@ -329,6 +348,9 @@ std::string open_failure(const std::string& file, int os_error, std::string_view
   const std::string named = " la base de datos " + path.string();
   if (!std::filesystem::is_directory(folder, ec)) {
     return "No existe la carpeta " + folder.string() + " de la base de datos";
+  }
+  if (os_error == 0 || os_error == ENOENT) {
+    os_error = write_error(path);
   }
   switch (os_error) {
     case EACCES:

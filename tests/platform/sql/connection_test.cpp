@@ -328,16 +328,29 @@ TEST(PostgresSession, KeepsStandardStringsWhateverTheServerSays) {
   EXPECT_EQ(select->column_text(0), "a\\' OR '1'='1");
 }
 
-TEST(OpenFailure, ReportsWhyTheDatabaseCannotBeOpened) {
+TEST(OpenFailure, ReportsWhyTheDatabaseCannotBeOpenedInTheUsersWords) {
   struct Case {
     const char* setting;
-  } cases[] = {{"/nonexistent-folder/zorva.db"}, {"host=/nonexistent port=1 dbname=x"}, {""}};
+    const char* says;
+  } cases[] = {
+      {"/nonexistent-folder/zorva.db",
+       "No existe la carpeta /nonexistent-folder de la base de datos"},
+      // sysfs refuses every new file, whoever asks.
+      {"/sys/zorva.db",
+       "Permiso denegado para abrir la base de datos /sys/zorva.db (o su carpeta /sys)"},
+      {"host=127.0.0.1 port=1 dbname=x connect_timeout=5",
+       "El servidor PostgreSQL no responde en 127.0.0.1:1"},
+      {"host=/nonexistent port=1 dbname=x", "El servidor PostgreSQL no responde en /nonexistent:1"},
+      {"host=127.0.0.1 password=secreta nada", "La cadena de conexión de PostgreSQL no es válida"},
+      {"", "no se ha indicado la base de datos"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     sqldb::Error error;
     EXPECT_FALSE(sqldb::open(c.setting, error));
     EXPECT_EQ(error.kind, ErrorKind::kConnection);
-    EXPECT_FALSE(error.text.empty());
+    EXPECT_EQ(error.text, c.says);
+    EXPECT_EQ(error.text.find("secreta"), std::string::npos) << "never the password";
   }
 }
 
@@ -374,6 +387,19 @@ TEST(SqliteFiles, ANewDatabaseIsItsOwnersOnlyWhateverTheUmask) {
     again.reset();
     std::filesystem::remove_all(folder);
   }
+}
+
+TEST(OpenFailure, AServerThatRefusesSaysWhyInItsOwnWords) {
+  if (!testdb::postgres_configured()) {
+    GTEST_SKIP() << "ZORVA_TEST_PG is not set";
+  }
+  sqldb::Error error;
+  EXPECT_FALSE(
+      sqldb::open(std::string(std::getenv("ZORVA_TEST_PG")) + " dbname=zorva_no_existe", error));
+  EXPECT_EQ(error.kind, ErrorKind::kConnection);
+  EXPECT_TRUE(error.text.starts_with("El servidor PostgreSQL de ")) << error.text;
+  EXPECT_NE(error.text.find(" rechazó la conexión: "), std::string::npos) << error.text;
+  EXPECT_NE(error.text.find("zorva_no_existe"), std::string::npos) << error.text;
 }
 
 ZORVA_ON_BOTH_ENGINES(ConnectionTest);

@@ -64,6 +64,44 @@ TEST_P(Kd70Module, TheYearIndexesAreRenewedWhenTheClockEntersANewYear) {
   kd70::Kill();
 }
 
+TEST_P(Kd70Module, TheRenewalTellsItsSlowStepsAndTheDatabaseIsReadyAfterIt) {
+  rt::set_fixed_clock(*rt::Date::from_ymd(2026, 12, 31), *rt::ClockTime::from_hms(23, 59, 0));
+  std::vector<std::string> steps;
+  kd70::ObservePreparation([&steps](std::string_view step) { steps.emplace_back(step); });
+  ASSERT_EQ(kd70::Init(nullptr, nullptr), data::Level::kBenign);
+  EXPECT_TRUE(kd70::DatabaseReady());
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "Creando el índice de los requerimientos del año 2025 (1 de 2)…",
+                       "Creando el índice de los requerimientos del año 2026 (2 de 2)…",
+                       "Actualizando las estadísticas de los requerimientos…"}));
+  steps.clear();
+  rt::set_fixed_clock(*rt::Date::from_ymd(2027, 1, 1), *rt::ClockTime::from_hms(0, 1, 0));
+  ASSERT_EQ(kd70::KeepCurrentYear(), data::Level::kBenign);
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "Creando el índice de los requerimientos del año 2027 (1 de 1)…",
+                       "Actualizando las estadísticas de los requerimientos…"}));
+  kd70::ObservePreparation({});
+  kd70::Kill();
+}
+
+TEST_P(Kd70Module, ASchemaNewerThanTheProgramIsRefusedInOneSentence) {
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 99");
+  CountingReporter host;
+  EXPECT_EQ(kd70::Init(&host, nullptr), data::Level::kNotify) << "the handler's answer";
+  EXPECT_FALSE(kd70::DatabaseReady());
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_EQ(host.errors[0].message, "No se puede preparar la base de datos:");
+  EXPECT_TRUE(host.errors[0].engine_text.starts_with(
+      "la base de datos tiene la versión 99 del esquema, más nueva que la "))
+      << host.errors[0].engine_text;
+  EXPECT_TRUE(host.errors[0].engine_text.ends_with(
+      " que conoce este programa; use una versión más nueva del programa"))
+      << host.errors[0].engine_text;
+  kd70::Kill();
+}
+
 ZORVA_ON_BOTH_ENGINES(Kd70Module);
 
 }  // namespace
