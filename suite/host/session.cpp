@@ -10,8 +10,7 @@ std::string NotificationText(const rt::Notification& notification, bool from_tre
       return "Árbol de Soporte abierto";
     case kTreeHidden:
       // Its parameter, the thread it launched last, means nothing to the user.
-      return "Árbol de Soporte oculto; «Mostrar árbol de Soporte» del menú Soporte lo muestra "
-             "de nuevo";
+      return "Árbol de Soporte oculto (menú Soporte › Mostrar árbol de Soporte)";
     default:
       return "Aviso " + std::to_string(notification.code) + " (" +
              std::to_string(notification.parameter) + ") " +

@@ -9,6 +9,7 @@
 #include "platform/runtime/headless_driver.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/host/host_services.h"
+#include "suite/host/menu_entries.h"
 #include "suite/host/module_library.h"
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
@@ -49,8 +50,7 @@ TEST(NotificationTextTest, SpeaksOfWindowsNeverOfThreads) {
     bool from_tree;
     std::string text;
   };
-  const std::string hidden =
-      "Árbol de Soporte oculto; «Mostrar árbol de Soporte» del menú Soporte lo muestra de nuevo";
+  const std::string hidden = "Árbol de Soporte oculto (menú Soporte › Mostrar árbol de Soporte)";
   const Case cases[] = {
       {{host::kTreeOpened, 0, 2}, true, "Árbol de Soporte abierto"},
       {{host::kTreeHidden, 7, 2}, true, hidden},
@@ -84,6 +84,11 @@ TEST(SessionTest, RunsTheModuleAndEndsEveryThreadBeforeKill) {
     EXPECT_NE(name, "ZORVA:ENVIAREMAIL") << "the e-mail needs its caller's request";
   }
   EXPECT_FALSE(module->procedure("zorva:nothing"));
+  // The host's menu knows every window the module exports by its name.
+  for (const host::MenuEntry& entry : host::MenuEntries(module->menu_names())) {
+    EXPECT_EQ(entry.text.find(':'), std::string::npos) << entry.text;
+    EXPECT_TRUE(module->procedure(entry.procedure)) << entry.procedure;
+  }
 
   {
     host::Session session{*module, services};
