@@ -12,8 +12,7 @@ constexpr std::string_view kProcedure = "Inicio del Sistema de Soporte";
 }  // namespace
 
 StartUp::StartUp(Session& session) : session_(session) {
-  kd70::ObservePreparation(
-      [this](std::string_view step) { Set(State::kPreparing, std::string{step}); });
+  kd70::ObservePreparation([this](std::string_view step) { Step(std::string{step}); });
 }
 
 StartUp::~StartUp() {
@@ -27,7 +26,7 @@ StartUp::~StartUp() {
 }
 
 bool StartUp::Begin() {
-  return StartThread(true);
+  return StartThread(Run::kFirst);
 }
 
 void StartUp::Retry() {
@@ -38,11 +37,11 @@ void StartUp::Retry() {
     }
   }
   Set(State::kPreparing, {});
-  StartThread(false);
+  StartThread(Run::kAgain);
 }
 
-bool StartUp::StartThread(bool first) {
-  const rt::ThreadNumber thread = rt::start([this, first] { Prepare(first); }, kProcedureStack);
+bool StartUp::StartThread(Run run) {
+  const rt::ThreadNumber thread = rt::start([this, run] { Prepare(run); }, kProcedureStack);
   {
     std::lock_guard lock{mutex_};
     thread_ = thread;
@@ -54,11 +53,11 @@ bool StartUp::StartThread(bool first) {
   return true;
 }
 
-void StartUp::Prepare(bool first) {
+void StartUp::Prepare(Run run) {
   appkit::ErrorClass& errors = session_.errors();
   errors.SetProcedureName(kProcedure);
   errors.Status().ClearLastError();
-  if (first) {
+  if (run == Run::kFirst) {
     session_.Init();
   } else {
     kd70::KeepCurrentYear();
@@ -79,6 +78,23 @@ void StartUp::Set(State state, std::string said) {
     std::lock_guard lock{mutex_};
     state_ = state;
     said_ = std::move(said);
+    told = told_;
+  }
+  if (told != 0) {
+    rt::post(told, rt::Event::user(kChangedEvent));
+  }
+}
+
+void StartUp::Step(std::string step) {
+  rt::WindowId told = 0;
+  {
+    std::lock_guard lock{mutex_};
+    // A renewal later in the session (a browse opened in a new year) is no
+    // start-up's.
+    if (state_ != State::kPreparing) {
+      return;
+    }
+    said_ = std::move(step);
     told = told_;
   }
   if (told != 0) {

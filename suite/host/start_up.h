@@ -41,9 +41,12 @@ class StartUp {
   void Tell(rt::WindowId window);
 
  private:
-  bool StartThread(bool first);
-  void Prepare(bool first);
+  enum class Run { kFirst, kAgain };
+  bool StartThread(Run run);
+  void Prepare(Run run);
   void Set(State state, std::string said);
+  // A slow step of the preparation under way.
+  void Step(std::string step);
 
   Session& session_;
   mutable std::mutex mutex_;
