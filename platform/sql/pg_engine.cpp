@@ -373,7 +373,11 @@ std::string first_line(const char* text) {
 // answers at all tells an unreachable server from one that refused us.
 std::string connect_failure(const std::string& conninfo, PGconn& conn) {
   const std::string server = server_of(conn);
-  switch (PQping(conninfo.c_str())) {
+  // The same server asked once more, within a few seconds whatever the
+  // setting's own timeout: the keywords after dbname override its text.
+  const char* keywords[] = {"dbname", "connect_timeout", nullptr};
+  const char* values[] = {conninfo.c_str(), "3", nullptr};
+  switch (PQpingParams(keywords, values, 1)) {
     case PQPING_NO_RESPONSE:
       return "El servidor PostgreSQL no responde en " + server;
     case PQPING_REJECT:
