@@ -58,7 +58,7 @@ void LoadCompany() {
     Access().CEM.Clear();
     kd70::CEM.IDCIA = c.code;
     kd70::CEM.REMITENTE = c.email;
-    kd70::CEM.BANDEJA = "./BandejaSalida";  // no server: messages wait in the outbox
+    kd70::CEM.BANDEJA = "./bandeja";  // no server: messages wait in the outbox
     Put(Access().CEM);
   }
 }

@@ -16,7 +16,6 @@
 #include "suite/kd70/schema.h"
 #include "tools/bulk_load.h"
 #include "tools/demo_data.h"
-#include "tools/demo_files.h"
 #include "tools/progress_bar.h"
 #include "tools/status.h"
 #include "tools/user_password.h"
@@ -128,12 +127,6 @@ int main(int argc, char** argv) {
     }
     fmt::print("Demostración cargada: {} requerimientos, {} respuestas, {} usuarios.\n",
                result.requests, result.responses, result.users);
-    // The body template beside the host, where the demo's user variable names it.
-    if (!admin::InstallDemoFiles(kd70::DataFolder(), message)) {
-      return Failed(message);
-    }
-    fmt::print("Plantilla del correo de asignación en {}\n",
-               (std::filesystem::path{kd70::DataFolder()} / admin::kDemoBodyTemplate).string());
     if (result.password_made_up) {
       // Shown once, never stored: only its hash is in the database.
       fmt::print("Contraseña de los usuarios admin, soporte y consulta: {}\n", result.password);

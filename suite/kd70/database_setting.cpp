@@ -15,7 +15,7 @@ std::string Environment(const char* name) {
 
 }  // namespace
 
-std::string DataFolder() {
+std::string DefaultDatabaseFile() {
   std::filesystem::path folder;
   if (std::string data_home = Environment("XDG_DATA_HOME"); !data_home.empty()) {
     folder = data_home;
@@ -24,11 +24,7 @@ std::string DataFolder() {
   } else {
     folder = std::filesystem::current_path();
   }
-  return (folder / "zorva").string();
-}
-
-std::string DefaultDatabaseFile() {
-  return (std::filesystem::path{DataFolder()} / "zorva.db").string();
+  return (folder / "zorva" / "zorva.db").string();
 }
 
 std::string DatabaseTarget(const SettingsSource* settings) {

@@ -27,11 +27,7 @@ inline constexpr std::string_view kDatabaseKey = "ZORVA_DB";
 // is a PostgreSQL connection string; anything else is a SQLite file path.
 std::string DatabaseTarget(const SettingsSource* settings);
 
-// The user's data folder: $XDG_DATA_HOME/zorva, or ~/.local/share/zorva. The
-// default database lives there, and the host works in it.
-std::string DataFolder();
-
-// The default SQLite file, zorva.db in the data folder.
+// The default SQLite file, as above.
 std::string DefaultDatabaseFile();
 
 }  // namespace kd70

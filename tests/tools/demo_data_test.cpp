@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +12,6 @@
 #include "suite/kd70/sign_in.h"
 #include "tests/support/db/engine_test.h"
 #include "tools/demo_data.h"
-#include "tools/demo_files.h"
 #include "tools/user_password.h"
 
 namespace {
@@ -172,30 +166,6 @@ TEST_P(DemoData, ADemoUserSignsInAndTheGlobalsTakeTheirProfile) {
   EXPECT_EQ(kd70::SignIn("soporte", "otra clave", "ZORVA"), kd70::SignInResult::kSignedIn);
   EXPECT_FALSE(admin::SetPassword("nadie", "x", message));
   EXPECT_NE(message.find("nadie"), std::string::npos);
-}
-
-// The demo's e-mail finds its body where its user variable names it, in the
-// host's data folder; a template the desk edited is never overwritten.
-TEST(DemoFiles, TheAssignmentBodyTemplateIsPutBesideTheHostOnce) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zorva-demo-files-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::string message;
-  ASSERT_TRUE(admin::InstallDemoFiles(folder, message)) << message;
-  const std::filesystem::path body = folder / "DOCTOS" / "Zorva_Asignacion.txt";
-  std::ostringstream text;
-  text << std::ifstream{body, std::ios::binary}.rdbuf();
-  EXPECT_TRUE(text.str().starts_with("Estimado cliente:\r\n")) << text.str();
-  EXPECT_TRUE(text.str().ends_with("Mesa de Soporte\r\n")) << "lines end in CR LF";
-  EXPECT_EQ(text.str().find("Numero de Asignacion"), std::string::npos)
-      << "the managed lines are the e-mail's to write";
-
-  std::ofstream{body, std::ios::binary} << "Texto de la mesa\r\n";
-  ASSERT_TRUE(admin::InstallDemoFiles(folder, message)) << message;
-  std::ostringstream kept;
-  kept << std::ifstream{body, std::ios::binary}.rdbuf();
-  EXPECT_EQ(kept.str(), "Texto de la mesa\r\n");
-  std::filesystem::remove_all(folder);
 }
 
 ZORVA_ON_BOTH_ENGINES(DemoData);

@@ -15,7 +15,6 @@
 #include "platform/runtime/event_log.h"
 #include "platform/runtime/threads.h"
 #include "platform/sql/thread_connection.h"
-#include "suite/host/data_folder.h"
 #include "suite/host/desktop/command_line.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
@@ -28,6 +27,7 @@
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/host/sign_in_window.h"
+#include "suite/host/start_folder.h"
 #include "suite/host/start_up.h"
 #include "suite/host/work_folder.h"
 

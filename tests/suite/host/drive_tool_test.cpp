@@ -9,6 +9,7 @@
 #include "build_version.h"
 #include "platform/runtime/current_dir.h"
 #include "platform/runtime/program_run.h"
+#include "suite/host/work_folder.h"
 
 namespace {
 
@@ -258,15 +259,16 @@ TEST_F(DriveToolTest, TheDemoDeskIsSearchedByItsWords) {
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
-// The demo desk works out of the box: its e-mail button finds the body
-// template in the data folder the host works in and sends to the outbox
-// there, with no box about a missing file.
+// The demo desk works out of the box: in the work folder the host makes (with
+// the body template the install ships), the e-mail button sends to the
+// outbox there, with no box about a missing file.
 TEST_F(DriveToolTest, TheDemosEmailButtonSendsToTheOutbox) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const std::filesystem::path data = folder_ / "data" / "zorva";
-  ASSERT_TRUE(std::filesystem::exists(data / "DOCTOS" / "Zorva_Asignacion.txt"));
   const std::string start_folder = rt::current_directory();
-  ASSERT_TRUE(rt::set_current_directory(data.string()));
+  std::string error;
+  ASSERT_TRUE(host::EnterWorkFolder(data, ZORVA_TEST_PACKAGING, error)) << error;
+  ASSERT_TRUE(std::filesystem::exists(data / "DOCTOS" / "Zorva_Asignacion.txt"));
   const rt::ProgramOutput out = Drive(
       "signin soporte\n"
       "start ZORVA:BRWRSO\n"
@@ -275,17 +277,18 @@ TEST_F(DriveToolTest, TheDemosEmailButtonSendsToTheOutbox) {
       "wait \"Envío de Correo - zorva:BrwRSO\"\n"
       "press ?Enviar\n"
       "expect outbox 1\n"
+      "answer ok\n"
       "wait \"Requerimientos\"\n"
       "close\n");
   rt::set_current_directory(start_folder);
   EXPECT_EQ(out.exit_status, 0) << out.out;
   EXPECT_EQ(out.out.find("No existe el archivo"), std::string::npos) << out.out;
   std::string message;
-  for (const auto& entry : std::filesystem::directory_iterator(data / "BandejaSalida")) {
+  for (const auto& entry : std::filesystem::directory_iterator(data / "bandeja")) {
     std::ifstream file{entry.path(), std::ios::binary};
     message.assign(std::istreambuf_iterator<char>(file), {});
   }
-  EXPECT_NE(message.find("Estimado cliente:"), std::string::npos)
+  EXPECT_NE(message.find("Su requerimiento fue recibido"), std::string::npos)
       << "the template's body: " << message;
 }
 
