@@ -57,7 +57,15 @@ class SignInRun {
   void StartUpChanged();
   // Checks the try against the user's hash; the password is wiped after.
   void Check(const std::string& user, std::string& password);
-  void Say(const std::string& text) { window_.set_text(message_, text); }
+  void Say(const std::string& text) {
+    window_.set_text(message_, text);
+    start_up_said_ = false;
+  }
+  // What the database's preparation is doing; cleared once it is ready.
+  void SayStartUp(const std::string& text) {
+    window_.set_text(message_, text);
+    start_up_said_ = true;
+  }
 
   const std::string& application_;
   StartUp* start_up_;
@@ -71,6 +79,8 @@ class SignInRun {
   std::string pending_user_;
   std::string pending_password_;
   bool pending_ = false;
+  // The message line shows the preparation's words, not a try's answer.
+  bool start_up_said_ = false;
   SignInOutcome outcome_;
 };
 
@@ -145,21 +155,23 @@ void SignInRun::StartUpChanged() {
   switch (start_up_->state()) {
     case StartUp::State::kPreparing:
       if (pending_ || !said.empty()) {
-        Say(said.empty() ? sign_in::kPreparing : said);
+        SayStartUp(said.empty() ? sign_in::kPreparing : said);
       }
       break;
     case StartUp::State::kReady:
+      // The event may be an earlier change's, read after the state moved on:
+      // a try's answer already shown stays.
       if (pending_) {
         pending_ = false;
         Check(pending_user_, pending_password_);
-      } else {
+      } else if (start_up_said_) {
         Say("");
       }
       break;
     case StartUp::State::kFailed:
       pending_ = false;
       Forget(pending_password_);
-      Say(sign_in::kNotPrepared + said + sign_in::kTryAgain);
+      SayStartUp(sign_in::kNotPrepared + said + sign_in::kTryAgain);
       break;
   }
 }
