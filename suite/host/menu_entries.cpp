@@ -16,12 +16,13 @@ struct Known {
 };
 
 // Árbol takes its b: an accented letter is no key of its own.
-constexpr std::array<Known, 5> kKnown = {{
+constexpr std::array<Known, 6> kKnown = {{
     {"ZORVA:TREEAPP", "Ár&bol de Soporte"},
     {"ZORVA:BRWRSO", "&Requerimientos"},
     {"ZORVA:BRWRSORPTA", "Res&puestas por Revisor"},
     {"ZORVA:SLCRSORPTA", "&Consultar Requerimientos por Revisor"},
     {"ZORVA:SLCBUSQUEDA", "B&uscar en el Soporte"},
+    {"ZORVA:WININFORMES", "&Informes del Soporte"},
 }};
 
 // The letter after "&" in `text`, in lower case; 0 when none.

@@ -17,9 +17,9 @@ char Letter(const std::string& text) {
 }
 
 TEST(MenuEntriesTest, TheModulesWindowsByTheirNamesEachWithItsOwnLetter) {
-  const std::vector<std::string> exports = {"ZORVA:TREEAPP",     "ZORVA:BRWRSO",
-                                            "ZORVA:BRWRSORPTA",  "ZORVA:SLCRSORPTA",
-                                            "ZORVA:SLCBUSQUEDA", "ZORVA:WINNUEVA"};
+  const std::vector<std::string> exports = {
+      "ZORVA:TREEAPP",     "ZORVA:BRWRSO",      "ZORVA:BRWRSORPTA", "ZORVA:SLCRSORPTA",
+      "ZORVA:SLCBUSQUEDA", "ZORVA:WININFORMES", "ZORVA:WINNUEVA"};
   const std::vector<host::MenuEntry> entries = host::MenuEntries(exports);
   const std::vector<host::MenuEntry> expected = {
       {"ZORVA:TREEAPP", "Ár&bol de Soporte"},
@@ -27,6 +27,7 @@ TEST(MenuEntriesTest, TheModulesWindowsByTheirNamesEachWithItsOwnLetter) {
       {"ZORVA:BRWRSORPTA", "Res&puestas por Revisor"},
       {"ZORVA:SLCRSORPTA", "&Consultar Requerimientos por Revisor"},
       {"ZORVA:SLCBUSQUEDA", "B&uscar en el Soporte"},
+      {"ZORVA:WININFORMES", "&Informes del Soporte"},
       // A window the desk does not know yet keeps its export name, with a
       // letter the others left (Z, O: free; the menu's own take M and S).
       {"ZORVA:WINNUEVA", "&ZORVA:WINNUEVA"},
