@@ -438,7 +438,10 @@ Level FileManager::Update() {
   auto& state = state_of(this);
   const std::vector<Value> key =
       state.remembered ? *state.remembered : primary_values(table_, record);
-  const std::optional<int64_t> version = state.remembered ? state.version : std::nullopt;
+  // A flag and a number rather than an optional: g++ -O2 takes the copied
+  // optional for one that may be unset where it is read.
+  const bool versioned = state.remembered && state.version.has_value();
+  const int64_t version = versioned ? *state.version : 0;
   const std::string column(kRowVersionColumn);
   std::string sql = "UPDATE " + table_.name() + " SET ";
   for (std::size_t i = 0; i < table_.fields().size(); ++i) {
@@ -449,20 +452,20 @@ Level FileManager::Update() {
   for (auto& value : detail::marked(key)) {
     values.push_back(std::move(value));
   }
-  if (version) {
+  if (versioned) {
     sql += " AND " + column + " = ?";
-    values.emplace_back(*version);
+    values.emplace_back(version);
   }
   int64_t changed = 0;
   if (!detail::run(*connection, table_, sql, values, error, {}, &changed)) {
     return Fail(std::move(error), true);
   }
   if (changed == 0) {
-    return version ? Conflict(*connection, key, sql)
-                   : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+    return versioned ? Conflict(*connection, key, sql)
+                     : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
   state.remember(primary_values(table_, record),
-                 version ? std::optional(*version + 1) : std::nullopt);
+                 versioned ? std::optional<int64_t>(version + 1) : std::nullopt);
   return Level::kBenign;
 }
 
@@ -476,21 +479,22 @@ Level FileManager::Delete() {
   }
   auto& state = state_of(this);
   const auto key = primary_values(table_, buffer());
-  const std::optional<int64_t> version =
-      state.remembered && *state.remembered == key ? state.version : std::nullopt;
+  // As in Update, a flag and a number rather than a copied optional.
+  const bool versioned = state.remembered && *state.remembered == key && state.version.has_value();
+  const int64_t version = versioned ? *state.version : 0;
   std::string sql = "DELETE FROM " + table_.name() + key_condition(table_, table_.primary(), key);
   std::vector<Value> values = detail::marked(key);
-  if (version) {
+  if (versioned) {
     sql += " AND " + std::string(kRowVersionColumn) + " = ?";
-    values.emplace_back(*version);
+    values.emplace_back(version);
   }
   int64_t changed = 0;
   if (!detail::run(*connection, table_, sql, values, error, {}, &changed)) {
     return Fail(std::move(error), true);
   }
   if (changed == 0) {
-    return version ? Conflict(*connection, key, sql)
-                   : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
+    return versioned ? Conflict(*connection, key, sql)
+                     : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
   state.forget();
   return Level::kBenign;
