@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "bench/bench_targets.h"
 #include "platform/runtime/clock.h"
@@ -81,6 +82,19 @@ std::vector<int64_t> Sizes() {
     sizes.push_back(std::stoll(item));
   }
   return sizes;
+}
+
+void ForEachPreparedSet(const std::function<void(const PreparedSet&)>& each) {
+  const std::pair<sqldb::Engine, const char*> engines[] = {{sqldb::Engine::kSqlite, "sqlite"},
+                                                           {sqldb::Engine::kPostgres, "postgres"}};
+  for (const auto& [engine, name] : engines) {
+    for (int64_t size : Sizes()) {
+      if (std::optional<std::string> target = PreparedDatabase(engine, size)) {
+        each({engine, size, std::move(*target),
+              std::string{"/"} + name + "/" + std::to_string(size)});
+      }
+    }
+  }
 }
 
 }  // namespace bench

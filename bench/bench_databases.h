@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,5 +21,18 @@ std::optional<std::string> PreparedDatabase(sqldb::Engine engine, int64_t reques
 
 // The sizes to measure: ZORVA_BENCH_SIZES ("10000,1000000" by default).
 std::vector<int64_t> Sizes();
+
+// One prepared set: its engine, its size, where it is, and the suffix that
+// names its benchmarks ("/sqlite/10000").
+struct PreparedSet {
+  sqldb::Engine engine;
+  int64_t size;
+  std::string target;
+  std::string suffix;
+};
+
+// Calls `each` for every set of every size on each engine that can be used,
+// SQLite first.
+void ForEachPreparedSet(const std::function<void(const PreparedSet&)>& each);
 
 }  // namespace bench

@@ -68,28 +68,19 @@ const std::map<kd70::DeskReport, std::string>& Reports() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<sqldb::Engine, std::string> engines = {{sqldb::Engine::kSqlite, "sqlite"},
-                                                        {sqldb::Engine::kPostgres, "postgres"}};
-  for (const auto& [engine, name] : engines) {
-    for (int64_t size : bench::Sizes()) {
-      const std::optional<std::string> target = bench::PreparedDatabase(engine, size);
-      if (!target) {
-        continue;
-      }
-      const std::string suffix = "/" + name + "/" + std::to_string(size);
-      for (const auto& [report, report_name] : Reports()) {
-        benchmark::RegisterBenchmark((report_name + suffix).c_str(), Report, *target, report,
-                                     LastYear())
-            ->Unit(benchmark::kMillisecond);
-      }
-      // One client's year: the filters narrow what is summed.
-      kd70::ReportFilters one_client = LastYear();
-      one_client.client = "C03";
-      benchmark::RegisterBenchmark(("OutcomeByMonthOneClient" + suffix).c_str(), Report, *target,
-                                   kd70::DeskReport::kOutcomeByMonth, one_client)
+  bench::ForEachPreparedSet([](const bench::PreparedSet& set) {
+    for (const auto& [report, report_name] : Reports()) {
+      benchmark::RegisterBenchmark((report_name + set.suffix).c_str(), Report, set.target, report,
+                                   LastYear())
           ->Unit(benchmark::kMillisecond);
     }
-  }
+    // One client's year: the filters narrow what is summed.
+    kd70::ReportFilters one_client = LastYear();
+    one_client.client = "C03";
+    benchmark::RegisterBenchmark(("OutcomeByMonthOneClient" + set.suffix).c_str(), Report,
+                                 set.target, kd70::DeskReport::kOutcomeByMonth, one_client)
+        ->Unit(benchmark::kMillisecond);
+  });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -7,7 +7,6 @@
 // locator jump near the end.
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <string>
 
 #include "bench/bench_databases.h"
@@ -234,31 +233,22 @@ void ResponsesBrowse(benchmark::State& state, std::string target) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<sqldb::Engine, std::string> engines = {{sqldb::Engine::kSqlite, "sqlite"},
-                                                        {sqldb::Engine::kPostgres, "postgres"}};
   const auto add = [](const std::string& name, auto&&... arguments) {
     benchmark::RegisterBenchmark(name.c_str(), arguments...)->Unit(benchmark::kMicrosecond);
   };
-  for (const auto& [engine, name] : engines) {
-    for (int64_t size : bench::Sizes()) {
-      const std::optional<std::string> target = bench::PreparedDatabase(engine, size);
-      if (!target) {
-        continue;
-      }
-      const std::string suffix = "/" + name + "/" + std::to_string(size);
-      for (const Setting& setting : kSettings) {
-        add("FirstPage/View/" + std::string{setting.name} + suffix, FirstPageView, *target,
-            setting);
-      }
-      add("FirstPage/BareSql" + suffix, FirstPageBareSql, *target);
-      add("FirstPage/QtModel" + suffix, FirstPageQtModel, engine, *target);
-      add("FirstPage/RowFills" + suffix, FirstPageRowFills, *target);
-      add("FirstPage/Browse" + suffix, FirstPageBrowse, *target);
-      add("Responses/Browse" + suffix, ResponsesBrowse, *target);
-      add("NextPage/View" + suffix, NextPageView, *target);
-      add("LocateNearEnd/View" + suffix, LocateNearEndView, *target, size);
+  bench::ForEachPreparedSet([&add](const bench::PreparedSet& set) {
+    for (const Setting& setting : kSettings) {
+      add("FirstPage/View/" + std::string{setting.name} + set.suffix, FirstPageView, set.target,
+          setting);
     }
-  }
+    add("FirstPage/BareSql" + set.suffix, FirstPageBareSql, set.target);
+    add("FirstPage/QtModel" + set.suffix, FirstPageQtModel, set.engine, set.target);
+    add("FirstPage/RowFills" + set.suffix, FirstPageRowFills, set.target);
+    add("FirstPage/Browse" + set.suffix, FirstPageBrowse, set.target);
+    add("Responses/Browse" + set.suffix, ResponsesBrowse, set.target);
+    add("NextPage/View" + set.suffix, NextPageView, set.target);
+    add("LocateNearEnd/View" + set.suffix, LocateNearEndView, set.target, set.size);
+  });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   sqldb::close_thread_connection();

@@ -3,7 +3,6 @@
 // what keeping the index costs a request's insert.
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <string>
 
 #include "bench/bench_databases.h"
@@ -73,33 +72,24 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  const std::map<sqldb::Engine, std::string> engines = {{sqldb::Engine::kSqlite, "sqlite"},
-                                                        {sqldb::Engine::kPostgres, "postgres"}};
-  for (const auto& [engine, name] : engines) {
-    for (int64_t size : bench::Sizes()) {
-      const std::optional<std::string> target = bench::PreparedDatabase(engine, size);
-      if (!target) {
-        continue;
-      }
-      const std::string suffix = "/" + name + "/" + std::to_string(size);
-      // Each in a quarter of the requests' descriptions.
-      benchmark::RegisterBenchmark(("Search/TwoWords" + suffix).c_str(), FirstPage, *target,
-                                   "nómina periodo")
-          ->Unit(benchmark::kMillisecond);
-      // One request's own number: in its description and its documents.
-      benchmark::RegisterBenchmark(("Search/RareWord" + suffix).c_str(), FirstPage, *target,
-                                   std::to_string(size / 2 + 7))
-          ->Unit(benchmark::kMillisecond);
-      if (size == bench::Sizes().front()) {
-        benchmark::RegisterBenchmark(("Insert/Indexed" + suffix).c_str(), InsertRequest, *target,
-                                     true)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("Insert/NotIndexed" + suffix).c_str(), InsertRequest, *target,
-                                     false)
-            ->Unit(benchmark::kMicrosecond);
-      }
+  bench::ForEachPreparedSet([](const bench::PreparedSet& set) {
+    // Each in a quarter of the requests' descriptions.
+    benchmark::RegisterBenchmark(("Search/TwoWords" + set.suffix).c_str(), FirstPage, set.target,
+                                 "nómina periodo")
+        ->Unit(benchmark::kMillisecond);
+    // One request's own number: in its description and its documents.
+    benchmark::RegisterBenchmark(("Search/RareWord" + set.suffix).c_str(), FirstPage, set.target,
+                                 std::to_string(set.size / 2 + 7))
+        ->Unit(benchmark::kMillisecond);
+    if (set.size == bench::Sizes().front()) {
+      benchmark::RegisterBenchmark(("Insert/Indexed" + set.suffix).c_str(), InsertRequest,
+                                   set.target, true)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
+                                   set.target, false)
+          ->Unit(benchmark::kMicrosecond);
     }
-  }
+  });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   sqldb::close_thread_connection();

@@ -181,10 +181,7 @@ TEST_F(DriveToolTest, AChangedDescriptionLeavesTheDemoRequestsSupportTypeWhole) 
 // back keeps the form as typed; reloading keeps the description typed and
 // shows the new reviewer; the next save keeps both changes.
 TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
-  std::optional<rt::ProgramOutput> demo =
-      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
-                        std::chrono::seconds(60));
-  ASSERT_TRUE(demo && demo->exit_status == 0);
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const rt::ProgramOutput out = Drive(
       "signin soporte\n"
       "clock 2026-12-26 09:00:00\n"
@@ -228,10 +225,7 @@ TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
 // afterwards is found at once, and the view-only user never finds a request by
 // a private response.
 TEST_F(DriveToolTest, TheDemoDeskIsSearchedByItsWords) {
-  std::optional<rt::ProgramOutput> demo =
-      rt::run_capturing(ZORVA_TEST_ADMIN, {"--db", (folder_ / "zorva.db").string(), "demo"},
-                        std::chrono::seconds(60));
-  ASSERT_TRUE(demo && demo->exit_status == 0);
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const rt::ProgramOutput out = Drive(
       "signin soporte\n"
       "start ZORVA:SLCBUSQUEDA\n"
