@@ -6,6 +6,7 @@
 #include "platform/runtime/text.h"
 #include "suite/vlx70/company_mail_settings.h"
 #include "suite/vlx70/mail_compose_window.h"
+#include "suite/vlx70/outbox.h"
 
 namespace vlx {
 namespace {
@@ -121,6 +122,15 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
         caption, rt::MessageIcon::kInformation);
   }
   return result.outcome;
+}
+
+void TidyOutbox(std::string_view company) {
+  const rt::IniFile company_settings(rt::native_path(kCompanySettingsFile));
+  const SettingReader read_setting = company_mail_settings(company, company_settings);
+  const LoadedMailSettings loaded = load_mail_settings(company, read_setting, process_environment);
+  if (loaded.error.empty() && !loaded.settings.outbox.empty()) {
+    remove_abandoned_parts(loaded.settings.outbox);
+  }
 }
 
 }  // namespace vlx

@@ -34,6 +34,12 @@ MailOutcome O_ENVIARMAIL(int automatic, std::string_view company, std::string_vi
                          std::optional<std::string_view> attachment = std::nullopt,
                          std::string_view extra_copies = {});
 
+// Clears the company's outbox of what senders that died mid-write left there
+// (hidden ".part" files, never sent), as a program starts for that company.
+// Settings that cannot be read leave everything as it is: the next send says
+// why.
+void TidyOutbox(std::string_view company);
+
 // The file the company settings are read from, relative to the current folder.
 inline constexpr std::string_view kCompanySettingsFile = ".\\VlxEmpr.INI";
 

@@ -30,6 +30,8 @@
 #include "suite/host/start_folder.h"
 #include "suite/host/start_up.h"
 #include "suite/host/work_folder.h"
+#include "suite/kd70/globals.h"
+#include "suite/vlx70/mail.h"
 
 namespace {
 
@@ -103,6 +105,10 @@ int main(int argc, char** argv) {
   const rt::ThreadNumber sign_in = rt::start(
       [&frame, application, preparing] {
         const host::SignInOutcome outcome = host::SignInWindow(application, preparing);
+        if (outcome.signed_in) {
+          // Off the GUI thread: what a send that died left in the outbox goes.
+          vlx::TidyOutbox(kd70::GLO.CIAUSR.str());
+        }
         // Back to the GUI thread; dropped if the frame is gone already.
         QMetaObject::invokeMethod(
             &frame,

@@ -69,6 +69,17 @@ TEST_F(MailEntry, WithoutServerTheMessageWaitsInTheOutbox) {
   EXPECT_EQ(vlx_test::files_with_extension(dir_.path() / "BandejaSalida", ".eml").size(), 1u);
 }
 
+// A sender that died mid-write left a hidden part: the company's next start
+// clears it, and a message already whole stays to be sent.
+TEST_F(MailEntry, AStartClearsWhatADeadSenderLeftInTheOutbox) {
+  EXPECT_EQ(finish(send(1)), vlx::MailOutcome::kQueued);
+  const std::filesystem::path outbox = dir_.path() / "BandejaSalida";
+  std::ofstream(outbox / ".20261226-0730-1.part") << "To: ana@cliente.com\r\nSubject: a medias";
+  vlx::TidyOutbox("01");
+  EXPECT_FALSE(std::filesystem::exists(outbox / ".20261226-0730-1.part"));
+  EXPECT_EQ(vlx_test::files_with_extension(outbox, ".eml").size(), 1u);
+}
+
 TEST_F(MailEntry, FailuresAreShownWithTheirReason) {
   company_settings(
       "ServidorSMTP=127.0.0.1\r\nPuertoSMTP=" + std::to_string(vlx_test::unused_port()) + "\r\n");
