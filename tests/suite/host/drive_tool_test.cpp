@@ -716,18 +716,26 @@ const std::vector<ScriptCase>& Cases() {
 
 class DriveLanguageTest : public DriveToolTest, public ::testing::WithParamInterface<ScriptCase> {
  protected:
+  // The demo desk in a folder of its own, made anew: process numbers come
+  // round again, and a database (or its journal) left by an earlier process
+  // would refuse the demo.
   static void SetUpTestSuite() {
-    demo_ = std::filesystem::temp_directory_path() /
-            ("zorva-drive-demo-" + std::to_string(::getpid()) + ".db");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zorva-drive-demo-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_of_demo_ = pattern;
+    demo_ = folder_of_demo_ / "demo.db";
     std::optional<rt::ProgramOutput> made = rt::run_capturing(
         ZORVA_TEST_ADMIN, {"--db", demo_.string(), "demo"}, std::chrono::seconds(60));
-    ASSERT_TRUE(made && made->exit_status == 0);
+    ASSERT_TRUE(made && made->exit_status == 0) << (made ? made->out : "zorva-admin did not run");
   }
-  static void TearDownTestSuite() { std::filesystem::remove(demo_); }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_of_demo_); }
 
+  static std::filesystem::path folder_of_demo_;
   static std::filesystem::path demo_;
 };
 
+std::filesystem::path DriveLanguageTest::folder_of_demo_;
 std::filesystem::path DriveLanguageTest::demo_;
 
 TEST_P(DriveLanguageTest, PassesOrNamesTheLineWhatWasExpectedAndWhatWasFound) {
