@@ -5,6 +5,7 @@
 
 #include "suite/kd70/files.h"
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 #include "tools/bulk_load.h"
 
@@ -12,17 +13,8 @@ namespace {
 
 using kd70::Access;
 
-class BulkLoad : public testdb::EngineTest {
+class BulkLoad : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   int64_t Count(const std::string& sql) {
     auto statement = connection().prepare(sql);
     EXPECT_NE(statement, nullptr) << connection().last_error().text;

@@ -10,6 +10,7 @@
 #include "suite/kd70/password.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/sign_in.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 #include "tools/demo_data.h"
 #include "tools/user_password.h"
@@ -18,17 +19,8 @@ namespace {
 
 using kd70::Access;
 
-class DemoData : public testdb::EngineTest {
+class DemoData : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   int64_t Count(const std::string& sql) {
     auto statement = connection().prepare(sql);
     EXPECT_NE(statement, nullptr) << connection().last_error().text;

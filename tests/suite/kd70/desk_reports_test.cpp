@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 namespace {
@@ -173,15 +174,13 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class DeskReports : public testdb::EngineTest {
+class DeskReports : public kd70_test::DeskDatabaseTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
+    DeskDatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
       return;
     }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
     for (const char* sql : kFixture) {
       exec(sql);
     }

@@ -6,23 +6,15 @@
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 namespace {
 
 using kd70::Access;
 
-class Kd70Records : public testdb::EngineTest {
+class Kd70Records : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   // A request with every kind of field set; its number comes from the counter.
   int32_t InsertRequest(std::string_view description) {
     Access().RSO.Clear();

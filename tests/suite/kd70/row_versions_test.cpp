@@ -13,6 +13,7 @@
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 namespace {
@@ -90,17 +91,8 @@ const RaceCase kRaces[] = {
     {"delete vs delete", Op::kDelete, Op::kDelete, ErrorCode::kDeletedElsewhere},
 };
 
-class RowVersions : public testdb::EngineTest {
+class RowVersions : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   static data::FileManager& File(const char* prefix) { return *kd70::FindFileManager(prefix); }
 
   // Puts the primary key of row `n` into this thread's buffer of the table.

@@ -7,21 +7,13 @@
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/files.h"
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 namespace {
 
-class Kd70Schema : public testdb::EngineTest {
+class Kd70Schema : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   std::vector<int> Years() {
     std::string message;
     std::vector<int> years = kd70::YearIndexesPresent(connection(), message);

@@ -7,6 +7,7 @@
 #include "suite/kd70/request_search.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 namespace {
@@ -88,15 +89,13 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
-class Kd70Search : public testdb::EngineTest {
+class Kd70Search : public kd70_test::DeskDatabaseTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
+    DeskDatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
       return;
     }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
     for (const char* sql : kCorpus) {
       exec(sql);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "suite/kd70/schema.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
 extern char** environ;
@@ -75,17 +76,8 @@ class Program {
   std::FILE* out_ = nullptr;
 };
 
-class TwoPrograms : public testdb::EngineTest {
+class TwoPrograms : public kd70_test::DeskDatabaseTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
-      return;
-    }
-    std::string message;
-    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  }
-
   std::string Description(int number) {
     auto statement = connection().prepare("SELECT DESCRIPCION FROM RSO WHERE CODACCIDENTE = " +
                                           std::to_string(number));

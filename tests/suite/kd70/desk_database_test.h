@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "suite/kd70/schema.h"
+#include "tests/support/db/engine_test.h"
+
+namespace kd70_test {
+
+// An engine test over the desk's schema, made for the year 2026 in the
+// scratch database. A derived SetUp calls this one first and returns when
+// IsSkipped() or HasFatalFailure().
+class DeskDatabaseTest : public testdb::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (IsSkipped()) {
+      return;
+    }
+    std::string message;
+    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  }
+};
+
+}  // namespace kd70_test
