@@ -82,6 +82,14 @@ rt::ControlId NextTabStop(const rt::MirroredWindow& w, rt::ControlId from) {
   return 0;
 }
 
+// A file or menu answer: the word given, or none for a bare "cancel".
+std::optional<std::string> AnswerOrCancel(const Word& word) {
+  if (!word.quoted && word.text == "cancel") {
+    return std::nullopt;
+  }
+  return word.text;
+}
+
 }  // namespace
 
 Runner::Outcome Runner::Act(const Command& c) {
@@ -124,10 +132,7 @@ Runner::Outcome Runner::Act(const Command& c) {
     return {};
   }
   if (c.name == "file") {
-    std::optional<std::string> path;
-    if (a[0].quoted || a[0].text != "cancel") {
-      path = a[0].text;
-    }
+    const std::optional<std::string> path = AnswerOrCancel(a[0]);
     if (Pending<rt::FileDialogRequest>()) {
       return Acted(driver_.answer_file(path));
     }
@@ -135,10 +140,7 @@ Runner::Outcome Runner::Act(const Command& c) {
     return {};
   }
   if (c.name == "menu") {
-    std::optional<std::string> item;
-    if (a[0].quoted || a[0].text != "cancel") {
-      item = a[0].text;
-    }
+    const std::optional<std::string> item = AnswerOrCancel(a[0]);
     if (Pending<rt::PopupMenuRequest>()) {
       return Acted(driver_.answer_menu(item));
     }
