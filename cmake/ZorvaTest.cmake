@@ -15,7 +15,7 @@ function(zorva_add_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock zorva_test_main)
   # gtest_discover_tests splits a list of environment entries into separate
   # properties, so the Qt platform goes through ENVIRONMENT_MODIFICATION.
   set(properties LABELS ${ARG_LABEL} ENVIRONMENT "ZORVA_TEST_NAME=${name}" TIMEOUT 120)
