@@ -3,7 +3,9 @@
 // what keeping the index costs a request's insert.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/bench_databases.h"
 #include "platform/runtime/clock.h"
@@ -36,12 +38,15 @@ void FirstPage(benchmark::State& state, std::string target, std::string words) {
 }
 
 // A request saved as the request form saves it, then removed again, so the
-// set stays as generated. `indexed` false: the same without the index.
+// set stays as generated. `indexed` false: the same without the index, which
+// is dropped once (building it again for a million requests takes most of a
+// minute) and built again when every benchmark has run.
 void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
   Use(target);
   sqldb::Connection* connection = sqldb::thread_connection();
   std::string message;
-  if (!indexed && !kd70::DropSearchIndex(*connection, message)) {
+  if (!(indexed ? kd70::KeepSearchIndex(*connection, message)
+                : kd70::DropSearchIndex(*connection, message))) {
     state.SkipWithError(message.c_str());
     return;
   }
@@ -63,16 +68,28 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
   }
   // After the timed loop: the set goes back to what was generated.
   connection->execute("DELETE FROM RSO WHERE CODACCIDENTE > 900000000");
-  if (!indexed && !kd70::KeepSearchIndex(*connection, message)) {
-    state.SkipWithError(message.c_str());
+}
+
+// Every set is left with its index, as it was prepared.
+bool RestoreIndexes(const std::vector<std::string>& targets) {
+  for (const std::string& target : targets) {
+    Use(target);
+    std::string message;
+    if (!kd70::KeepSearchIndex(*sqldb::thread_connection(), message)) {
+      std::fprintf(stderr, "bench: %s: %s\n", target.c_str(), message.c_str());
+      return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  bench::ForEachPreparedSet([](const bench::PreparedSet& set) {
+  std::vector<std::string> targets;
+  bench::ForEachPreparedSet([&targets](const bench::PreparedSet& set) {
+    targets.push_back(set.target);
     // Each in a quarter of the requests' descriptions.
     benchmark::RegisterBenchmark(("Search/TwoWords" + set.suffix).c_str(), FirstPage, set.target,
                                  "nómina periodo")
@@ -81,17 +98,16 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Search/RareWord" + set.suffix).c_str(), FirstPage, set.target,
                                  std::to_string(set.size / 2 + 7))
         ->Unit(benchmark::kMillisecond);
-    if (set.size == bench::Sizes().front()) {
-      benchmark::RegisterBenchmark(("Insert/Indexed" + set.suffix).c_str(), InsertRequest,
-                                   set.target, true)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
-                                   set.target, false)
-          ->Unit(benchmark::kMicrosecond);
-    }
+    benchmark::RegisterBenchmark(("Insert/Indexed" + set.suffix).c_str(), InsertRequest, set.target,
+                                 true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
+                                 set.target, false)
+        ->Unit(benchmark::kMicrosecond);
   });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  const bool restored = RestoreIndexes(targets);
   sqldb::close_thread_connection();
-  return 0;
+  return restored ? 0 : 1;
 }

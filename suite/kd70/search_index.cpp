@@ -14,25 +14,16 @@ constexpr int64_t kFillBatch = 50'000;
 
 // What one request is found by. A response's text goes to PRIVADO when the
 // response is private, to PUBLICO otherwise.
-std::string TextView(Engine engine) {
-  const std::string responses =
-      engine == Engine::kPostgres
-          ? "string_agg(S.CONCLUSION || ' ' || S.CODDOCTO, ' ' ORDER BY S.CNS)"
-          : "group_concat(S.CONCLUSION || ' ' || S.CODDOCTO, ' ')";
-  return "CREATE VIEW RSO_BUSQUEDA_TEXTO AS SELECT R.CODACCIDENTE AS CODACCIDENTE, "
-         "R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
-         "COALESCE((SELECT P.RAZONSOCIAL FROM PRO P WHERE P.IDTERCERO = R.IDTERCERO), '') || ' ' "
-         "|| "
-         "COALESCE((SELECT C.NOMBRE FROM PROT C WHERE C.IDTERCERO = R.IDTERCERO "
-         "AND C.IDCONTACTO = R.IDCONTACTO), '') || ' ' || "
-         "COALESCE((SELECT " +
-         responses +
-         " FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO <> 1), '') AS PUBLICO, "
-         "COALESCE((SELECT " +
-         responses +
-         " FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO = 1), '') AS PRIVADO "
-         "FROM RSO R";
-}
+constexpr const char* kSqliteTextView =
+    "CREATE VIEW RSO_BUSQUEDA_TEXTO AS SELECT R.CODACCIDENTE AS CODACCIDENTE, "
+    "R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
+    "COALESCE((SELECT P.RAZONSOCIAL FROM PRO P WHERE P.IDTERCERO = R.IDTERCERO), '') || ' ' || "
+    "COALESCE((SELECT C.NOMBRE FROM PROT C WHERE C.IDTERCERO = R.IDTERCERO "
+    "AND C.IDCONTACTO = R.IDCONTACTO), '') || ' ' || "
+    "COALESCE((SELECT group_concat(S.CONCLUSION || ' ' || S.CODDOCTO, ' ') FROM RSOS S "
+    "WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO <> 1), '') AS PUBLICO, "
+    "COALESCE((SELECT group_concat(S.CONCLUSION || ' ' || S.CODDOCTO, ' ') FROM RSOS S "
+    "WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.PRIVADO = 1), '') AS PRIVADO FROM RSO R";
 
 // --- SQLite ---
 
@@ -48,11 +39,34 @@ std::string SqliteRenewal(const std::string& numbers) {
          numbers + ");";
 }
 
+// FTS5 settings: "hashsize" is how much it gathers in memory before writing a
+// segment, "automerge" how many segments of one level it waits for before
+// merging them into one.
+std::string SqliteSetting(const std::string& name, int64_t value) {
+  return "INSERT INTO RSO_BUSQUEDA (RSO_BUSQUEDA, rank) VALUES ('" + name + "', " +
+         std::to_string(value) + ")";
+}
+
+constexpr int64_t kSqliteMergedLevel = 16;
+
+// The fill gathers 64 MB before each segment instead of 1 MB, so it writes
+// few large segments and merges little.
 std::vector<std::string> SqliteTable() {
   return {
       "CREATE VIRTUAL TABLE RSO_BUSQUEDA USING fts5(PUBLICO, PRIVADO, "
       "tokenize = 'unicode61 remove_diacritics 2', prefix = '2 3 4 5 6 7 8')",
-      TextView(Engine::kSqlite)};
+      SqliteSetting("hashsize", 64 << 20), kSqliteTextView};
+}
+
+// Every save writes a small segment of its own, and merging a level rewrites
+// every segment on it. Left as the fill leaves them, the fill's large
+// segments share levels with the small ones and are rewritten again and
+// again: at a million requests a save then cost ten times one without the
+// index. So the fill ends as one segment, and a level is merged when it holds
+// 16 segments rather than 4, which leaves that segment alone far longer.
+std::vector<std::string> SqliteAfterFill() {
+  return {"INSERT INTO RSO_BUSQUEDA (RSO_BUSQUEDA) VALUES ('optimize')",
+          SqliteSetting("hashsize", 1 << 20), SqliteSetting("automerge", kSqliteMergedLevel)};
 }
 
 std::vector<std::string> SqliteTriggers() {
@@ -128,6 +142,30 @@ std::string PgEntries(const std::string& texts) {
          texts + ") T OFFSET 0) U";
 }
 
+// What the requests `where` selects are found by (columns N, PUB, PRIV): a
+// response's text goes to PRIV when the response is private. `responses` is
+// joined as S with the columns PUB and PRIV.
+std::string PgTexts(const std::string& responses, const std::string& where) {
+  return "SELECT R.CODACCIDENTE AS N, R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
+         "COALESCE(P.RAZONSOCIAL, '') || ' ' || COALESCE(C.NOMBRE, '') || ' ' || "
+         "COALESCE(S.PUB, '') AS PUB, COALESCE(S.PRIV, '') AS PRIV FROM RSO R "
+         "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
+         "LEFT JOIN PROT C ON C.IDTERCERO = R.IDTERCERO AND C.IDCONTACTO = R.IDCONTACTO "
+         "LEFT JOIN " +
+         responses + " WHERE " + where;
+}
+
+// One request's responses, read once in their order through the index on
+// (CODACCIDENTE, CNS): nothing to sort.
+constexpr const char* kPgOwnResponses =
+    "LATERAL (SELECT string_agg(X.T, ' ') FILTER (WHERE X.PRIVADO <> 1) AS PUB, "
+    "string_agg(X.T, ' ') FILTER (WHERE X.PRIVADO = 1) AS PRIV FROM (SELECT CONCLUSION || ' ' "
+    "|| CODDOCTO AS T, PRIVADO FROM RSOS WHERE CODACCIDENTE = R.CODACCIDENTE ORDER BY CNS) X) S "
+    "ON true";
+
+// Marks an index made as this one makes it; one without the mark is made anew.
+constexpr const char* kPgMark = "Índice de búsqueda del Soporte, versión 2";
+
 std::vector<std::string> PgTable() {
   return {
       std::string{"DO "} + kPgConfiguration,
@@ -137,36 +175,35 @@ std::vector<std::string> PgTable() {
       "AS $$ SELECT to_tsvector('zorva_es', regexp_replace(t, '[^[:alnum:]]+', ' ', 'g')) $$",
       "CREATE TABLE RSO_BUSQUEDA (CODACCIDENTE integer PRIMARY KEY, PUBLICO text NOT NULL, "
       "PRIVADO text NOT NULL, VEC_PUBLICO tsvector NOT NULL, VEC_TODO tsvector NOT NULL)",
-      TextView(Engine::kPostgres),
-      // PL/pgSQL keeps the plans of its statements for the session; a
-      // SQL function would plan them again at every change.
+      std::string{"COMMENT ON TABLE RSO_BUSQUEDA IS '"} + kPgMark + "'",
+      // One statement writes the request's entry whether it had one or not;
+      // only a request that is gone has its entry deleted. PL/pgSQL keeps
+      // the plans of its statements for the session; a SQL function would
+      // plan them again at every change.
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_RENOVAR(numero integer) RETURNS void "
-      "LANGUAGE plpgsql AS $$ BEGIN "
-      "DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; "
-      "INSERT INTO RSO_BUSQUEDA " +
-          PgEntries("SELECT CODACCIDENTE AS N, PUBLICO AS PUB, PRIVADO AS PRIV FROM "
-                    "RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE = numero") +
-          "; END $$",
+      "LANGUAGE plpgsql AS $$ BEGIN INSERT INTO RSO_BUSQUEDA " +
+          PgEntries(PgTexts(kPgOwnResponses, "R.CODACCIDENTE = numero")) +
+          " ON CONFLICT (CODACCIDENTE) DO UPDATE SET PUBLICO = EXCLUDED.PUBLICO, "
+          "PRIVADO = EXCLUDED.PRIVADO, VEC_PUBLICO = EXCLUDED.VEC_PUBLICO, "
+          "VEC_TODO = EXCLUDED.VEC_TODO; "
+          "IF NOT FOUND THEN DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; END IF; "
+          "END $$",
   };
 }
 
 // A whole range of requests at once: the responses' texts gathered by one
-// grouping instead of a look-up per request. The same text as the view's.
+// grouping instead of a look-up per request.
 const std::string& PgFill() {
   static const std::string fill =
       "INSERT INTO RSO_BUSQUEDA " +
-      PgEntries(
-          "SELECT R.CODACCIDENTE AS N, R.DESCRIPCION || ' ' || R.CODDOCTO || ' ' || "
-          "COALESCE(P.RAZONSOCIAL, '') || ' ' || COALESCE(C.NOMBRE, '') || ' ' || "
-          "COALESCE(S.PUB, '') AS PUB, COALESCE(S.PRIV, '') AS PRIV FROM RSO R "
-          "LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
-          "LEFT JOIN PROT C ON C.IDTERCERO = R.IDTERCERO AND C.IDCONTACTO = R.IDCONTACTO "
-          "LEFT JOIN (SELECT CODACCIDENTE, "
+      PgEntries(PgTexts(
+          "(SELECT CODACCIDENTE, "
           "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO <> 1) "
           "AS PUB, "
           "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO = 1) "
           "AS PRIV FROM RSOS WHERE CODACCIDENTE BETWEEN ? AND ? GROUP BY CODACCIDENTE) S "
-          "ON S.CODACCIDENTE = R.CODACCIDENTE WHERE R.CODACCIDENTE BETWEEN ? AND ?");
+          "ON S.CODACCIDENTE = R.CODACCIDENTE",
+          "R.CODACCIDENTE BETWEEN ? AND ?"));
   return fill;
 }
 
@@ -184,21 +221,26 @@ std::vector<std::string> PgIndexes() {
 
 std::vector<std::string> PgTriggers() {
   return {
-      // Requests and responses both name their request.
+      // Requests and responses both name their request; the one it named
+      // before is renewed only when that is another.
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_FILA() RETURNS trigger LANGUAGE plpgsql AS $$ "
       "BEGIN "
-      "IF TG_OP <> 'INSERT' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(OLD.CODACCIDENTE); END IF; "
+      "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.CODACCIDENTE <> NEW.CODACCIDENTE) THEN "
+      "PERFORM ZORVA_BUSQUEDA_RENOVAR(OLD.CODACCIDENTE); END IF; "
       "IF TG_OP <> 'DELETE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(NEW.CODACCIDENTE); END IF; "
       "RETURN NULL; END $$",
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CLIENTE() RETURNS trigger LANGUAGE plpgsql AS $$ "
       "BEGIN "
-      "IF TG_OP = 'UPDATE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
-      "WHERE IDTERCERO = OLD.IDTERCERO; END IF; "
+      "IF TG_OP = 'UPDATE' AND OLD.IDTERCERO <> NEW.IDTERCERO THEN "
+      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO WHERE IDTERCERO = OLD.IDTERCERO; "
+      "END IF; "
       "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO WHERE IDTERCERO = NEW.IDTERCERO; "
       "RETURN NULL; END $$",
       "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CONTACTO() RETURNS trigger LANGUAGE plpgsql AS $$ "
       "BEGIN "
-      "IF TG_OP = 'UPDATE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
+      "IF TG_OP = 'UPDATE' AND (OLD.IDTERCERO <> NEW.IDTERCERO OR "
+      "OLD.IDCONTACTO <> NEW.IDCONTACTO) THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM "
+      "RSO "
       "WHERE IDTERCERO = OLD.IDTERCERO AND IDCONTACTO = OLD.IDCONTACTO; END IF; "
       "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
       "WHERE IDTERCERO = NEW.IDTERCERO AND IDCONTACTO = NEW.IDCONTACTO; "
@@ -234,17 +276,53 @@ bool RunAll(sqldb::Connection& connection, const std::vector<std::string>& state
   return true;
 }
 
-bool IndexExists(sqldb::Connection& connection, bool& exists, std::string& message) {
-  auto statement = connection.prepare(
-      connection.engine() == Engine::kSqlite
-          ? "SELECT COUNT(*) FROM sqlite_master WHERE name = 'RSO_BUSQUEDA'"
-          : "SELECT COUNT(*) FROM pg_class WHERE relname = 'rso_busqueda' "
-            "AND relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
-  if (!statement || statement->step() != sqldb::StepResult::kRow) {
+enum class IndexState { kMissing, kEarlier, kCurrent };
+
+// SQLite's index is current when it merges as this build leaves it;
+// PostgreSQL's when its table carries the mark.
+bool ReadState(sqldb::Connection& connection, IndexState& state, std::string& message) {
+  const bool sqlite = connection.engine() == Engine::kSqlite;
+  auto present = connection.prepare(
+      sqlite ? "SELECT COUNT(*), '' FROM sqlite_master WHERE name = 'RSO_BUSQUEDA'"
+             : "SELECT COUNT(*), COALESCE(MAX(obj_description(oid, 'pg_class')), '') FROM "
+               "pg_class WHERE relname = 'rso_busqueda' AND relnamespace = "
+               "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())");
+  if (!present || present->step() != sqldb::StepResult::kRow) {
     return Fail(connection, message);
   }
-  exists = statement->column_int(0) > 0;
+  if (present->column_int(0) == 0) {
+    state = IndexState::kMissing;
+    return true;
+  }
+  if (!sqlite) {
+    state = present->column_text(1) == kPgMark ? IndexState::kCurrent : IndexState::kEarlier;
+    return true;
+  }
+  auto merged =
+      connection.prepare("SELECT COUNT(*) FROM RSO_BUSQUEDA_config WHERE k = 'automerge' AND v = " +
+                         std::to_string(kSqliteMergedLevel));
+  if (!merged || merged->step() != sqldb::StepResult::kRow) {
+    return Fail(connection, message);
+  }
+  state = merged->column_int(0) > 0 ? IndexState::kCurrent : IndexState::kEarlier;
   return true;
+}
+
+std::vector<std::string> DropStatements(Engine engine) {
+  std::vector<std::string> statements;
+  if (engine == Engine::kSqlite) {
+    for (const char* name : kSqliteTriggerNames) {
+      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + name);
+    }
+  } else {
+    for (const char* table : {"RSO", "RSOS", "PRO", "PROT"}) {
+      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + table + "_BUSQUEDA ON " +
+                           table);
+    }
+  }
+  statements.push_back("DROP VIEW IF EXISTS RSO_BUSQUEDA_TEXTO");
+  statements.push_back("DROP TABLE IF EXISTS RSO_BUSQUEDA");
+  return statements;
 }
 
 bool RequestRange(sqldb::Connection& connection, int64_t& low, int64_t& high, int64_t& count,
@@ -300,11 +378,11 @@ bool Fill(sqldb::Connection& connection, std::string& message,
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress) {
   message.clear();
-  bool exists = false;
-  if (!IndexExists(connection, exists, message)) {
+  IndexState state = IndexState::kMissing;
+  if (!ReadState(connection, state, message)) {
     return false;
   }
-  if (exists) {
+  if (state == IndexState::kCurrent) {
     return true;
   }
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
@@ -317,15 +395,19 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
     return Fail(connection, message);
   }
   // Another program may have built it while this one waited for the lock.
-  if (!IndexExists(connection, exists, message)) {
+  if (!ReadState(connection, state, message)) {
     return false;
   }
-  if (exists) {
+  if (state == IndexState::kCurrent) {
     return true;
   }
-  if (!RunAll(connection, postgres ? PgTable() : SqliteTable(), message) ||
+  // An index made by an earlier version is made anew, in the same
+  // transaction: a failure leaves the earlier one in place.
+  if ((state == IndexState::kEarlier &&
+       !RunAll(connection, DropStatements(connection.engine()), message)) ||
+      !RunAll(connection, postgres ? PgTable() : SqliteTable(), message) ||
       !Fill(connection, message, progress) ||
-      (postgres && !RunAll(connection, PgIndexes(), message)) ||
+      !RunAll(connection, postgres ? PgIndexes() : SqliteAfterFill(), message) ||
       !RunAll(connection, postgres ? PgTriggers() : SqliteTriggers(), message)) {
     return false;
   }
@@ -337,21 +419,8 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
 
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message) {
   message.clear();
-  std::vector<std::string> statements;
-  if (connection.engine() == Engine::kSqlite) {
-    for (const char* name : kSqliteTriggerNames) {
-      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + name);
-    }
-  } else {
-    for (const char* table : {"RSO", "RSOS", "PRO", "PROT"}) {
-      statements.push_back(std::string{"DROP TRIGGER IF EXISTS "} + table + "_BUSQUEDA ON " +
-                           table);
-    }
-  }
-  statements.push_back("DROP VIEW IF EXISTS RSO_BUSQUEDA_TEXTO");
-  statements.push_back("DROP TABLE IF EXISTS RSO_BUSQUEDA");
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
-  if (!transaction.ok() || !RunAll(connection, statements, message)) {
+  if (!transaction.ok() || !RunAll(connection, DropStatements(connection.engine()), message)) {
     return transaction.ok() ? false : Fail(connection, message);
   }
   return transaction.commit() || Fail(connection, message);

@@ -24,8 +24,9 @@ inline constexpr std::string_view kSearchTable = "RSO_BUSQUEDA";
 // Called while the index is filled: requests indexed so far of `total`.
 using SearchIndexProgress = std::function<void(int64_t done, int64_t total)>;
 
-// Makes the index exist, filling it from the tables when it is new; a call on
-// a database that has it costs one look-up. False with `message` on failure
+// Makes the index exist, filling it from the tables when it is new or was
+// made by an earlier version (which it replaces); a call on a database that
+// has the current one costs a look-up. False with `message` on failure
 // (nothing changed).
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress = {});

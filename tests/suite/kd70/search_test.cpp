@@ -157,9 +157,32 @@ TEST_P(Kd70Search, RenamedClientsAndMovedResponsesAreFoundByTheirNewText) {
   EXPECT_EQ(Found({"lopez", {}}), std::vector<int>{});
   exec("UPDATE RSOS SET PRIVADO = 0 WHERE CODACCIDENTE = 2");
   EXPECT_EQ(Found({"secreta", {}}), std::vector<int>{2});
+  exec("UPDATE RSOS SET CODACCIDENTE = 3 WHERE CODACCIDENTE = 1");
+  EXPECT_EQ(Found({"reinstalo", {}}), std::vector<int>{3});
+  exec("UPDATE RSOS SET CODACCIDENTE = 1 WHERE CODACCIDENTE = 3");
   exec("DELETE FROM RSOS WHERE CODACCIDENTE = 1");
   EXPECT_EQ(Found({"reinstalo", {}}), std::vector<int>{});
   EXPECT_EQ(Found({"instalacion", {}}), std::vector<int>{1});
+}
+
+TEST_P(Kd70Search, AnIndexOfAnEarlierVersionIsMadeAnewAndThenKeptUp) {
+  // What tells the two apart: how SQLite's index merges its segments, the
+  // mark on PostgreSQL's table.
+  exec(on_postgres() ? "COMMENT ON TABLE RSO_BUSQUEDA IS NULL"
+                     : "INSERT INTO RSO_BUSQUEDA (RSO_BUSQUEDA, rank) VALUES ('automerge', 4)");
+  std::string message;
+  std::vector<std::pair<int64_t, int64_t>> steps;
+  const auto count = [&](int64_t done, int64_t total) { steps.emplace_back(done, total); };
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, count)) << message;
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), (std::pair<int64_t, int64_t>{5, 5}));
+  steps.clear();
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, count)) << message;
+  EXPECT_TRUE(steps.empty());
+  ExpectEveryCase();
+  exec("UPDATE RSO SET DESCRIPCION = 'Teclado roto' WHERE CODACCIDENTE = 4");
+  EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{4});
+  EXPECT_EQ(Found({"duplicado", {}}), std::vector<int>{});
 }
 
 TEST_P(Kd70Search, HitsCarryTheRequestsColumnsAndAMarkedSnippet) {
