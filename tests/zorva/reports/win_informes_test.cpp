@@ -6,10 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/db/slow_sqlite_reads.h"
 #include "tests/zorva/reviewer/reviewer_fixture.h"
 #include "zorva/reports/win_informes.h"
 #include "zorva/windows/win_informes_window.h"
@@ -211,10 +213,50 @@ TEST_P(WinInformes, TheLastChoiceIsKeptForTheUser) {
   Close(window);
 }
 
-// A report that takes long shows its box, and its button stops it. The
-// report is held back by a lock the test takes on the responses, which only
-// PostgreSQL makes a reader wait for (SQLite's readers never wait; its
-// statements are stopped the same way, see the connection tests).
+// A report that takes longer than a second shows its box; "Cancelar" stops
+// the statement and the window goes on with the table it showed. The report
+// is held back on PostgreSQL by a lock the test takes on the responses; on
+// SQLite, whose readers never wait for a lock, its statement over the
+// responses is slowed down instead.
+TEST_P(WinInformes, ALongReportStoppedFromItsBoxLeavesThePreviousTable) {
+  const rt::WindowId window = OpenReports();
+  ASSERT_NE(window, 0);
+  Calculate(window, "Esfuerzo por solucionador");
+  const std::vector<Strings> before = Cells(window, ui::kEffortList);
+  ASSERT_EQ(before.size(), 3u);
+  std::optional<testdb::SlowSqliteReads> slow;
+  if (on_postgres()) {
+    exec("BEGIN");
+    exec("LOCK TABLE RSOS IN ACCESS EXCLUSIVE MODE");
+  } else {
+    slow.emplace("RSOS");
+  }
+  Calculate(window, "Esfuerzo por cliente");
+  auto box = driver_.wait_window(thread_);
+  ASSERT_TRUE(box) << box.error();
+  ASSERT_NE(*box, window);
+  EXPECT_EQ(State(*box, ui::kProgressText).text, "Calculando el informe «Esfuerzo por cliente»...");
+  EXPECT_EQ(State(*box, ui::kProgressCancel).text, "Cancelar");
+  ASSERT_TRUE(driver_.press(*box, ui::kProgressCancel));
+  ASSERT_TRUE(driver_.wait_idle(window));
+  EXPECT_EQ(State(window, ui::kSummary).text, "Informe cancelado: Esfuerzo por cliente.");
+  EXPECT_EQ(Cells(window, ui::kEffortList), before);
+  EXPECT_TRUE(driver_.messages().empty());
+  if (on_postgres()) {
+    exec("ROLLBACK");
+  }
+  slow.reset();
+  // The window is there to use: the next report shows at once.
+  Calculate(window, "Esfuerzo por cliente");
+  EXPECT_EQ(Cells(window, ui::kEffortList),
+            (std::vector<Strings>{
+                {"C1", "90", "2", "0"}, {"C2", "0", "1", "1"}, {"Total", "90", "3", "1"}}));
+  Close(window);
+}
+
+// The box shown at once, held back by a lock the test takes on the responses,
+// which only PostgreSQL makes a reader wait for (both engines: the test
+// above).
 class WinInformesProgress : public WinInformes {
  protected:
   void SetUp() override {
