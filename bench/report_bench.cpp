@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
                                    LastYear())
           ->Unit(benchmark::kMillisecond);
     }
-    // One client's year: the filters narrow what is summed.
+    // One client's year (of the generated set's 4,000 clients, C0001 on):
+    // the filters narrow what is summed.
     kd70::ReportFilters one_client = LastYear();
-    one_client.client = "C03";
+    one_client.client = "C0003";
     benchmark::RegisterBenchmark(("OutcomeByMonthOneClient" + set.suffix).c_str(), Report,
                                  set.target, kd70::DeskReport::kOutcomeByMonth, one_client)
         ->Unit(benchmark::kMillisecond);

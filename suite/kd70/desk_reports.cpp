@@ -1,6 +1,7 @@
 #include "suite/kd70/desk_reports.h"
 
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace kd70 {
@@ -34,6 +35,10 @@ class Builder {
     return engine_ == Engine::kPostgres ? "CAST(? AS timestamp)" : "?";
   }
   std::string From() { return Time(from_); }
+  // The index SQLite is to read a table by, where its own choice is slower.
+  std::string SqliteIndex(const char* index) const {
+    return engine_ == Engine::kSqlite ? std::string{" INDEXED BY "} + index : std::string{};
+  }
   std::string Until() { return Time(until_); }
 
   bool Filtered() const {
@@ -92,35 +97,59 @@ class Builder {
 };
 
 // True for the response `s` when no final response of its request came before
-// it (same time: the lower number first).
+// it (same time: the lower number first). Compared as a pair, time and
+// number, both engines seek straight to the earlier ones in the request's
+// final responses.
 constexpr const char* kFirstFinal =
     "s.INDDEFINTIVA = '1' AND NOT EXISTS (SELECT 1 FROM RSOS e WHERE e.CODACCIDENTE = "
-    "s.CODACCIDENTE AND e.INDDEFINTIVA = '1' AND (e.FECHA_RTA < s.FECHA_RTA OR (e.FECHA_RTA = "
-    "s.FECHA_RTA AND e.CNS < s.CNS)))";
+    "s.CODACCIDENTE AND e.INDDEFINTIVA = '1' AND (e.FECHA_RTA, e.CNS) < (s.FECHA_RTA, s.CNS))";
 
-const char* EffortGroup(DeskReport report) {
+// The column an effort report groups by, and whether it is the response's
+// (else the request's).
+struct EffortGroup {
+  const char* column;
+  bool of_response;
+};
+
+EffortGroup EffortGroupOf(DeskReport report) {
   switch (report) {
     case DeskReport::kEffortBySolver:
-      return "s.IDFUNCIONARIO";
+      return {"IDFUNCIONARIO", true};
     case DeskReport::kEffortByClient:
-      return "r.IDTERCERO";
+      return {"IDTERCERO", false};
     case DeskReport::kEffortByApplication:
-      return "r.IDAPLICATIVO";
+      return {"IDAPLICATIVO", false};
     case DeskReport::kEffortBySupportType:
-      return "r.COD_SOPORTE";
+      return {"COD_SOPORTE", false};
     default:
-      return "s.TPSOLUCION";
+      return {"TPSOLUCION", true};
   }
 }
 
+// The period's responses are summed per request first (a third of the rows
+// to join), then joined to their requests for the filters and the request's
+// columns. A period's requests lie between the lowest and the highest number
+// answered in it, a narrow range of numbers when they are given in time
+// order: bounded so, each engine reads that range of requests instead of all
+// of them.
 ReportStatement EffortSql(DeskReport report, Builder& b) {
-  const std::string group = EffortGroup(report);
-  b << "WITH g AS (SELECT " + group +
-           " AS grp, SUM(COALESCE(s.TIEMPO, 0)) AS minutes, COUNT(*) AS responses, "
+  const EffortGroup group = EffortGroupOf(report);
+  const std::string response_group = group.of_response ? std::string{", s."} + group.column : "";
+  b << "WITH p AS (SELECT s.CODACCIDENTE AS rso" + response_group +
+           (group.of_response ? " AS grp" : "") +
+           ", SUM(COALESCE(s.TIEMPO, 0)) AS minutes, COUNT(*) AS responses, "
            "SUM(CASE WHEN COALESCE(s.TIEMPO, 0) = 0 THEN 1 ELSE 0 END) AS idle "
-           "FROM RSOS s JOIN RSO r ON r.CODACCIDENTE = s.CODACCIDENTE WHERE s.FECHA_RTA >= ";
-  b << b.From() << " AND s.FECHA_RTA < " << b.Until() << b.RequestFilters();
-  b << " GROUP BY " + group +
+           "FROM RSOS s WHERE s.FECHA_RTA >= ";
+  b << b.From() << " AND s.FECHA_RTA < " << b.Until()
+    << " GROUP BY s.CODACCIDENTE" + response_group + ")";
+  const std::string grp =
+      group.of_response ? std::string{"p.grp"} : std::string{"r."} + group.column;
+  b << ", g AS (SELECT " + grp +
+           " AS grp, SUM(p.minutes) AS minutes, SUM(p.responses) AS responses, SUM(p.idle) AS idle "
+           "FROM p JOIN RSO r ON r.CODACCIDENTE = p.rso AND r.CODACCIDENTE >= (SELECT MIN(rso) "
+           "FROM p) AND r.CODACCIDENTE <= (SELECT MAX(rso) FROM p)";
+  b << b.RequestFilters();
+  b << " GROUP BY " + grp +
            ") SELECT 0, grp, minutes, responses, idle FROM g UNION ALL SELECT 1, '', "
            "COALESCE(SUM(minutes), 0), COALESCE(SUM(responses), 0), COALESCE(SUM(idle), 0) "
            "FROM g ORDER BY 1, 3 DESC, 2";
@@ -147,22 +176,33 @@ ReportStatement OutcomeSql(DeskReport report, Builder& b) {
     // The same count over the whole desk, read off indexes rather than
     // probed request by request: those received before it, less the
     // requests with a final response before it, plus those among them
-    // received later (a reception date moved after a final response).
+    // received later (a reception date moved after a final response). Those
+    // are numbered from the lowest number received from the period on, so
+    // only the final responses from that number are looked at.
+    // The requests with a final response before it are counted in request
+    // order, as they come; SQLite would rather read them by time and sort
+    // them.
     b << "), base AS (SELECT (SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
-    b << b.From() << ") - (SELECT COUNT(*) FROM (SELECT DISTINCT s.CODACCIDENTE FROM RSOS s WHERE "
+    b << b.From() << ") - (SELECT COUNT(*) FROM (SELECT DISTINCT s.CODACCIDENTE FROM RSOS s"
+      << b.SqliteIndex("RSOS_FINAL_RSO") << " WHERE " << final_before << b.From()
+      << ") f) + (SELECT COUNT(DISTINCT s.CODACCIDENTE) FROM RSOS s JOIN RSO r ON r.CODACCIDENTE "
+         "= s.CODACCIDENTE WHERE "
       << final_before << b.From()
-      << ") f) + (SELECT COUNT(*) FROM RSO r WHERE (r.FECHA_REQUERIMIENTO >= " << b.From()
-      << " OR r.FECHA_REQUERIMIENTO IS NULL) AND EXISTS (SELECT 1 FROM RSOS s WHERE "
-         "s.CODACCIDENTE = r.CODACCIDENTE AND "
-      << final_before << b.From() << ")) AS n";
+      << " AND s.CODACCIDENTE >= (SELECT MIN(c) FROM (SELECT l.CODACCIDENTE AS c FROM RSO l "
+         "WHERE l.FECHA_REQUERIMIENTO >= "
+      << b.From()
+      << " UNION ALL SELECT l.CODACCIDENTE FROM RSO l WHERE l.FECHA_REQUERIMIENTO IS NULL) m) "
+         "AND (r.FECHA_REQUERIMIENTO >= "
+      << b.From() << " OR r.FECHA_REQUERIMIENTO IS NULL)) AS n";
   }
+  // The backlog at the start is joined in, so that it is counted once.
   b << "), per AS (SELECT period, SUM(opened) AS opened, SUM(solved) AS solved FROM ev GROUP BY "
        "period) "
-       "SELECT 0, period, opened, solved, (SELECT n FROM base) + SUM(opened - solved) OVER "
-       "(ORDER BY period ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM per "
+       "SELECT 0, period, opened, solved, base.n + SUM(opened - solved) OVER "
+       "(ORDER BY period ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) FROM per, base "
        "UNION ALL SELECT 1, '', COALESCE(SUM(opened), 0), COALESCE(SUM(solved), 0), "
-       "(SELECT n FROM base) + COALESCE(SUM(opened), 0) - COALESCE(SUM(solved), 0) FROM per "
-       "ORDER BY 1, 2";
+       "MAX(base.n) + COALESCE(SUM(opened), 0) - COALESCE(SUM(solved), 0) FROM base LEFT JOIN "
+       "per ON 1 = 1 ORDER BY 1, 2";
   return b.Take();
 }
 
@@ -195,6 +235,14 @@ ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
            " FROM ranked GROUP BY total, grp ORDER BY 1, 3 DESC, 2";
   return b.Take();
 }
+
+// What a report's transaction sets on PostgreSQL: its statement planned for
+// its own values (a year and a week differ a hundredfold), workers and
+// memory enough to sum a year in memory, and no compiling (it costs more than
+// it saves on a statement run once).
+constexpr const char* kPostgresReportSettings =
+    "SET LOCAL plan_cache_mode TO force_custom_plan; SET LOCAL jit TO off; "
+    "SET LOCAL work_mem TO '64MB'; SET LOCAL max_parallel_workers_per_gather TO 4";
 
 void Bind(sqldb::Statement& statement, const std::vector<std::string>& parameters) {
   for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -233,6 +281,16 @@ ReportStatement ReportSql(DeskReport report, const ReportFilters& filters, Engin
 ReportResult RunReport(sqldb::Connection& connection, DeskReport report,
                        const ReportFilters& filters) {
   ReportResult result;
+  // The settings last as long as the transaction; a report run inside a
+  // transaction of its caller's leaves them alone.
+  std::optional<sqldb::Transaction> transaction;
+  if (connection.engine() == Engine::kPostgres && !connection.in_transaction()) {
+    transaction.emplace(connection, sqldb::TxMode::kRead);
+    if (!transaction->ok() || !connection.execute(kPostgresReportSettings)) {
+      result.error = connection.last_error().text;
+      return result;
+    }
+  }
   const ReportStatement statement = ReportSql(report, filters, connection.engine());
   const auto prepared = connection.prepare(statement.sql);
   if (!prepared) {

@@ -56,10 +56,11 @@ std::vector<data::TableDefinition> SupportTables() {
   // "Is this request solved?" asks for its responses in state 1.
   rsos.indexes = {{"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""},
                   // The reports: the responses recorded in a period, the
-                  // final ones in a period, and a request's final ones in
-                  // time order (whether one came before another).
+                  // final ones in a period with their request and number (read
+                  // from the index alone), and a request's final ones in time
+                  // order (whether one came before another).
                   {"RSOS_FECHA_RTA", "FECHA_RTA", ""},
-                  {"RSOS_FINAL_FECHA", "INDDEFINTIVA, FECHA_RTA", ""},
+                  {"RSOS_FINAL_PERIODO", "INDDEFINTIVA, FECHA_RTA, CODACCIDENTE, CNS", ""},
                   {"RSOS_FINAL_RSO", "INDDEFINTIVA, CODACCIDENTE, FECHA_RTA, CNS", ""}};
   tables.push_back(std::move(rsos));
   tables.push_back(TableOf(

@@ -197,6 +197,51 @@ TEST_P(DeskReports, EachReportSumsTheFixtureAsWorkedOutBesideIt) {
   }
 }
 
+// Two requests beyond the fixture, each a case a report must count once:
+//  9  2026-01-07 10:00:00  C2 A2 BEN S2  its final response 9#1 dated
+//     2025-12-27, before it was received (its reception date moved later):
+//     received in the period, never solved in it, not open when it starts
+// 10  2026-01-02 08:00:00  C1 A1 ANA S1  two final responses, 10#1 and 10#2,
+//     at the same second, 2026-01-03 09:00:00 (90000 s): solved once
+TEST_P(DeskReports, AnAnswerBeforeTheReceptionAndTwoFinalAnswersAtOneTimeCountOnce) {
+  exec(
+      "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, IDTERCERO, IDAPLICATIVO, REVISOR, "
+      "COD_SOPORTE, FECHA_REQUERIMIENTO) VALUES "
+      "(9, '2026-01-07', 'C2', 'A2', 'BEN', 'S2', '2026-01-07 10:00:00.00'),"
+      "(10, '2026-01-02', 'C1', 'A1', 'ANA', 'S1', '2026-01-02 08:00:00.00')");
+  exec(
+      "INSERT INTO RSOS (CODACCIDENTE, CNS, FECHA_RTA, INDDEFINTIVA, TIEMPO, IDFUNCIONARIO, "
+      "TPSOLUCION) VALUES "
+      "(9, 1, '2025-12-27 12:00:00.00', '1', 10, 'BEN', 'Directa'),"
+      "(10, 1, '2026-01-03 09:00:00.00', '1', 5, 'ANA', 'Directa'),"
+      "(10, 2, '2026-01-03 09:00:00.00', '1', 5, 'ANA', 'Directa')");
+  const std::vector<Case> cases = {
+      {"OutcomeByWeek",
+       DeskReport::kOutcomeByWeek,
+       Period(),
+       {{"2025-12-29", {3, 3, 2}}, {"2026-01-05", {3, 2, 3}}},
+       {"", {6, 5, 3}}},
+      {"OutcomeOfOneReviewer",
+       DeskReport::kOutcomeByMonth,
+       Period("", "BEN"),
+       {{"2025-12-01", {1, 0, 2}}, {"2026-01-01", {2, 3, 1}}},
+       {"", {3, 3, 1}}},
+      // durations 1, 90000, 129600, 860400, 2503800 s; ANA's 90000 and 860400
+      {"SolveTimeByReviewer",
+       DeskReport::kSolveTimeByReviewer,
+       Period(),
+       {{"BEN", {3, 129600, 2028960}}, {"ANA", {2, 475200, 783360}}},
+       {"", {5, 129600, 1846440}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kd70::ReportResult result = kd70::RunReport(connection(), c.report, c.filters);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.rows, c.rows);
+    EXPECT_EQ(result.total, c.total);
+  }
+}
+
 TEST_P(DeskReports, FilterValuesAreBoundNeverWrittenIntoTheStatement) {
   ReportFilters filters = Period("C1' OR '1' = '1");
   const kd70::ReportStatement statement =

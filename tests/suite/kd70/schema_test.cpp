@@ -84,7 +84,8 @@ TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
 // A database of version 2 lacks the indexes the desk's reports read by; the
 // upgrade builds them, and the reports' periods are then read through them.
 TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
-  const char* indexes[] = {"RSO_RECEPCION", "RSOS_FECHA_RTA", "RSOS_FINAL_FECHA", "RSOS_FINAL_RSO"};
+  const char* indexes[] = {"RSO_RECEPCION", "RSOS_FECHA_RTA", "RSOS_FINAL_PERIODO",
+                           "RSOS_FINAL_RSO"};
   for (const char* index : indexes) {
     exec(std::string{"DROP INDEX "} + index);
   }
@@ -94,13 +95,42 @@ TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
   int version = 0;
   sqldb::Error error;
   ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, 3);
+  EXPECT_EQ(version, kd70::kSchemaVersion);
   const std::string received =
       "SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < '2026-01-01'";
   EXPECT_NE(rt::upper(Plan(received)).find("RSO_RECEPCION"), std::string::npos) << Plan(received);
   const std::string finals =
       "SELECT COUNT(*) FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= '2026-01-01'";
   EXPECT_NE(rt::upper(Plan(finals)).find("RSOS_FINAL"), std::string::npos) << Plan(finals);
+}
+
+// A database of version 3 read a period's final responses through an index
+// of their time alone; the upgrade puts in its place one that also holds
+// their request and number, so that the reports read them from it alone.
+TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsFinalResponsesFromOneIndex) {
+  exec("DROP INDEX RSOS_FINAL_PERIODO");
+  exec("CREATE INDEX RSOS_FINAL_FECHA ON RSOS (INDDEFINTIVA, FECHA_RTA)");
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 3");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  int version = 0;
+  sqldb::Error error;
+  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, kd70::kSchemaVersion);
+  auto old_index = connection().prepare(
+      on_postgres() ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                      "upper(indexname) = 'RSOS_FINAL_FECHA'"
+                    : "SELECT COUNT(*) FROM sqlite_master WHERE upper(name) = 'RSOS_FINAL_FECHA'");
+  ASSERT_NE(old_index, nullptr) << connection().last_error().text;
+  ASSERT_EQ(old_index->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(old_index->column_int(0), 0);
+  const std::string finals =
+      "SELECT s.CODACCIDENTE, s.CNS FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= "
+      "'2026-01-01' AND s.FECHA_RTA < '2027-01-01'";
+  const std::string plan = rt::upper(Plan(finals));
+  EXPECT_NE(plan.find("RSOS_FINAL_PERIODO"), std::string::npos) << plan;
+  EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
+      << plan;
 }
 
 // A database of version 1 has no row versions: the upgrade adds them to
