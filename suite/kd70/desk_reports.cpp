@@ -206,18 +206,28 @@ ReportStatement OutcomeSql(DeskReport report, Builder& b) {
   return b.Take();
 }
 
+// lo = k(n - 1) div d, for the value at fraction k/d of n ordered durations.
+std::string Below(int k, int d) {
+  return "(" + std::to_string(k) + " * (n - 1) / " + std::to_string(d) + ")";
+}
+
 // The value at fraction k/d of the ordered durations, between ranks lo + 1
-// and lo + 2 where lo = k(n - 1) div d, weighted by the remainder; integer
-// arithmetic, so both engines give the same figure.
+// and lo + 2, weighted by the remainder; integer arithmetic, so both engines
+// give the same figure.
 std::string Percentile(int k, int d) {
-  const std::string k_s = std::to_string(k);
   const std::string d_s = std::to_string(d);
-  const std::string lo = "(" + k_s + " * (n - 1) / " + d_s + ")";
-  const std::string rest = "((" + k_s + " * (n - 1)) % " + d_s + ")";
+  const std::string lo = Below(k, d);
+  const std::string rest = "((" + std::to_string(k) + " * (n - 1)) % " + d_s + ")";
   return "SUM(CASE WHEN rn = " + lo + " + 1 THEN secs * (" + d_s + " - " + rest +
          ") WHEN rn = " + lo + " + 2 THEN secs * " + rest + " ELSE 0 END) / " + d_s + ".0";
 }
 
+// The two ranks the value at fraction k/d is read from.
+std::string RanksOf(int k, int d) {
+  return Below(k, d) + " + 1, " + Below(k, d) + " + 2";
+}
+
+// Only the rows the percentiles read are grouped, at most four a group.
 ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
   const std::string group =
       report == DeskReport::kSolveTimeByReviewer ? "r.REVISOR" : "r.COD_SOPORTE";
@@ -231,8 +241,8 @@ ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
        "ranked AS (SELECT total, grp, secs, ROW_NUMBER() OVER (PARTITION BY total, grp ORDER BY "
        "secs) AS rn, COUNT(*) OVER (PARTITION BY total, grp) AS n FROM a) "
        "SELECT total, grp, MAX(n), " +
-           Percentile(1, 2) + ", " + Percentile(9, 10) +
-           " FROM ranked GROUP BY total, grp ORDER BY 1, 3 DESC, 2";
+           Percentile(1, 2) + ", " + Percentile(9, 10) + " FROM ranked WHERE rn IN (" +
+           RanksOf(1, 2) + ", " + RanksOf(9, 10) + ") GROUP BY total, grp ORDER BY 1, 3 DESC, 2";
   return b.Take();
 }
 
@@ -243,6 +253,15 @@ ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
 constexpr const char* kPostgresReportSettings =
     "SET LOCAL plan_cache_mode TO force_custom_plan; SET LOCAL jit TO off; "
     "SET LOCAL work_mem TO '64MB'; SET LOCAL max_parallel_workers_per_gather TO 4";
+// The reports that look for each request's first final response probe the
+// request's final responses for an earlier one (a few index entries); the
+// planner would rather hash every final response of the desk's history.
+constexpr const char* kPostgresProbeSettings = "; SET LOCAL enable_hashjoin TO off";
+
+std::string PostgresSettings(DeskReport report) {
+  return std::string{kPostgresReportSettings} +
+         (FamilyOf(report) == ReportFamily::kEffort ? "" : kPostgresProbeSettings);
+}
 
 void Bind(sqldb::Statement& statement, const std::vector<std::string>& parameters) {
   for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -286,7 +305,7 @@ ReportResult RunReport(sqldb::Connection& connection, DeskReport report,
   std::optional<sqldb::Transaction> transaction;
   if (connection.engine() == Engine::kPostgres && !connection.in_transaction()) {
     transaction.emplace(connection, sqldb::TxMode::kRead);
-    if (!transaction->ok() || !connection.execute(kPostgresReportSettings)) {
+    if (!transaction->ok() || !connection.execute(PostgresSettings(report))) {
       result.error = connection.last_error().text;
       return result;
     }
