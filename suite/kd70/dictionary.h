@@ -8,8 +8,9 @@ namespace kd70 {
 // 2: every table's rows carry their version (ZORVA_VERSION), which the
 // upgrade adds to the tables of a version-1 database. 3: the indexes the
 // desk's reports read by (reception and response times, final responses).
-// 4: the period's final responses are read with their request from one index
-// (RSOS_FINAL_PERIODO takes the place of RSOS_FINAL_FECHA).
+// 4: the requests received in a period and their final responses are read
+// with their numbers from one index each (RSO_RECEPCION_NUMERO and
+// RSOS_FINAL_PERIODO take the place of RSO_RECEPCION and RSOS_FINAL_FECHA).
 inline constexpr int kSchemaVersion = 4;
 
 // Every table, key and relation of the suite's database. Built on first use,

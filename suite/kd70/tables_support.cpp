@@ -35,8 +35,9 @@ std::vector<data::TableDefinition> SupportTables() {
   rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""},
                  // The reviewer views: one reviewer's requests in number order.
                  {"RSO_REVISOR", "UPPER(REVISOR), CODACCIDENTE", ""},
-                 // The reports: the requests received in a period.
-                 {"RSO_RECEPCION", "FECHA_REQUERIMIENTO", ""}};
+                 // The reports: the requests received in a period, with
+                 // their number (read from the index alone).
+                 {"RSO_RECEPCION_NUMERO", "FECHA_REQUERIMIENTO, CODACCIDENTE", ""}};
   tables.push_back(std::move(rso));
   data::TableDefinition rsos = TableOf(
       "RSOS",

@@ -84,7 +84,7 @@ TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
 // A database of version 2 lacks the indexes the desk's reports read by; the
 // upgrade builds them, and the reports' periods are then read through them.
 TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
-  const char* indexes[] = {"RSO_RECEPCION", "RSOS_FECHA_RTA", "RSOS_FINAL_PERIODO",
+  const char* indexes[] = {"RSO_RECEPCION_NUMERO", "RSOS_FECHA_RTA", "RSOS_FINAL_PERIODO",
                            "RSOS_FINAL_RSO"};
   for (const char* index : indexes) {
     exec(std::string{"DROP INDEX "} + index);
@@ -98,17 +98,21 @@ TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
   EXPECT_EQ(version, kd70::kSchemaVersion);
   const std::string received =
       "SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < '2026-01-01'";
-  EXPECT_NE(rt::upper(Plan(received)).find("RSO_RECEPCION"), std::string::npos) << Plan(received);
+  EXPECT_NE(rt::upper(Plan(received)).find("RSO_RECEPCION_NUMERO"), std::string::npos)
+      << Plan(received);
   const std::string finals =
       "SELECT COUNT(*) FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= '2026-01-01'";
   EXPECT_NE(rt::upper(Plan(finals)).find("RSOS_FINAL"), std::string::npos) << Plan(finals);
 }
 
-// A database of version 3 read a period's final responses through an index
-// of their time alone; the upgrade puts in its place one that also holds
-// their request and number, so that the reports read them from it alone.
-TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsFinalResponsesFromOneIndex) {
+// A database of version 3 read the requests received in a period and the
+// period's final responses through indexes of their times alone; the upgrade
+// puts in their place ones that also hold the numbers, so that the reports
+// read them from the indexes alone.
+TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) {
+  exec("DROP INDEX RSO_RECEPCION_NUMERO");
   exec("DROP INDEX RSOS_FINAL_PERIODO");
+  exec("CREATE INDEX RSO_RECEPCION ON RSO (FECHA_REQUERIMIENTO)");
   exec("CREATE INDEX RSOS_FINAL_FECHA ON RSOS (INDDEFINTIVA, FECHA_RTA)");
   exec("UPDATE ZORVA_SCHEMA SET VERSION = 3");
   std::string message;
@@ -117,20 +121,31 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsFinalResponsesFromOneInde
   sqldb::Error error;
   ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
   EXPECT_EQ(version, kd70::kSchemaVersion);
-  auto old_index = connection().prepare(
+  auto old_indexes = connection().prepare(
       on_postgres() ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
-                      "upper(indexname) = 'RSOS_FINAL_FECHA'"
-                    : "SELECT COUNT(*) FROM sqlite_master WHERE upper(name) = 'RSOS_FINAL_FECHA'");
-  ASSERT_NE(old_index, nullptr) << connection().last_error().text;
-  ASSERT_EQ(old_index->step(), sqldb::StepResult::kRow);
-  EXPECT_EQ(old_index->column_int(0), 0);
-  const std::string finals =
-      "SELECT s.CODACCIDENTE, s.CNS FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= "
-      "'2026-01-01' AND s.FECHA_RTA < '2027-01-01'";
-  const std::string plan = rt::upper(Plan(finals));
-  EXPECT_NE(plan.find("RSOS_FINAL_PERIODO"), std::string::npos) << plan;
-  EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
-      << plan;
+                      "upper(indexname) IN ('RSO_RECEPCION', 'RSOS_FINAL_FECHA')"
+                    : "SELECT COUNT(*) FROM sqlite_master WHERE upper(name) IN ('RSO_RECEPCION', "
+                      "'RSOS_FINAL_FECHA')");
+  ASSERT_NE(old_indexes, nullptr) << connection().last_error().text;
+  ASSERT_EQ(old_indexes->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(old_indexes->column_int(0), 0);
+  const struct {
+    const char* query;
+    const char* index;
+  } reads[] = {
+      {"SELECT r.CODACCIDENTE FROM RSO r WHERE r.FECHA_REQUERIMIENTO >= '2026-01-01'",
+       "RSO_RECEPCION_NUMERO"},
+      {"SELECT s.CODACCIDENTE, s.CNS FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= "
+       "'2026-01-01' AND s.FECHA_RTA < '2027-01-01'",
+       "RSOS_FINAL_PERIODO"},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.index);
+    const std::string plan = rt::upper(Plan(read.query));
+    EXPECT_NE(plan.find(read.index), std::string::npos) << plan;
+    EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
+        << plan;
+  }
 }
 
 // A database of version 1 has no row versions: the upgrade adds them to
