@@ -78,8 +78,14 @@ int main(int argc, char** argv) {
     // the filters narrow what is summed.
     kd70::ReportFilters one_client = LastYear();
     one_client.client = "C0003";
+    benchmark::RegisterBenchmark(("EffortBySolverOneClient" + set.suffix).c_str(), Report,
+                                 set.target, kd70::DeskReport::kEffortBySolver, one_client)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("OutcomeByMonthOneClient" + set.suffix).c_str(), Report,
                                  set.target, kd70::DeskReport::kOutcomeByMonth, one_client)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("SolveTimeByReviewerOneClient" + set.suffix).c_str(), Report,
+                                 set.target, kd70::DeskReport::kSolveTimeByReviewer, one_client)
         ->Unit(benchmark::kMillisecond);
   });
   benchmark::RunSpecifiedBenchmarks();
