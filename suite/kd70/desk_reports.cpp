@@ -35,11 +35,11 @@ class Builder {
     return engine_ == Engine::kPostgres ? "CAST(? AS timestamp)" : "?";
   }
   std::string From() { return Time(from_); }
+  std::string Until() { return Time(until_); }
   // The index SQLite is to read a table by, where its own choice is slower.
   std::string SqliteIndex(const char* index) const {
     return engine_ == Engine::kSqlite ? std::string{" INDEXED BY "} + index : std::string{};
   }
-  std::string Until() { return Time(until_); }
 
   bool Filtered() const {
     return !filters_.client.empty() || !filters_.application.empty() ||
@@ -175,13 +175,12 @@ ReportStatement OutcomeSql(DeskReport report, Builder& b) {
   } else {
     // The same count over the whole desk, read off indexes rather than
     // probed request by request: those received before it, less the
-    // requests with a final response before it, plus those among them
-    // received later (a reception date moved after a final response). Those
-    // are numbered from the lowest number received from the period on, so
-    // only the final responses from that number are looked at.
-    // The requests with a final response before it are counted in request
-    // order, as they come; SQLite would rather read them by time and sort
-    // them.
+    // requests with a final response before it (counted in request order,
+    // as they come; SQLite would rather read them by time and sort them),
+    // plus those among them received later (a reception date moved after a
+    // final response). No request numbered below the lowest one received
+    // from the period's start on can be one of those, so only the final
+    // responses from that number up are looked at.
     b << "), base AS (SELECT (SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < ";
     b << b.From() << ") - (SELECT COUNT(*) FROM (SELECT DISTINCT s.CODACCIDENTE FROM RSOS s"
       << b.SqliteIndex("RSOS_FINAL_RSO") << " WHERE " << final_before << b.From()

@@ -62,7 +62,8 @@ struct ReportStatement {
 };
 ReportStatement ReportSql(DeskReport report, const ReportFilters& filters, sqldb::Engine engine);
 
-// Runs the report on `connection`.
+// Runs the report on `connection`; on PostgreSQL, when no transaction is
+// open, in a transaction of its own whose settings suit a report's sums.
 ReportResult RunReport(sqldb::Connection& connection, DeskReport report,
                        const ReportFilters& filters);
 
