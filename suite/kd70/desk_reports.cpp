@@ -205,28 +205,37 @@ ReportStatement OutcomeSql(DeskReport report, Builder& b) {
   return b.Take();
 }
 
-// lo = k(n - 1) div d, for the value at fraction k/d of n ordered durations.
-std::string Below(int k, int d) {
-  return "(" + std::to_string(k) + " * (n - 1) / " + std::to_string(d) + ")";
+// lo = k(n - 1) div d, for the value at fraction k/d of n ordered durations
+// (`n` names the column holding their count).
+std::string Below(int k, int d, const std::string& n) {
+  return "(" + std::to_string(k) + " * (" + n + " - 1) / " + std::to_string(d) + ")";
 }
 
 // The value at fraction k/d of the ordered durations, between ranks lo + 1
-// and lo + 2, weighted by the remainder; integer arithmetic, so both engines
-// give the same figure.
-std::string Percentile(int k, int d) {
+// and lo + 2 (`rank` names the column holding a row's), weighted by the
+// remainder; integer arithmetic, so both engines give the same figure.
+std::string Percentile(int k, int d, const std::string& rank, const std::string& n) {
   const std::string d_s = std::to_string(d);
-  const std::string lo = Below(k, d);
-  const std::string rest = "((" + std::to_string(k) + " * (n - 1)) % " + d_s + ")";
-  return "SUM(CASE WHEN rn = " + lo + " + 1 THEN secs * (" + d_s + " - " + rest +
-         ") WHEN rn = " + lo + " + 2 THEN secs * " + rest + " ELSE 0 END) / " + d_s + ".0";
+  const std::string lo = Below(k, d, n);
+  const std::string rest = "((" + std::to_string(k) + " * (" + n + " - 1)) % " + d_s + ")";
+  return "SUM(CASE WHEN " + rank + " = " + lo + " + 1 THEN secs * (" + d_s + " - " + rest +
+         ") WHEN " + rank + " = " + lo + " + 2 THEN secs * " + rest + " ELSE 0 END) / " + d_s +
+         ".0";
 }
 
-// The two ranks the value at fraction k/d is read from.
-std::string RanksOf(int k, int d) {
-  return Below(k, d) + " + 1, " + Below(k, d) + " + 2";
+// The count, median and 90th percentile of the rows ranked by `rank` among
+// `n`, and the condition that keeps only the rows they read (at most four a
+// group).
+std::string Figures(const std::string& rank, const std::string& n) {
+  return "MAX(" + n + "), " + Percentile(1, 2, rank, n) + ", " + Percentile(9, 10, rank, n);
+}
+std::string RowsRead(const std::string& rank, const std::string& n) {
+  return rank + " IN (" + Below(1, 2, n) + " + 1, " + Below(1, 2, n) + " + 2, " + Below(9, 10, n) +
+         " + 1, " + Below(9, 10, n) + " + 2)";
 }
 
-// Only the rows the percentiles read are grouped, at most four a group.
+// The durations are ranked twice in one pass, within their group and among
+// all; only the rows the percentiles read are then grouped.
 ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
   const std::string group =
       report == DeskReport::kSolveTimeByReviewer ? "r.REVISOR" : "r.COD_SOPORTE";
@@ -236,12 +245,13 @@ ReportStatement SolveTimeSql(DeskReport report, Builder& b) {
            "s.FECHA_RTA >= ";
   b << b.From() << " AND s.FECHA_RTA < " << b.Until() << " AND " << kFirstFinal
     << b.RequestFilters();
-  b << "), a AS (SELECT 0 AS total, grp, secs FROM d UNION ALL SELECT 1, '', secs FROM d), "
-       "ranked AS (SELECT total, grp, secs, ROW_NUMBER() OVER (PARTITION BY total, grp ORDER BY "
-       "secs) AS rn, COUNT(*) OVER (PARTITION BY total, grp) AS n FROM a) "
-       "SELECT total, grp, MAX(n), " +
-           Percentile(1, 2) + ", " + Percentile(9, 10) + " FROM ranked WHERE rn IN (" +
-           RanksOf(1, 2) + ", " + RanksOf(9, 10) + ") GROUP BY total, grp ORDER BY 1, 3 DESC, 2";
+  b << "), ranked AS (SELECT grp, secs, ROW_NUMBER() OVER (PARTITION BY grp ORDER BY secs) AS rn, "
+       "COUNT(*) OVER (PARTITION BY grp) AS n, ROW_NUMBER() OVER (ORDER BY secs) AS rn_all, "
+       "COUNT(*) OVER () AS n_all FROM d) "
+       "SELECT 0, grp, " +
+           Figures("rn", "n") + " FROM ranked WHERE " + RowsRead("rn", "n") +
+           " GROUP BY grp UNION ALL SELECT 1, '', " + Figures("rn_all", "n_all") +
+           " FROM ranked WHERE " + RowsRead("rn_all", "n_all") + " ORDER BY 1, 3 DESC, 2";
   return b.Take();
 }
 
