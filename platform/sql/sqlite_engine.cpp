@@ -250,6 +250,9 @@ class SqliteConnection final : public Connection {
     return std::make_unique<SqliteStatement>(session_, std::string(sql), stmt);
   }
 
+  // In process, a statement costs no round trip: each runs at its first step.
+  void run_together(const std::vector<Statement*>&) override {}
+
   bool execute(std::string_view sql) override {
     session_->last_error.clear();
     detail::count_statement();
