@@ -29,6 +29,18 @@ struct ThreadState {
     remembered = std::move(key);
     version = read_at;
   }
+  // The primary key of `record`, into the storage the last one used: a view
+  // remembers every row it reads.
+  void remember_row(const Table& table, const void* record, std::optional<int64_t> read_at) {
+    if (!remembered) {
+      remembered.emplace();
+    }
+    remembered->clear();
+    for (const auto& part : table.primary().parts) {
+      remembered->push_back(table.fields()[part.field].get(record));
+    }
+    version = read_at;
+  }
   void forget() {
     remembered.reset();
     version.reset();
@@ -170,7 +182,7 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
         return Level::kNotify;
       }
       detail::fill(table_, record, (*found)->values);
-      state_of(this).remember(primary_values(table_, record), (*found)->version);
+      state_of(this).remember_row(table_, record, (*found)->version);
       return Level::kBenign;
     }
   }
@@ -200,7 +212,7 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     return Level::kNotify;
   }
   detail::fill(table_, record, row->values);
-  state_of(this).remember(primary_values(table_, record), row->version);
+  state_of(this).remember_row(table_, record, row->version);
   if (!remembered_as.empty()) {
     detail::remember_answer(std::move(remembered_as), std::move(row));
   }
@@ -247,7 +259,7 @@ Level FileManager::InsertImpl(bool report) {
     return Fail(std::move(error), report);
   }
   // A new row starts at the column's default version.
-  state_of(this).remember(primary_values(table_, record), 0);
+  state_of(this).remember_row(table_, record, 0);
   return Level::kBenign;
 }
 
@@ -292,8 +304,8 @@ Level FileManager::Update() {
     return versioned ? Conflict(*connection, key, sql)
                      : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
-  state.remember(primary_values(table_, record),
-                 versioned ? std::optional<int64_t>(version + 1) : std::nullopt);
+  state.remember_row(table_, record,
+                     versioned ? std::optional<int64_t>(version + 1) : std::nullopt);
   return Level::kBenign;
 }
 
@@ -412,7 +424,7 @@ void FileManager::Remember() {
 }
 
 void FileManager::Remember(int64_t version) {
-  state_of(this).remember(primary_values(table_, buffer()), version);
+  state_of(this).remember_row(table_, buffer(), version);
 }
 
 std::optional<std::vector<Value>> FileManager::Remembered() const {

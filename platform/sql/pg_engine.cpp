@@ -3,10 +3,10 @@
 #include <charconv>
 #include <iterator>
 #include <list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sql/engines.h"
@@ -63,7 +63,7 @@ struct Session {
   // What another thread uses to stop the running statement.
   PGcancel* cancel = nullptr;
   bool open = false;
-  std::map<std::string, Prepared, std::less<>> prepared;
+  std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;
   std::list<std::string> recent;  // most recently used first
   int next_name = 0;
   Error last_error;
