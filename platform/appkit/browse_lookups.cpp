@@ -21,19 +21,25 @@ void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
   }
 }
 
-void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
+const BrowseLookups::Address& BrowseLookups::Probe(data::FileManager& file, const data::Key& key) {
   const auto& fields = file.table().fields();
   const void* buffer = file.buffer();
-  Address address{&file, &key, {}};
-  address.values.reserve(key.parts.size());
-  for (const data::KeyPart& part : key.parts) {
-    address.values.push_back(fields[part.field].get(buffer));
+  probe_.file = &file;
+  probe_.key = &key;
+  probe_.values.resize(key.parts.size());
+  for (std::size_t i = 0; i < key.parts.size(); ++i) {
+    probe_.values[i] = fields[key.parts[i].field].get(buffer);
   }
+  return probe_;
+}
+
+void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
+  const Address& address = Probe(file, key);
   if (rows_.find(address) != rows_.end()) {
     return;
   }
   // Repeated values are dropped when the rows are read.
-  noted_[{&file, &key}].push_back(std::move(address.values));
+  noted_[{&file, &key}].push_back(address.values);
 }
 
 void BrowseLookups::ReadNoted() {
@@ -72,11 +78,7 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_n
 data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) {
   const auto& fields = file.table().fields();
   void* buffer = file.buffer();
-  Address address{&file, &key, {}};
-  for (const data::KeyPart& part : key.parts) {
-    address.values.push_back(fields[part.field].get(buffer));
-  }
-  if (const auto found = rows_.find(address); found != rows_.end()) {
+  if (const auto found = rows_.find(Probe(file, key)); found != rows_.end()) {
     if (found->second.row) {
       const std::vector<data::Value>& values = found->second.row->values;
       for (std::size_t i = 0; i < values.size(); ++i) {
@@ -85,6 +87,7 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) 
     }
     return found->second.level;
   }
+  // TryFetch tells no handler, so nothing else uses the probe meanwhile.
   const data::Level level = file.TryFetch(key);
   std::shared_ptr<data::StoredRow> read;
   if (level == data::Level::kBenign) {
@@ -96,7 +99,7 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) 
     read->version = file.RememberedVersion().value_or(0);
   }
   if (level != data::Level::kFatal) {  // a failed read is tried again next time
-    rows_.emplace(std::move(address), Row{level, std::move(read)});
+    rows_.emplace(probe_, Row{level, std::move(read)});
   }
   return level;
 }

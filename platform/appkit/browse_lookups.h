@@ -52,7 +52,12 @@ class BrowseLookups {
   struct AddressLess {
     bool operator()(const Address& a, const Address& b) const;
   };
+  // The address of the key's values now in the file's buffer, in probe_,
+  // whose storage serves every note and fetch of a page.
+  const Address& Probe(data::FileManager& file, const data::Key& key);
+
   std::map<Address, Row, AddressLess> rows_;
+  Address probe_{nullptr, nullptr, {}};
   std::map<std::pair<data::FileManager*, const data::Key*>, std::vector<std::vector<data::Value>>>
       noted_;
 };
