@@ -1,23 +1,32 @@
 // The request browse's pages at 10,000 and 1,000,000 requests: the first
 // page under every combination of its two filter settings through the data
 // layer's view, the default setting's page as the bare SQL prepared once
-// and through Qt's QSqlQueryModel, the page's rows with their row fills
+// and through Qt's QSqlQueryModel, the statements of its row fills prepared
+// once, the page's rows with their row fills
 // (reviewer, client, contact), the browse's whole page (fills and cells)
 // and the response list of the highlighted request, the next page and a
 // locator jump near the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "bench/bench_databases.h"
 #include "bench/qt_reference.h"
 #include "platform/appkit/browse_page.h"
 #include "platform/appkit/window_manager.h"
+#include "platform/data/table.h"
 #include "platform/data/view.h"
 #include "platform/runtime/clock.h"
 #include "platform/sql/statement_count.h"
 #include "platform/sql/thread_connection.h"
+#include "suite/kd70/dictionary.h"
 #include "suite/kd70/files.h"
+#include "suite/kd70/records.h"
 #include "zorva/requests/brw_rso_filter.h"
 #include "zorva/requests/brw_rso_lists.h"
 #include "zorva/windows/brw_rso_window.h"
@@ -103,6 +112,118 @@ void FirstPageBareSql(benchmark::State& state, std::string target) {
     }
   }
   state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The statements the request list's fills send for the default page (its
+// reviewers, clients and contacts), as FileManager::FetchMany writes them,
+// each prepared once, reset and started together with the others, every
+// column read as text: what the three lookups cost the engine alone.
+class PageLookups {
+ public:
+  explicit PageLookups(sqldb::Connection& connection) : connection_(connection) {
+    std::set<std::vector<std::string>> staff;
+    std::set<std::vector<std::string>> clients;
+    std::set<std::vector<std::string>> contacts;
+    RequestView requests;
+    requests.view.Forward(nullptr, kPage, [&](const data::Bookmark&) {
+      staff.insert({kd70::RSO.REVISOR.str()});
+      clients.insert({kd70::RSO.IDTERCERO.str()});
+      contacts.insert({kd70::RSO.IDTERCERO.str(), kd70::RSO.IDCONTACTO.str()});
+    });
+    Add("EMP", {"IDEMPLEADO"}, staff);
+    Add("PRO", {"IDTERCERO"}, clients);
+    Add("PROT", {"IDTERCERO", "IDCONTACTO"}, contacts);
+  }
+
+  bool ok() const { return ok_; }
+
+  // Runs the three, started together as the fills start them; false when
+  // one fails.
+  bool Run() {
+    std::vector<sqldb::Statement*> started;
+    for (const auto& statement : statements_) {
+      statement->reset();
+      started.push_back(statement.get());
+    }
+    connection_.run_together(started);
+    for (const auto& statement : statements_) {
+      sqldb::StepResult step;
+      while ((step = statement->step()) == sqldb::StepResult::kRow) {
+        for (int c = 0; c < statement->column_count(); ++c) {
+          benchmark::DoNotOptimize(statement->column_text(c));
+        }
+      }
+      if (step == sqldb::StepResult::kError) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  // FetchMany's text for `keys`, padded to a power of two with the last.
+  void Add(const std::string& table_name, const std::vector<std::string>& key,
+           const std::set<std::vector<std::string>>& keys) {
+    const data::Table& table = *kd70::Dictionary().find_table(table_name);
+    std::string columns;
+    for (const data::Field& field : table.fields()) {
+      columns += field.column() + ", ";
+    }
+    std::size_t asked = 1;
+    while (asked < keys.size()) {
+      asked *= 2;
+    }
+    std::string where;
+    for (std::size_t i = 0; i < asked; ++i) {
+      if (key.size() == 1) {
+        where += i ? ", ?" : key[0] + " IN (?";
+      } else {
+        where += std::string(i ? " OR " : "") + "(" + key[0] + " = ? AND " + key[1] + " = ?)";
+      }
+    }
+    if (key.size() == 1) {
+      where += ")";
+    }
+    auto statement =
+        connection_.prepare("SELECT " + columns + std::string(data::kRowVersionColumn) + " FROM " +
+                            table.name() + " WHERE " + where);
+    if (!statement) {
+      ok_ = false;
+      return;
+    }
+    int mark = 1;
+    for (std::size_t i = 0; i < asked; ++i) {
+      const auto& one =
+          *std::next(keys.begin(), static_cast<std::ptrdiff_t>(std::min(i, keys.size() - 1)));
+      for (const std::string& value : one) {
+        statement->bind_text(mark++, value);
+      }
+    }
+    statements_.push_back(std::move(statement));
+  }
+
+  sqldb::Connection& connection_;
+  std::vector<std::unique_ptr<sqldb::Statement>> statements_;
+  bool ok_ = true;
+};
+
+void FirstPageLookupsBareSql(benchmark::State& state, std::string target) {
+  Use(target);
+  sqldb::Connection* connection = sqldb::thread_connection();
+  PageLookups lookups{*connection};
+  if (!lookups.ok()) {
+    state.SkipWithError(connection->last_error().text.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    // In one read, as a page and its fills are.
+    sqldb::Transaction read{*connection, sqldb::TxMode::kRead};
+    if (!lookups.Run()) {
+      state.SkipWithError(connection->last_error().text.c_str());
+      return;
+    }
+    read.commit();
+  }
 }
 
 void FirstPageQtModel(benchmark::State& state, sqldb::Engine engine, std::string target) {
@@ -243,6 +364,7 @@ int main(int argc, char** argv) {
     }
     add("FirstPage/BareSql" + set.suffix, FirstPageBareSql, set.target);
     add("FirstPage/QtModel" + set.suffix, FirstPageQtModel, set.engine, set.target);
+    add("FirstPage/LookupsBareSql" + set.suffix, FirstPageLookupsBareSql, set.target);
     add("FirstPage/RowFills" + set.suffix, FirstPageRowFills, set.target);
     add("FirstPage/Browse" + set.suffix, FirstPageBrowse, set.target);
     add("Responses/Browse" + set.suffix, ResponsesBrowse, set.target);

@@ -2,39 +2,8 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
-#include <type_traits>
 
 namespace appkit {
-namespace {
-
-// Values of different kinds order by kind, as std::variant does; a date-time
-// pair by its date, then its time.
-bool value_less(const data::Value& x, const data::Value& y) {
-  if (x.index() != y.index()) {
-    return x.index() < y.index();
-  }
-  if (const auto* pair = std::get_if<data::DateTime>(&x)) {
-    const auto& other = std::get<data::DateTime>(y);
-    return std::tie(pair->date, pair->time) < std::tie(other.date, other.time);
-  }
-  return std::visit(
-      [&](const auto& held) {
-        using T = std::decay_t<decltype(held)>;
-        if constexpr (std::is_same_v<T, data::DateTime>) {
-          return false;  // handled above
-        } else {
-          return held < std::get<T>(y);
-        }
-      },
-      x);
-}
-
-bool less(const std::vector<data::Value>& a, const std::vector<data::Value>& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), value_less);
-}
-
-}  // namespace
 
 bool BrowseLookups::AddressLess::operator()(const Address& a, const Address& b) const {
   if (a.file != b.file) {
@@ -43,7 +12,7 @@ bool BrowseLookups::AddressLess::operator()(const Address& a, const Address& b) 
   if (a.key != b.key) {
     return std::less<const data::Key*>{}(a.key, b.key);
   }
-  return less(a.values, b.values);
+  return a.values < b.values;
 }
 
 void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
@@ -52,41 +21,50 @@ void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
   }
 }
 
-void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
+const BrowseLookups::Address& BrowseLookups::Probe(data::FileManager& file, const data::Key& key) {
   const auto& fields = file.table().fields();
   const void* buffer = file.buffer();
-  Address address{&file, &key, {}};
-  for (const data::KeyPart& part : key.parts) {
-    address.values.push_back(fields[part.field].get(buffer));
+  probe_.file = &file;
+  probe_.key = &key;
+  probe_.values.resize(key.parts.size());
+  for (std::size_t i = 0; i < key.parts.size(); ++i) {
+    probe_.values[i] = fields[key.parts[i].field].get(buffer);
   }
+  return probe_;
+}
+
+void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
+  const Address& address = Probe(file, key);
   if (rows_.find(address) != rows_.end()) {
     return;
   }
-  auto& noted = noted_[{&file, &key}];
-  if (std::find(noted.begin(), noted.end(), address.values) == noted.end()) {
-    noted.push_back(std::move(address.values));
-  }
+  // Repeated values are dropped when the rows are read.
+  noted_[{&file, &key}].push_back(address.values);
 }
 
 void BrowseLookups::ReadNoted() {
+  std::vector<data::ManyFetch> fetches;
   for (auto& [where, keys] : noted_) {
-    auto [file, key] = where;
-    std::vector<std::optional<std::vector<data::Value>>> answers;
-    if (file->FetchMany(*key, keys, answers) != data::Level::kBenign) {
-      continue;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    fetches.push_back({where.first, where.second, std::move(keys), {}, data::Level::kBenign, {}});
+  }
+  noted_.clear();
+  data::FileManager::FetchTogether(fetches);
+  for (data::ManyFetch& fetch : fetches) {
+    if (fetch.level != data::Level::kBenign) {
+      continue;  // fetched one by one when the fill asks for them
     }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i].size() != key->parts.size() ||
-          std::any_of(keys[i].begin(), keys[i].end(),
+    for (std::size_t i = 0; i < fetch.keys.size(); ++i) {
+      if (std::any_of(fetch.keys[i].begin(), fetch.keys[i].end(),
                       [](const data::Value& v) { return data::is_null(v); })) {
         continue;  // not asked: fetched alone if the fill asks for it
       }
-      Row row{answers[i] ? data::Level::kBenign : data::Level::kNotify,
-              answers[i] ? std::move(*answers[i]) : std::vector<data::Value>{}};
-      rows_.try_emplace(Address{file, key, std::move(keys[i])}, std::move(row));
+      const data::Level level = fetch.answers[i] ? data::Level::kBenign : data::Level::kNotify;
+      rows_.try_emplace(Address{fetch.file, fetch.key, std::move(fetch.keys[i])},
+                        Row{level, std::move(fetch.answers[i])});
     }
   }
-  noted_.clear();
 }
 
 data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_name) {
@@ -100,26 +78,30 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_n
 data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) {
   const auto& fields = file.table().fields();
   void* buffer = file.buffer();
-  Address address{&file, &key, {}};
-  for (const data::KeyPart& part : key.parts) {
-    address.values.push_back(fields[part.field].get(buffer));
-  }
-  if (const auto found = rows_.find(address); found != rows_.end()) {
-    for (std::size_t i = 0; i < found->second.record.size(); ++i) {
-      fields[i].set(buffer, found->second.record[i]);
+  if (const auto found = rows_.find(Probe(file, key)); found != rows_.end()) {
+    if (found->second.row) {
+      const std::vector<data::Value>& values = found->second.row->values;
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        fields[i].set(buffer, values[i]);
+      }
     }
     return found->second.level;
   }
-  Row row{file.TryFetch(key), {}};
-  if (row.level == data::Level::kBenign) {
+  // TryFetch tells no handler, so nothing else uses the probe meanwhile.
+  const data::Level level = file.TryFetch(key);
+  std::shared_ptr<data::StoredRow> read;
+  if (level == data::Level::kBenign) {
+    read = std::make_shared<data::StoredRow>();
+    read->values.reserve(fields.size());
     for (const data::Field& field : fields) {
-      row.record.push_back(field.get(buffer));
+      read->values.push_back(field.get(buffer));
     }
+    read->version = file.RememberedVersion().value_or(0);
   }
-  if (row.level != data::Level::kFatal) {  // a failed read is tried again next time
-    rows_.emplace(std::move(address), row);
+  if (level != data::Level::kFatal) {  // a failed read is tried again next time
+    rows_.emplace(probe_, Row{level, std::move(read)});
   }
-  return row.level;
+  return level;
 }
 
 }  // namespace appkit

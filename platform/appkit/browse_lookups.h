@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ class BrowseLookups {
   // buffer (the buffer's other fields do not matter).
   void Note(data::FileManager& file, const data::Key& key);
   void Note(data::FileManager& file, std::string_view key_name);
-  // Reads every row noted and not yet held (data::FileManager::FetchMany).
+  // Reads every row noted and not yet held, every table's statements at
+  // once (data::FileManager::FetchTogether: one round trip over a server).
   // Rows a failure left unread are fetched one by one when asked for.
   void ReadNoted();
   void Clear() {
@@ -40,7 +42,7 @@ class BrowseLookups {
  private:
   struct Row {
     data::Level level;
-    std::vector<data::Value> record;  // empty when not found
+    std::shared_ptr<const data::StoredRow> row;  // null when not found
   };
   struct Address {
     const data::FileManager* file;
@@ -50,7 +52,12 @@ class BrowseLookups {
   struct AddressLess {
     bool operator()(const Address& a, const Address& b) const;
   };
+  // The address of the key's values now in the file's buffer, in probe_,
+  // whose storage serves every note and fetch of a page.
+  const Address& Probe(data::FileManager& file, const data::Key& key);
+
   std::map<Address, Row, AddressLess> rows_;
+  Address probe_{nullptr, nullptr, {}};
   std::map<std::pair<data::FileManager*, const data::Key*>, std::vector<std::vector<data::Value>>>
       noted_;
 };

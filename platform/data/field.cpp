@@ -7,14 +7,15 @@
 namespace data {
 
 Field::Field(std::string label, std::string time_label, std::string column, FieldType type,
-             std::size_t width, Getter get, Setter set)
+             std::size_t width, Getter get, Setter set, TextSetter set_text)
     : label_(std::move(label)),
       time_label_(std::move(time_label)),
       column_(std::move(column)),
       type_(type),
       width_(width),
       get_(get),
-      set_(set) {}
+      set_(set),
+      set_text_(set_text) {}
 
 bool Field::answers_to(std::string_view label) const {
   return detail::iequal(label, label_) ||
@@ -35,7 +36,7 @@ void Field::clear(void* record) const {
       set_(record, rt::ClockTime{});
       break;
     case FieldType::kText:
-      set_(record, std::string{});
+      set_text(record, {});
       break;
   }
 }
@@ -122,14 +123,6 @@ bool assign(rt::ClockTime& target, const Value& value) {
   }
   target = rt::ClockTime{static_cast<int32_t>(v)};
   return true;
-}
-
-bool assign_text(std::string& out, const Value& value) {
-  if (const auto* s = std::get_if<std::string>(&value)) {
-    out = *s;
-    return true;
-  }
-  return false;
 }
 
 }  // namespace detail

@@ -27,9 +27,10 @@ class Field {
  public:
   using Getter = Value (*)(const void* record);
   using Setter = bool (*)(void* record, const Value& value);
+  using TextSetter = void (*)(void* record, std::string_view text);
 
   Field(std::string label, std::string time_label, std::string column, FieldType type,
-        std::size_t width, Getter get, Setter set);
+        std::size_t width, Getter get, Setter set, TextSetter set_text = nullptr);
 
   // "RSO:CODACCIDENTE"; for a date-time pair the label of its date, e.g.
   // "RSO:FECHA_REQUERIMIENTO_DATE".
@@ -50,6 +51,16 @@ class Field {
   // False when the value has the wrong kind or does not fit (a byte above 255);
   // the record then keeps its old value. Texts are cut to the width.
   bool set(void* record, const Value& value) const { return set_(record, value); }
+  // A text field's value straight from `text` (cut to the width), without a
+  // Value between when the field was made with a text setter (field<>()): a
+  // row read from a statement. Only for kText.
+  void set_text(void* record, std::string_view text) const {
+    if (set_text_ != nullptr) {
+      set_text_(record, text);
+    } else {
+      set_(record, std::string(text));
+    }
+  }
   // Zero, blank or no date.
   void clear(void* record) const;
 
@@ -61,6 +72,7 @@ class Field {
   std::size_t width_;
   Getter get_;
   Setter set_;
+  TextSetter set_text_;
 };
 
 namespace detail {
@@ -93,7 +105,6 @@ bool assign(int32_t& target, const Value& value);
 bool assign(uint8_t& target, const Value& value);
 bool assign(rt::Date& target, const Value& value);
 bool assign(rt::ClockTime& target, const Value& value);
-bool assign_text(std::string& out, const Value& value);
 
 template <class T>
 constexpr FieldType type_of() {
@@ -135,19 +146,23 @@ Field field(std::string_view label, std::string_view column = {}) {
   auto set = [](void* record, const Value& value) -> bool {
     T& member = static_cast<R*>(record)->*Member;
     if constexpr (type == FieldType::kText) {
-      std::string text;
-      if (!detail::assign_text(text, value)) {
+      const auto* text = std::get_if<std::string>(&value);
+      if (text == nullptr) {
         return false;
       }
-      member = text;
+      member = *text;
       return true;
     } else {
       return detail::assign(member, value);
     }
   };
+  Field::TextSetter set_text = nullptr;
+  if constexpr (type == FieldType::kText) {
+    set_text = [](void* record, std::string_view text) { static_cast<R*>(record)->*Member = text; };
+  }
   return Field(std::string(label), {},
                column.empty() ? detail::column_of(label) : std::string(column), type, width, get,
-               set);
+               set, set_text);
 }
 
 // A _DATE/_TIME pair given by its common label: datetime_field<&R::FECHA_RTA_DATE,

@@ -1,11 +1,12 @@
 #include "platform/data/file_manager.h"
 
 #include <algorithm>
-#include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/data/lookup_memory.h"
 #include "platform/data/sql_values.h"
 #include "platform/data/value_check.h"
 
@@ -28,6 +29,18 @@ struct ThreadState {
     remembered = std::move(key);
     version = read_at;
   }
+  // The primary key of `record`, into the storage the last one used: a view
+  // remembers every row it reads.
+  void remember_row(const Table& table, const void* record, std::optional<int64_t> read_at) {
+    if (!remembered) {
+      remembered.emplace();
+    }
+    remembered->clear();
+    for (const auto& part : table.primary().parts) {
+      remembered->push_back(table.fields()[part.field].get(record));
+    }
+    version = read_at;
+  }
   void forget() {
     remembered.reset();
     version.reset();
@@ -37,40 +50,6 @@ struct ThreadState {
 ThreadState& state_of(const FileManager* manager) {
   thread_local std::unordered_map<const FileManager*, ThreadState> states;
   return states[manager];
-}
-
-// What fetches answered inside a LookupScope, by manager, key and values.
-struct Lookups {
-  int depth = 0;
-  std::unordered_map<std::string, std::optional<std::vector<Value>>> answers;
-};
-
-Lookups& lookups() {
-  thread_local Lookups current;
-  return current;
-}
-
-// A text naming one fetch: the manager, the key and each value with its kind.
-std::string lookup_name(const FileManager* manager, const Key* key,
-                        const std::vector<Value>& values) {
-  std::string name(reinterpret_cast<const char*>(&manager), sizeof manager);
-  name.append(reinterpret_cast<const char*>(&key), sizeof key);
-  for (const auto& value : values) {
-    name += static_cast<char>('0' + value.index());
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      name += std::to_string(text->size()) + ":" + *text;
-    } else if (const auto* i = std::get_if<int64_t>(&value)) {
-      name += std::to_string(*i);
-    } else if (const auto* d = std::get_if<rt::Date>(&value)) {
-      name += std::to_string(d->serial());
-    } else if (const auto* c = std::get_if<rt::ClockTime>(&value)) {
-      name += std::to_string(c->value());
-    } else if (const auto* dt = std::get_if<DateTime>(&value)) {
-      name += std::to_string(dt->date.serial()) + "." + std::to_string(dt->time.value());
-    }
-    name += ';';
-  }
-  return name;
 }
 
 std::vector<Value> primary_values(const Table& table, const void* record) {
@@ -93,20 +72,6 @@ std::string key_condition(const Table& table, const Key& key, const std::vector<
 }
 
 }  // namespace
-
-void detail::forget_lookups() {
-  lookups().answers.clear();
-}
-
-LookupScope::LookupScope() {
-  ++lookups().depth;
-}
-
-LookupScope::~LookupScope() {
-  if (--lookups().depth == 0) {
-    detail::forget_lookups();
-  }
-}
 
 FileManager::FileManager(const Table& table, BufferFn buffer) : table_(table), buffer_(buffer) {
   std::lock_guard lock(registry_mutex);
@@ -209,18 +174,15 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     values.push_back(table_.fields()[part.field].get(record));
   }
   std::string remembered_as;
-  if (lookups().depth > 0) {
-    remembered_as = lookup_name(this, &key, values);
-    const auto found = lookups().answers.find(remembered_as);
-    if (found != lookups().answers.end()) {
-      if (!found->second) {
+  if (detail::remembering()) {
+    remembered_as = detail::lookup_name(this, &key, values);
+    if (const auto* found = detail::remembered_answer(remembered_as)) {
+      if (!*found) {
         set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
         return Level::kNotify;
       }
-      // Remembered rows carry their version after the fields.
-      detail::fill(table_, record, *found->second);
-      state_of(this).remember(primary_values(table_, record),
-                              std::get<int64_t>(found->second->back()));
+      detail::fill(table_, record, (*found)->values);
+      state_of(this).remember_row(table_, record, (*found)->version);
       return Level::kBenign;
     }
   }
@@ -233,148 +195,26 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     }
   }
   sql += " LIMIT 1";
-  std::optional<std::vector<Value>> row;
-  const bool ran = detail::run(*connection, table_, sql, detail::marked(values), error,
-                               [&](const sqldb::Statement& s) {
-                                 row = detail::read_row(s, table_);
-                                 row->push_back(detail::read_version(s, table_));
-                               });
+  std::shared_ptr<StoredRow> row;
+  const bool ran = detail::run(
+      *connection, table_, sql, detail::marked(values), error, [&](const sqldb::Statement& s) {
+        row = std::make_shared<StoredRow>(
+            StoredRow{detail::read_row(s, table_), detail::read_version(s, table_)});
+      });
   if (!ran) {
     return Fail(std::move(error), report);
   }
   if (!row) {
     if (!remembered_as.empty()) {
-      lookups().answers.emplace(std::move(remembered_as), std::nullopt);
+      detail::remember_answer(std::move(remembered_as), nullptr);
     }
     set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
     return Level::kNotify;
   }
-  detail::fill(table_, record, *row);
-  state_of(this).remember(primary_values(table_, record), std::get<int64_t>(row->back()));
+  detail::fill(table_, record, row->values);
+  state_of(this).remember_row(table_, record, row->version);
   if (!remembered_as.empty()) {
-    lookups().answers.emplace(std::move(remembered_as), std::move(*row));
-  }
-  return Level::kBenign;
-}
-
-namespace {
-
-// A batch asks for a power of two of key values, the last one repeated, so
-// a table sees a handful of statement texts whatever the page holds.
-constexpr std::size_t kMostKeysAsked = 32;
-
-std::size_t AskedCount(std::size_t wanted) {
-  std::size_t asked = 1;
-  while (asked < wanted) {
-    asked *= 2;
-  }
-  return asked;
-}
-
-// "C1 IN (?, ?)" for a key of one field; "(C1 = ? AND C2 = ?) OR (…)" for more.
-std::string any_key_condition(const Table& table, const Key& key, std::size_t count) {
-  std::string where;
-  if (key.parts.size() == 1) {
-    where = table.fields()[key.parts[0].field].column() + " IN (";
-    for (std::size_t i = 0; i < count; ++i) {
-      where += i ? ", ?" : "?";
-    }
-    return where + ")";
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    where += i ? " OR (" : "(";
-    for (std::size_t p = 0; p < key.parts.size(); ++p) {
-      where += (p ? " AND " : "") + table.fields()[key.parts[p].field].column() + " = ?";
-    }
-    where += ")";
-  }
-  return where;
-}
-
-}  // namespace
-
-Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value>>& keys,
-                             std::vector<std::optional<std::vector<Value>>>& answers) {
-  clear_last_error();
-  answers.assign(keys.size(), std::nullopt);
-  if (!table_.owns(key)) {
-    return Fail(detail::file_error(table_, ErrorCode::kUnknownField), false);
-  }
-  FileError error;
-  sqldb::Connection* connection = detail::connection_for(table_, error);
-  if (!connection) {
-    return Fail(std::move(error), false);
-  }
-  // The distinct values asked, each once, in the order first seen.
-  std::map<std::string, std::vector<std::size_t>> wanted;
-  std::vector<std::string> order;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i].size() != key.parts.size() ||
-        std::any_of(keys[i].begin(), keys[i].end(), [](const Value& v) { return is_null(v); })) {
-      continue;
-    }
-    std::string name = lookup_name(this, &key, keys[i]);
-    auto [at, fresh] = wanted.try_emplace(name);
-    if (fresh) {
-      order.push_back(name);
-    }
-    at->second.push_back(i);
-  }
-  std::vector<std::size_t> primary_order;
-  for (const auto& part : table_.primary().parts) {
-    primary_order.push_back(part.field);
-  }
-  for (std::size_t from = 0; from < order.size(); from += kMostKeysAsked) {
-    const std::size_t count = std::min(kMostKeysAsked, order.size() - from);
-    const std::size_t asked = AskedCount(count);
-    std::vector<Value> values;
-    for (std::size_t n = 0; n < asked; ++n) {
-      const std::vector<Value>& one = keys[wanted[order[from + std::min(n, count - 1)]].front()];
-      values.insert(values.end(), one.begin(), one.end());
-    }
-    std::string sql = "SELECT " + detail::versioned_list(table_, {}) + " FROM " + table_.name() +
-                      " WHERE " + any_key_condition(table_, key, asked);
-    if (!key.unique) {
-      // The first row of each key value in primary key order, as Fetch reads it.
-      sql += " ORDER BY ";
-      for (std::size_t i = 0; i < primary_order.size(); ++i) {
-        sql += (i ? ", " : "") + table_.fields()[primary_order[i]].column();
-      }
-    }
-    std::map<std::string, StoredRow> found;
-    const bool ran = detail::run(
-        *connection, table_, sql, values, error, [&](const sqldb::Statement& statement) {
-          StoredRow row{detail::read_row(statement, table_),
-                        detail::read_version(statement, table_)};
-          std::vector<Value> row_key;
-          for (const auto& part : key.parts) {
-            row_key.push_back(row.values[part.field]);
-          }
-          found.try_emplace(lookup_name(this, &key, row_key), std::move(row));
-        });
-    if (!ran) {
-      return Fail(std::move(error), false);
-    }
-    for (std::size_t n = from; n < from + count; ++n) {
-      const auto row = found.find(order[n]);
-      std::optional<std::vector<Value>> answer;
-      if (row != found.end()) {
-        answer = std::move(row->second.values);
-      }
-      if (lookups().depth > 0) {
-        // Remembered rows carry their version after the fields, as Fetch keeps them.
-        std::optional<std::vector<Value>> remembered = answer;
-        if (remembered) {
-          remembered->push_back(Value{row->second.version});
-        }
-        lookups().answers.insert_or_assign(order[n], std::move(remembered));
-      }
-      const std::vector<std::size_t>& asking = wanted[order[n]];
-      for (std::size_t i = 1; i < asking.size(); ++i) {
-        answers[asking[i]] = answer;
-      }
-      answers[asking.front()] = std::move(answer);
-    }
+    detail::remember_answer(std::move(remembered_as), std::move(row));
   }
   return Level::kBenign;
 }
@@ -419,7 +259,7 @@ Level FileManager::InsertImpl(bool report) {
     return Fail(std::move(error), report);
   }
   // A new row starts at the column's default version.
-  state_of(this).remember(primary_values(table_, record), 0);
+  state_of(this).remember_row(table_, record, 0);
   return Level::kBenign;
 }
 
@@ -464,8 +304,8 @@ Level FileManager::Update() {
     return versioned ? Conflict(*connection, key, sql)
                      : Fail(detail::file_error(table_, ErrorCode::kNotFound, sql), true);
   }
-  state.remember(primary_values(table_, record),
-                 versioned ? std::optional<int64_t>(version + 1) : std::nullopt);
+  state.remember_row(table_, record,
+                     versioned ? std::optional<int64_t>(version + 1) : std::nullopt);
   return Level::kBenign;
 }
 
@@ -584,7 +424,7 @@ void FileManager::Remember() {
 }
 
 void FileManager::Remember(int64_t version) {
-  state_of(this).remember(primary_values(table_, buffer()), version);
+  state_of(this).remember_row(table_, buffer(), version);
 }
 
 std::optional<std::vector<Value>> FileManager::Remembered() const {

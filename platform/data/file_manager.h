@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,19 @@ class LookupScope {
 struct StoredRow {
   std::vector<Value> values;
   int64_t version = 0;
+};
+
+class FileManager;
+
+// One table's part of FileManager::FetchTogether: the rows of `file` by `key`
+// for each of `keys`, as FetchMany answers them.
+struct ManyFetch {
+  FileManager* file = nullptr;
+  const Key* key = nullptr;
+  std::vector<std::vector<Value>> keys;
+  std::vector<std::shared_ptr<const StoredRow>> answers;
+  Level level = Level::kBenign;  // kFatal when it failed, with its error
+  FileError error;
 };
 
 // Reads and writes one table through this thread's record buffer. One file
@@ -90,14 +104,20 @@ class FileManager {
   Level TryFetch(const Key& key);
   Level TryFetch(std::string_view key_name);
   // The rows of many fetches by one key at once, in one statement per few
-  // dozen values: answers[i] is the row (one value per field) that Fetch
-  // would read for keys[i] (values of the key's fields), or nothing when
-  // there is none. Inside a LookupScope every answer is remembered as Fetch
-  // remembers it, so the fetches that follow ask the database nothing. The
-  // buffer is left alone; values holding a NULL are not asked (no answer).
-  // Failures are not reported: kFatal with last_error().
+  // dozen values: answers[i] is the row (its values, one per field, and its
+  // version) that Fetch would read for keys[i] (values of the key's fields),
+  // or null when there is none; the same values share one row. Inside a
+  // LookupScope every answer is remembered as Fetch remembers it, so the
+  // fetches that follow ask the database nothing. The buffer is left alone;
+  // values holding a NULL are not asked (no answer). Failures are not
+  // reported: kFatal with last_error().
   Level FetchMany(const Key& key, const std::vector<std::vector<Value>>& keys,
-                  std::vector<std::optional<std::vector<Value>>>& answers);
+                  std::vector<std::shared_ptr<const StoredRow>>& answers);
+  // Many FetchMany of one or more tables at once, on this thread's
+  // connection: every statement is started before the first answer is read,
+  // so over a server they cost one round trip together. last_error() is the
+  // error of the last one that failed.
+  static void FetchTogether(std::vector<ManyFetch>& fetches);
 
   // Writes the buffer as a new row. A counter field still 0 is drawn first.
   Level Insert();

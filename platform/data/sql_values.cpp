@@ -100,17 +100,15 @@ void bind_value(sqldb::Statement& statement, int index, const Value& value) {
 }
 
 Value read_value(const sqldb::Statement& statement, int column, const Field& field) {
-  const bool null = statement.is_null(column);
+  // A NULL reads as an empty text on both engines: no date, and a blank text.
   switch (field.type()) {
     case FieldType::kInteger:
     case FieldType::kByte:
-      return null ? int64_t{0} : statement.column_int(column);
+      return statement.is_null(column) ? int64_t{0} : statement.column_int(column);
     case FieldType::kClock:
-      return rt::ClockTime{null ? 0 : static_cast<int32_t>(statement.column_int(column))};
+      return rt::ClockTime{
+          statement.is_null(column) ? 0 : static_cast<int32_t>(statement.column_int(column))};
     case FieldType::kDate: {
-      if (null) {
-        return std::monostate{};
-      }
       const rt::Date date = parse_date(statement.column_text(column));
       if (date.is_null()) {
         return std::monostate{};
@@ -118,9 +116,6 @@ Value read_value(const sqldb::Statement& statement, int column, const Field& fie
       return date;
     }
     case FieldType::kDateTime: {
-      if (null) {
-        return std::monostate{};
-      }
       const auto text = statement.column_text(column);
       const rt::Date date = parse_date(text);
       if (date.is_null()) {
@@ -129,7 +124,7 @@ Value read_value(const sqldb::Statement& statement, int column, const Field& fie
       return DateTime{date, parse_time(text)};
     }
     case FieldType::kText:
-      return null ? std::string{} : std::string(statement.column_text(column));
+      return std::string(statement.column_text(column));
   }
   return std::monostate{};
 }
@@ -189,7 +184,12 @@ void fill(const Table& table, void* record, const std::vector<Value>& values) {
 void fill(const Table& table, void* record, const sqldb::Statement& statement) {
   const auto& fields = table.fields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    fields[i].set(record, read_value(statement, static_cast<int>(i), fields[i]));
+    const int column = static_cast<int>(i);
+    if (fields[i].type() == FieldType::kText) {
+      fields[i].set_text(record, statement.column_text(column));
+    } else {
+      fields[i].set(record, read_value(statement, column, fields[i]));
+    }
   }
 }
 

@@ -95,6 +95,12 @@ std::optional<std::size_t> Table::find_column(std::string_view column) const {
 }
 
 const Key* Table::find_key(std::string_view name) const {
+  // Programs name keys as the dictionary writes them: that is tried first.
+  for (const auto& key : keys_) {
+    if (key.name == name) {
+      return &key;
+    }
+  }
   for (const auto& key : keys_) {
     if (detail::iequal(key.name, name)) {
       return &key;

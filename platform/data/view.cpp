@@ -330,14 +330,16 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
   // again; on SQLite one read transaction holds the page and every lookup.
   const ReadScope together{table};
   void* record = file_.buffer();
+  // One bookmark for every row, its values replaced: a visitor keeps a copy
+  // when it needs one.
+  Bookmark bookmark;
+  bookmark.values.resize(used.size());
   const auto visit_buffer = [&](int64_t version) {
     // An update after this row writes over this row, at the version read,
     // not over one fetched before.
     file_.Remember(version);
-    Bookmark bookmark;
-    bookmark.values.reserve(used.size());
-    for (std::size_t field : used) {
-      bookmark.values.push_back(table.fields()[field].get(record));
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      bookmark.values[i] = table.fields()[used[i]].get(record);
     }
     visit(bookmark);
   };

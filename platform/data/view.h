@@ -37,8 +37,9 @@ struct RangeLimit {
   Value high;
 };
 
-// Called once per row read, with the row in the file's buffer of this thread.
-// It may look rows up (fetches are remembered for the page, LookupScope); it
+// Called once per row read, with the row in the file's buffer of this thread
+// and its bookmark (valid during the call: a visitor copies the bookmarks it
+// keeps). It may look rows up (fetches are remembered for the page, LookupScope); it
 // should not write: on SQLite a write there fails when another connection
 // wrote since the page began.
 using RowVisitor = std::function<void(const Bookmark& row)>;

@@ -22,6 +22,10 @@ std::size_t char_count(std::string_view utf8) {
 }
 
 std::string_view cut(std::string_view utf8, std::size_t chars) {
+  // No more bytes than characters allowed: nothing to count.
+  if (utf8.size() <= chars) {
+    return utf8;
+  }
   std::size_t seen = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     if (!is_continuation(static_cast<unsigned char>(utf8[i]))) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sql/error.h"
 #include "platform/sql/statement.h"
@@ -39,6 +40,13 @@ class Connection {
                                              Reuse reuse = Reuse::kWithParameters) = 0;
   // Runs one or more statements without parameters (schema scripts).
   virtual bool execute(std::string_view sql) = 0;
+
+  // Starts statements of this connection, bound and not yet stepped, at
+  // once: PostgreSQL is sent them all before the first answer is read (one
+  // round trip for all, in libpq's pipeline mode); SQLite runs each at its
+  // first step, as always. Their rows and errors are then read with step(),
+  // each as if it had run alone; after a failed one, those sent after it fail too.
+  virtual void run_together(const std::vector<Statement*>& statements) = 0;
 
   virtual bool begin(TxMode mode) = 0;
   // False when the database refuses it; the transaction is then over, undone,

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <iterator>
 #include <list>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sql/engines.h"
@@ -63,7 +63,7 @@ struct Session {
   // What another thread uses to stop the running statement.
   PGcancel* cancel = nullptr;
   bool open = false;
-  std::map<std::string, Prepared, std::less<>> prepared;
+  std::unordered_map<std::string, Prepared, TextHash, std::equal_to<>> prepared;
   std::list<std::string> recent;  // most recently used first
   int next_name = 0;
   Error last_error;
@@ -172,6 +172,10 @@ class PgStatement final : public Statement {
   }
 
   StepResult step() override {
+    if (failed_) {
+      failed_ = false;
+      return StepResult::kError;
+    }
     if (!result_) {
       if (!run()) {
         return StepResult::kError;
@@ -186,6 +190,7 @@ class PgStatement final : public Statement {
 
   void reset() override {
     result_.reset();
+    failed_ = false;
     row_ = -1;
     changes_ = 0;
     error_.clear();
@@ -224,6 +229,45 @@ class PgStatement final : public Statement {
   const Error& error() const override { return error_; }
   std::string_view sql() const override { return sql_; }
 
+  // Sent in a pipeline: the statement's answer, or null when the pipeline
+  // broke before it came. step() then reads it.
+  void take_sent(PGresult* result) {
+    row_ = -1;
+    if (result == nullptr) {
+      fail(session_->error_from(nullptr));
+      failed_ = true;
+      return;
+    }
+    if (PQresultStatus(result) == PGRES_PIPELINE_ABORTED) {
+      PQclear(result);
+      fail({ErrorKind::kOther, "", "no se ejecutó: falló una sentencia enviada antes con ella"});
+      failed_ = true;
+      return;
+    }
+    failed_ = !take(Result(result));
+  }
+  // Sends the statement in pipeline mode; its answer comes to take_sent().
+  // False, with the error kept, when it could not be sent.
+  bool send() {
+    if (!bindings_ok()) {
+      failed_ = true;
+      return false;
+    }
+    detail::count_statement();
+    const std::vector<const char*> values = parameter_values();
+    const int sent = prepared_ ? PQsendQueryPrepared(session_->conn, prepared_->name.c_str(),
+                                                     static_cast<int>(values.size()), values.data(),
+                                                     nullptr, nullptr, 0)
+                               : PQsendQueryParams(session_->conn, sql_.c_str(), 0, nullptr,
+                                                   nullptr, nullptr, nullptr, 0);
+    if (sent != 1) {
+      fail(session_->error_from(nullptr));
+      failed_ = true;
+      return false;
+    }
+    return true;
+  }
+
  private:
   void set(int index, std::optional<std::string> value) {
     if (index < 1 || static_cast<std::size_t>(index) > values_.size()) {
@@ -239,28 +283,43 @@ class PgStatement final : public Statement {
     return false;
   }
 
-  bool run() {
+  // False, with the error kept, when a bound value cannot be sent.
+  bool bindings_ok() {
     if (bad_text_) {
       return fail({ErrorKind::kBadValue, "NUL", "un texto contiene el carácter NUL"});
     }
     if (range_error_) {
       return fail({ErrorKind::kBadValue, "RANGE", "parámetro fuera de rango"});
     }
-    detail::count_statement();
+    return true;
+  }
+
+  std::vector<const char*> parameter_values() const {
     std::vector<const char*> values;
     values.reserve(values_.size());
     for (const auto& value : values_) {
       values.push_back(value ? value->c_str() : nullptr);
     }
-    if (prepared_) {
-      result_.reset(PQexecPrepared(session_->conn, prepared_->name.c_str(),
-                                   static_cast<int>(values.size()), values.data(), nullptr, nullptr,
-                                   0));
-    } else {
-      // The extended protocol runs one statement only, never a list.
-      result_.reset(
-          PQexecParams(session_->conn, sql_.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    return values;
+  }
+
+  bool run() {
+    if (!bindings_ok()) {
+      return false;
     }
+    detail::count_statement();
+    const std::vector<const char*> values = parameter_values();
+    // The extended protocol runs one statement only, never a list.
+    return take(Result(prepared_ ? PQexecPrepared(session_->conn, prepared_->name.c_str(),
+                                                  static_cast<int>(values.size()), values.data(),
+                                                  nullptr, nullptr, 0)
+                                 : PQexecParams(session_->conn, sql_.c_str(), 0, nullptr, nullptr,
+                                                nullptr, nullptr, 0)));
+  }
+
+  // The answer of a run; false, with the error kept, when it failed.
+  bool take(Result result) {
+    result_ = std::move(result);
     const auto status = PQresultStatus(result_.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
       fail(session_->error_from(result_.get()));
@@ -283,6 +342,7 @@ class PgStatement final : public Statement {
   Error error_;
   bool bad_text_ = false;
   bool range_error_ = false;
+  bool failed_ = false;  // its pipelined run failed; step() says so once
 };
 
 class PgConnection final : public Connection {
@@ -329,6 +389,44 @@ class PgConnection final : public Connection {
   bool execute(std::string_view sql) override {
     session_->last_error.clear();
     return session_->run(std::string(sql).c_str());
+  }
+
+  void run_together(const std::vector<Statement*>& statements) override {
+    PGconn* conn = session_->conn;
+    if (statements.size() < 2 || PQenterPipelineMode(conn) != 1) {
+      return;  // each runs at its first step
+    }
+    std::vector<PgStatement*> sent;
+    for (Statement* statement : statements) {
+      auto* one = static_cast<PgStatement*>(statement);
+      if (one->send()) {
+        sent.push_back(one);
+      } else if (session_->lost()) {
+        break;  // the rest run at their first step, and say why they cannot
+      }
+    }
+    PQpipelineSync(conn);
+    // Each statement's answer, then a null that ends it; after the last,
+    // the sync's own result.
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      PGresult* answer = PQgetResult(conn);
+      sent[i]->take_sent(answer);
+      if (answer == nullptr) {
+        for (std::size_t rest = i + 1; rest < sent.size(); ++rest) {
+          sent[rest]->take_sent(nullptr);
+        }
+        break;
+      }
+      Result(PQgetResult(conn));
+    }
+    while (PGresult* left = PQgetResult(conn)) {
+      const bool synced = PQresultStatus(left) == PGRES_PIPELINE_SYNC;
+      PQclear(left);
+      if (synced) {
+        break;
+      }
+    }
+    PQexitPipelineMode(conn);
   }
 
   bool begin(TxMode) override { return execute("BEGIN"); }

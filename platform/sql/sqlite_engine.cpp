@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sql/engines.h"
@@ -64,7 +64,7 @@ ErrorKind kind_of(int extended) {
 struct Session {
   sqlite3* db = nullptr;
   bool open = false;
-  std::multimap<std::string, sqlite3_stmt*, std::less<>> idle;
+  std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
   Error last_error;
 
   ~Session() {
@@ -249,6 +249,9 @@ class SqliteConnection final : public Connection {
     }
     return std::make_unique<SqliteStatement>(session_, std::string(sql), stmt);
   }
+
+  // In process, a statement costs no round trip: each runs at its first step.
+  void run_together(const std::vector<Statement*>&) override {}
 
   bool execute(std::string_view sql) override {
     session_->last_error.clear();

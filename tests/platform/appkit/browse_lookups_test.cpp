@@ -132,6 +132,66 @@ TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
   EXPECT_EQ(sqldb::statements_sent() - before, read);
 }
 
+// A page's lookups of two tables: both statements started at once (one round
+// trip on PostgreSQL), each table's rows as fetching them gives; when a table
+// cannot be read, the other's rows still come (with the page, or asked again
+// on PostgreSQL when its statement was sent after the failed one).
+TEST_P(BrowseLookupsTest, TwoTablesNotedAreReadTogether) {
+  exec("DELETE FROM PAR");
+  fill(connection(), 4, 4, 1);
+  const auto note_page = [](appkit::BrowseLookups& lookups) {
+    for (int32_t code : {2, 3, 8}) {
+      parents().Clear();
+      PAR().CODIGO = code;
+      lookups.Note(parents(), "PAR:PARLLAVE");
+      children().Clear();
+      HIJ().PADRE = code;
+      HIJ().CNS = 1;
+      lookups.Note(children(), "HIJ:HIJLLAVE");
+    }
+  };
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    appkit::BrowseLookups lookups;
+    note_page(lookups);
+    const std::uint64_t before = sqldb::statements_sent();
+    lookups.ReadNoted();
+    // PostgreSQL prepares each text the first time.
+    EXPECT_EQ(sqldb::statements_sent() - before, on_postgres() && page == 0 ? 4u : 2u);
+    for (int32_t code : {2, 3, 8}) {
+      SCOPED_TRACE(code);
+      parents().Clear();
+      PAR().CODIGO = code;
+      const bool present = code % 2 == 0;
+      EXPECT_EQ(lookups.Fetch(parents(), "PAR:PARLLAVE"),
+                present ? data::Level::kBenign : data::Level::kNotify);
+      EXPECT_EQ(PAR().NOMBRE, present ? "Nombre " + std::to_string(code) : "");
+      children().Clear();
+      HIJ().PADRE = code;
+      HIJ().CNS = 1;
+      EXPECT_EQ(lookups.Fetch(children(), "HIJ:HIJLLAVE"),
+                present ? data::Level::kBenign : data::Level::kNotify);
+      EXPECT_EQ(HIJ().NOTA, present ? "Nota " + std::to_string(code) + ".1" : "");
+    }
+  }
+
+  exec("DROP TABLE HIJ");
+  appkit::BrowseLookups lookups;
+  note_page(lookups);
+  lookups.ReadNoted();
+  parents().Clear();
+  PAR().CODIGO = 8;
+  EXPECT_EQ(lookups.Fetch(parents(), "PAR:PARLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(PAR().NOMBRE, "Nombre 8");
+  for (int time = 0; time < 2; ++time) {
+    children().Clear();
+    HIJ().PADRE = 8;
+    HIJ().CNS = 1;
+    EXPECT_EQ(lookups.Fetch(children(), "HIJ:HIJLLAVE"), data::Level::kFatal)
+        << "asked again, alone, every time";
+  }
+}
+
 TEST_P(BrowseLookupsTest, InsideAReadTheNotedRowsServePlainFetchesToo) {
   appkit::BrowseLookups lookups;
   const data::ReadScope together{parents().table()};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -287,6 +288,63 @@ TEST_P(ConnectionTest, ManyStatementsHeldAtOnceEachRunTheirOwnText) {
     ASSERT_EQ(held[i]->step(), StepResult::kRow) << held[i]->error().text;
     EXPECT_EQ(held[i]->column_int(0), 1000 + i);
   }
+}
+
+// Statements started together, as a page's lookups are: each reads its own
+// rows; on PostgreSQL a failure also fails those sent after it, and the
+// connection works on afterwards, with no transaction left open.
+TEST_P(ConnectionTest, StatementsRunTogetherEachGiveTheirOwnAnswer) {
+  for (int64_t k = 1; k <= 3; ++k) {
+    round_trip(k, "fila " + std::to_string(k));
+  }
+  struct Case {
+    const char* name;
+    bool in_transaction;
+  } cases[] = {{"por sí solas", false}, {"dentro de una transacción", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<sqldb::Transaction> transaction;
+    if (c.in_transaction) {
+      transaction.emplace(connection(), sqldb::TxMode::kRead);
+    }
+    std::vector<std::unique_ptr<sqldb::Statement>> reads;
+    for (int64_t k : {3, 1, 2}) {
+      reads.push_back(connection().prepare("SELECT S FROM T WHERE K = ? OR K = ? ORDER BY K"));
+      ASSERT_TRUE(reads.back()) << connection().last_error().text;
+      reads.back()->bind_int(1, k);
+      reads.back()->bind_int(2, k + 10);
+    }
+    connection().run_together({reads[0].get(), reads[1].get(), reads[2].get()});
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(reads[i]->step(), StepResult::kRow) << reads[i]->error().text;
+      EXPECT_EQ(reads[i]->column_text(0), "fila " + std::to_string(i == 0 ? 3 : i));
+      EXPECT_EQ(reads[i]->step(), StepResult::kDone);
+    }
+    EXPECT_EQ(connection().in_transaction(), c.in_transaction);
+  }
+
+  // A duplicate key between two reads.
+  auto before = connection().prepare("SELECT S FROM T WHERE K = 1");
+  auto duplicate = connection().prepare("INSERT INTO T (K) VALUES (?)");
+  auto after = connection().prepare("SELECT S FROM T WHERE K = ?");
+  ASSERT_TRUE(before && duplicate && after) << connection().last_error().text;
+  duplicate->bind_int(1, 2);
+  after->bind_int(1, 3);
+  connection().run_together({before.get(), duplicate.get(), after.get()});
+  ASSERT_EQ(before->step(), StepResult::kRow) << before->error().text;
+  EXPECT_EQ(before->column_text(0), "fila 1");
+  EXPECT_EQ(duplicate->step(), StepResult::kError);
+  EXPECT_EQ(duplicate->error().kind, ErrorKind::kDuplicateKey);
+  if (on_postgres()) {
+    EXPECT_EQ(after->step(), StepResult::kError) << "sent after the failed one";
+    EXPECT_FALSE(after->error().text.empty());
+  } else {
+    ASSERT_EQ(after->step(), StepResult::kRow) << after->error().text;
+    EXPECT_EQ(after->column_text(0), "fila 3");
+  }
+  EXPECT_FALSE(connection().in_transaction());
+  EXPECT_EQ(round_trip(4, "después"), "después");
 }
 
 TEST_P(ConnectionTest, LostConnectionIsReportedAndReopened) {
