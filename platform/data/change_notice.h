@@ -26,6 +26,7 @@
 // (the watcher reconnected to the server, or fell behind the change log):
 // refill everything once.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -110,10 +111,14 @@ class ChangeSubscription {
 
 // Calls `handler` on the watcher thread with the notices of `tables`
 // (prefixes, any case; empty: every announced table) and every kAnything
-// notice, each batch in commit order. The first subscription starts the
-// watcher on the process's database (sqldb::database()); the last one ending
-// stops it. Notices of writes committed before subscribe_changes returns may
-// or may not arrive: read what you show after subscribing.
-ChangeSubscription subscribe_changes(std::vector<std::string> tables, ChangeHandler handler);
+// notice, each batch in commit order. Batches come at most once per `gap`:
+// the first notice after a quiet spell at once, the ones that follow within
+// the gap together when it has passed (a burst is one batch). The first
+// subscription starts the watcher on the process's database
+// (sqldb::database(), followed when it changes); the last one ending stops
+// it. Notices of writes committed before subscribe_changes returns may or
+// may not arrive: read what you show after subscribing.
+ChangeSubscription subscribe_changes(std::vector<std::string> tables, ChangeHandler handler,
+                                     std::chrono::milliseconds gap = std::chrono::milliseconds{0});
 
 }  // namespace data

@@ -57,7 +57,7 @@ struct TableDefinition {
   // the database (change_notice.h), and the fields whose values before and
   // after each change the notice carries beside the key ("RSO:REVISOR").
   bool announced = false;
-  std::vector<std::string> announced_fields;
+  std::vector<std::string> announced_fields = {};
 };
 
 // One table of the dictionary. The first unique key is the primary key: it
