@@ -15,7 +15,7 @@
 // a handler. Ending the subscription (its destructor) waits for a delivery in
 // progress to it, so the handler may use whatever outlives the subscription.
 //
-//   data::set_writer_user(VLX.USUARIO);            // once, at sign-in
+//   data::set_writer_user(user);                   // the sign-in does this
 //   auto watch = data::subscribe_changes({"RSO"}, [&](const data::ChangeBatch& batch) {
 //     for (const data::ChangeNotice& notice : batch) {
 //       if (notice.kind == data::ChangeKind::kAnything || !notice.from_this_program()) { … }
@@ -42,16 +42,17 @@ enum class ChangeKind {
   kAnything,  // anything may have changed: refill every list once
 };
 
-// Who made a change: the staff code signed in at the writing program (empty
-// for a program that signed nobody in, e.g. the admin tool) and the writing
-// program's id (program_id() in that process).
+// Who made a change: the user signed in at the writing program (VLX:USUARIO,
+// set by the sign-in; empty for a program that signed nobody in, e.g. the
+// admin tool) and the writing program's id (program_id() in that process).
 struct Writer {
   std::string user;
   std::string program;
 };
 
-// An announced field's value before and after the change, as text (a text
-// without trailing blanks, a number in digits, a date as its day number).
+// An announced field's value before and after the change, as the database
+// gives it as text (a text without trailing blanks, a number in digits, a
+// date as YYYY-MM-DD).
 // `before` is empty on an insert, `after` on a delete.
 struct AnnouncedValue {
   std::string field;  // the label, "RSO:REVISOR"
@@ -85,8 +86,8 @@ using ChangeHandler = std::function<void(const ChangeBatch&)>;
 // and its start time, so a program started again is another program.
 const std::string& program_id();
 
-// The staff code this process's writes carry from now on (every connection,
-// already open or not).
+// The user this process's writes carry from now on (every connection,
+// already open or not); the sign-in sets it.
 void set_writer_user(std::string_view user);
 std::string writer_user();
 

@@ -17,7 +17,7 @@ namespace sqldb {
 // started again is another program.
 const std::string& program_id();
 
-// The staff code this process's writes carry from now on; connections open
+// The user this process's writes carry from now on; connections open
 // already take it at their next use through thread_connection().
 void set_writer_user(std::string_view user);
 std::string writer_user();
