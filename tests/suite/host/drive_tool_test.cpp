@@ -2,13 +2,16 @@
 // its own, its report and its exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "build_version.h"
 #include "platform/runtime/current_dir.h"
 #include "platform/runtime/program_run.h"
+#include "platform/sql/connection.h"
 #include "suite/host/work_folder.h"
 
 namespace {
@@ -218,6 +221,44 @@ TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
       "expect no-window \"Registro de Requerimientos\"\n"
       "expect sql \"SELECT DESCRIPCION, REVISOR FROM RSO WHERE CODACCIDENTE = 9\" \"La nómina "
       "distribuida no sincroniza la sede sur|E07\"\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
+// The demo desk's request browse open in zorva-drive, and this test as
+// another program on the same database: when it changes the highlighted
+// request's description, the open list shows it within the timeout, the
+// request still highlighted, without anyone touching the window.
+TEST_F(DriveToolTest, AnOpenBrowseShowsAnotherProgramsChange) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const std::filesystem::path opened = folder_ / "abierto.txt";
+  std::thread other_program([&] {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!std::filesystem::exists(opened) && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    sqldb::Error error;
+    auto connection = sqldb::open((folder_ / "zorva.db").string(), error);
+    ASSERT_TRUE(connection) << error.text;
+    EXPECT_TRUE(connection->execute(
+        "UPDATE RSO SET DESCRIPCION = 'Cambiada en otro programa', ZORVA_VERSION = "
+        "ZORVA_VERSION + 1 WHERE CODACCIDENTE = 6"))
+        << connection->last_error().text;
+  });
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "clock 2026-12-26 09:00:00\n"
+      "start ZORVA:BRWRSO\n"
+      "wait \"Requerimientos\"\n"
+      "select ?BROWSE:1 2\n"
+      "expect ?BROWSE:1 cell 2 13 \"¿Cómo anular una factura ya enviada a la DIAN?\"\n"
+      "file-content \"" +
+      opened.string() +
+      "\" \"abierto\"\n"
+      "wait ?BROWSE:1 cell 2 13 \"Cambiada en otro programa\"\n"
+      "expect ?BROWSE:1 selected \"2\"\n"
+      "expect ?BROWSE:1 cell 1 13 \"Empleados duplicados después de importar el archivo "
+      "de novedades\"\n");
+  other_program.join();
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 

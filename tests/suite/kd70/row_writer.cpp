@@ -5,7 +5,7 @@
 //   change TEXT -> "ok" or "refused CODE" (the request's description)
 //   delete      -> "ok" or "refused CODE"
 //   user CODE   -> "ok" (the staff code its writes carry from now on)
-//   insert N REVIEWER     -> "ok" or "refused CODE" (a new request N)
+//   insert N REVIEWER     -> "ok" or "refused CODE" (a new request N of today)
 //   undone N REVIEWER     -> "ok": the same insert, rolled back
 //   burst N COUNT         -> "ok": COUNT changes of request N, one a
 //                            transaction, as fast as they go
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/data/change_notice.h"
+#include "platform/runtime/clock.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
       requests.Clear();
       kd70::RSO.CODACCIDENTE = number;
       kd70::RSO.REVISOR = reviewer;
+      kd70::RSO.FECHACCIDENTE = rt::today();
       kd70::RSO.DESCRIPCION = "de otro programa";
       sqldb::Connection* connection = sqldb::thread_connection();
       sqldb::Transaction transaction(*connection, sqldb::TxMode::kWrite);
