@@ -79,6 +79,13 @@ struct ChangeNotice {
   bool from_this_program() const;
 };
 
+class Table;
+
+// The key a notice of the row in `record` (a buffer of `table`) carries, to
+// compare with ChangeNotice::key: integers in digits, texts without trailing
+// blanks, dates as YYYY-MM-DD.
+std::vector<std::string> notice_key(const Table& table, const void* record);
+
 using ChangeBatch = std::vector<ChangeNotice>;
 using ChangeHandler = std::function<void(const ChangeBatch&)>;
 

@@ -4,6 +4,9 @@
 
 #include "platform/data/change_log.h"
 #include "platform/data/names.h"
+#include "platform/data/sql_values.h"
+#include "platform/data/table.h"
+#include "platform/runtime/text.h"
 
 namespace data {
 
@@ -32,6 +35,27 @@ const AnnouncedValue* ChangeNotice::value(std::string_view label) const {
 
 bool ChangeNotice::from_this_program() const {
   return writer.program == program_id();
+}
+
+std::vector<std::string> notice_key(const Table& table, const void* record) {
+  std::vector<std::string> key;
+  for (const KeyPart& part : table.primary().parts) {
+    const Value value = table.fields()[part.field].get(record);
+    if (const auto* number = std::get_if<int64_t>(&value)) {
+      key.push_back(std::to_string(*number));
+    } else if (const auto* text = std::get_if<std::string>(&value)) {
+      key.emplace_back(rt::clip(*text));
+    } else if (const auto* date = std::get_if<rt::Date>(&value)) {
+      key.push_back(detail::date_text(*date));
+    } else if (const auto* time = std::get_if<rt::ClockTime>(&value)) {
+      key.push_back(std::to_string(time->value()));
+    } else if (const auto* stamp = std::get_if<DateTime>(&value)) {
+      key.push_back(detail::datetime_text(*stamp));
+    } else {
+      key.emplace_back();
+    }
+  }
+  return key;
 }
 
 namespace detail {

@@ -205,7 +205,7 @@ Runner::Outcome Runner::WaitUntil(const Command& c) {
     if (window_ != 0) {
       (void)driver_.wait_idle(window_);  // a busy window is looked at as it stands
     }
-    Outcome found = ExpectControl(c);
+    Outcome found = Expect(c);
     if (found.empty() || std::chrono::steady_clock::now() >= deadline) {
       return found.empty() ? found
                            : "timed out after " + std::to_string(driver_.timeout().count()) +

@@ -72,8 +72,8 @@ class Runner {
   // with exit status 1.
   void Guarded(const Command& c, const std::string& what, const std::function<void()>& step);
   Outcome WaitFor(const std::string& caption, int pick);
-  // wait <control> …: the control check that follows, again and again until
-  // it holds or the timeout passes.
+  // wait <control> … and wait status …: the check that follows, again and
+  // again until it holds or the timeout passes.
   Outcome WaitUntil(const Command& c);
   // The open window with that caption (the newest, or the pick-th oldest),
   // waiting up to the timeout for one when `wait` is set.

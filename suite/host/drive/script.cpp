@@ -281,6 +281,10 @@ std::string Check(const Command& command) {
   if (name == "post" && !IsNumber(a[1])) {
     return "post takes a window caption and an event number";
   }
+  if (name == "wait" && !a[0].quoted && a[0].text == "status") {
+    // wait status "<zone>|…": the status bar's check, until it holds.
+    return n == 2 && a[1].quoted ? std::string{} : "wait status takes the zones' texts";
+  }
   if (name == "wait" && !a[0].quoted) {
     // wait <control> <what> …: a check of the control, until it holds.
     if (n < 2 || !IsOneOf(a[1], {"row", "cell", "page-rows", "text", "selected"})) {
