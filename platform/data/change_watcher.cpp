@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,11 @@ void add_payload(std::string_view payload, ChangeBatch& batch) {
 class SqliteSource final : public Source {
  public:
   static std::unique_ptr<SqliteSource> open(const std::string& setting) {
+    // Opening would make a missing file: the watcher only watches.
+    std::error_code missing;
+    if (!std::filesystem::exists(setting, missing)) {
+      return nullptr;
+    }
     sqldb::Error error;
     auto connection = sqldb::open(setting, error);
     if (!connection) {

@@ -89,6 +89,10 @@ std::unique_ptr<Listener> listen(std::string_view conninfo, std::string_view pre
     PQfinish(conn);
     return nullptr;
   }
+  // Payloads are the triggers' JSON, read as UTF-8 whatever the database's
+  // encoding.
+  PGresult* encoding = PQexec(conn, "SET client_encoding TO 'UTF8'");
+  PQclear(encoding);
   // The channel, quoted as a name by the server itself.
   const std::string name = "SELECT quote_ident(" + channel_of(prefix, "current_schema()") + ")";
   PGresult* result = PQexec(conn, name.c_str());
@@ -97,13 +101,16 @@ std::unique_ptr<Listener> listen(std::string_view conninfo, std::string_view pre
     sql = "LISTEN " + std::string(PQgetvalue(result, 0, 0));
   }
   PQclear(result);
-  result = PQexec(conn, sql.empty() ? "SELECT 1/0" : sql.c_str());
-  const bool listening = PQresultStatus(result) == PGRES_COMMAND_OK;
-  PQclear(result);
+  bool listening = false;
+  if (!sql.empty()) {
+    result = PQexec(conn, sql.c_str());
+    listening = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+  }
   std::array<int, 2> pipe{-1, -1};
   if (!listening || ::pipe2(pipe.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
     error = {ErrorKind::kConnection, "08006",
-             listening ? "no se pudo preparar la espera" : PQerrorMessage(conn)};
+             listening ? "no se pudo preparar la espera de avisos" : PQerrorMessage(conn)};
     PQfinish(conn);
     return nullptr;
   }
