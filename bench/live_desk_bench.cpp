@@ -7,9 +7,9 @@
 //   latency  the same session: 20 changes of the first listed request, each
 //            timed from its commit until the session saw its list show it
 //   desk     (PostgreSQL) 50 sessions with a browse open each while this
-//            program saves 20 requests a second for 20 s: the server's and
-//            the sessions' CPU, and how long after the last save every
-//            list showed it
+//            program saves 20 requests a second for 20 s, then 100 a
+//            second: the server's and the sessions' CPU, and how long after
+//            the last save every list showed it
 //
 // zorva_live_bench [sqlite|postgres]...  (default: both; PostgreSQL from
 // ZORVA_BENCH_PG or ZORVA_TEST_PG, its server's processes from ZORVA_PG_DIR)
@@ -30,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/sql/connection.h"
@@ -46,6 +47,9 @@ constexpr int kIdleWindows = 10;
 constexpr int kChanges = 20;
 constexpr int kSessions = 50;
 constexpr int kSavesPerSecond = 20;
+// Five times as fast: the lists' refills, at most one per list per gap,
+// keep the server's load from growing with it.
+constexpr int kFasterSaves = 100;
 constexpr int kSavingSeconds = 20;
 
 std::string Env(const char* name) {
@@ -315,20 +319,89 @@ void IdleAndLatency(const Database& database, const fs::path& folder) {
       latencies[latencies.size() * 9 / 10], latencies.back(), LoadAverage());
 }
 
+// One phase of the desk: `rate` saves a second for kSavingSeconds, then the
+// first listed request is given `marker`, which every session waits for.
+void SavePhase(const Database& database, const fs::path& folder,
+               const std::vector<std::unique_ptr<Session>>& sessions, sqldb::Connection& connection,
+               int rate, const std::string& marker) {
+  long long sessions_before = 0;
+  for (const auto& session : sessions) {
+    sessions_before += WindowTicks(session->pid());
+  }
+  const long long server_before = ServerTicks();
+  const auto from = Clock::now();
+  const int saves = rate * kSavingSeconds;
+  const std::vector<int> others = OtherRequests(connection);
+  for (int i = 0; i < saves; ++i) {
+    std::this_thread::sleep_until(from + milliseconds(1000LL * i / rate));
+    // Every request of the desk in turn, the first listed one among them.
+    const int number = i % 4 == 0 || others.empty() ? kFirstListed : others[i % others.size()];
+    if (!Change(connection, "guardado " + std::to_string(i), number)) {
+      std::printf("%s: %s\n", database.name.c_str(), connection.last_error().text.c_str());
+      return;
+    }
+  }
+  const auto over = Clock::now() - from;
+  const long long server_ticks = ServerTicks() - server_before;
+  long long sessions_ticks = -sessions_before;
+  for (const auto& session : sessions) {
+    sessions_ticks += WindowTicks(session->pid());
+  }
+  const auto last = Clock::now();
+  Change(connection, marker);
+  double slowest = 0;
+  int current = 0;
+  for (std::size_t i = 0; i < sessions.size(); ++i) {
+    if (const auto seen =
+            Appears(folder / ("s" + std::to_string(i)) / marker, milliseconds(10000))) {
+      ++current;
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(*seen - last).count());
+    }
+  }
+  const double server = server_ticks < 0 ? -1.0 : CoreShare(server_ticks, over);
+  if (sessions.empty()) {
+    std::printf(
+        "%s desk: nobody listening, %d saves/s for %d s: server %.1f %% of one core "
+        "(load %.1f)\n",
+        database.name.c_str(), rate, kSavingSeconds, server, LoadAverage());
+    return;
+  }
+  std::printf(
+      "%s desk: %zu sessions, %d saves/s for %d s: server %.1f %% of one core, the sessions' "
+      "windows and watchers %.1f %% in all (%.2f %% each); the last save shown by %d of %zu "
+      "lists, the slowest after %.0f ms (load %.1f)\n",
+      database.name.c_str(), sessions.size(), rate, kSavingSeconds, server,
+      CoreShare(sessions_ticks, over),
+      CoreShare(sessions_ticks, over) / static_cast<double>(sessions.size()), current,
+      sessions.size(), slowest, LoadAverage());
+}
+
 void Desk(const Database& database, const fs::path& folder) {
+  const std::vector<std::pair<int, std::string>> phases = {{kSavesPerSecond, "final1"},
+                                                           {kFasterSaves, "final2"}};
+  sqldb::Error error;
+  auto connection = sqldb::open(database.setting, error);
+  if (!connection) {
+    std::printf("%s: %s\n", database.name.c_str(), error.text.c_str());
+    return;
+  }
   std::vector<std::unique_ptr<Session>> sessions;
+  // The saves alone, with nobody listening: what the server spends anyway.
+  for (const auto& [rate, marker] : phases) {
+    SavePhase(database, folder, sessions, *connection, rate, marker);
+  }
   for (int i = 0; i < kSessions; ++i) {
     const fs::path own = folder / ("s" + std::to_string(i));
     fs::create_directories(own);
-    const std::string script = Prelude() +
-                               "start ZORVA:BRWRSO\n"
-                               "wait \"Requerimientos\"\n"
-                               "file-content \"" +
-                               (own / "ready").string() +
-                               "\" \"1\"\n"
-                               "wait ?BROWSE:1 cell 1 13 \"final\"\n"
-                               "file-content \"" +
-                               (own / "done").string() + "\" \"1\"\n";
+    std::string script = Prelude() +
+                         "start ZORVA:BRWRSO\n"
+                         "wait \"Requerimientos\"\n"
+                         "file-content \"" +
+                         (own / "ready").string() + "\" \"1\"\n";
+    for (const auto& [rate, marker] : phases) {
+      script += "wait ?BROWSE:1 cell 1 13 \"" + marker + "\"\n";
+      script += "file-content \"" + (own / marker).string() + "\" \"1\"\n";
+    }
     sessions.push_back(std::make_unique<Session>(database.setting, own, script, "120000"));
   }
   for (int i = 0; i < kSessions; ++i) {
@@ -341,54 +414,9 @@ void Desk(const Database& database, const fs::path& folder) {
     }
   }
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  sqldb::Error error;
-  auto connection = sqldb::open(database.setting, error);
-  if (!connection) {
-    std::printf("%s: %s\n", database.name.c_str(), error.text.c_str());
-    return;
+  for (const auto& [rate, marker] : phases) {
+    SavePhase(database, folder, sessions, *connection, rate, marker);
   }
-  long long sessions_before = 0;
-  for (auto& session : sessions) {
-    sessions_before += WindowTicks(session->pid());
-  }
-  const long long server_before = ServerTicks();
-  const auto from = Clock::now();
-  const int saves = kSavesPerSecond * kSavingSeconds;
-  const std::vector<int> others = OtherRequests(*connection);
-  for (int i = 0; i < saves; ++i) {
-    std::this_thread::sleep_until(from + milliseconds(1000 * i / kSavesPerSecond));
-    // Every request of the desk in turn, the first listed one among them.
-    const int number = i % 4 == 0 || others.empty() ? kFirstListed : others[i % others.size()];
-    if (!Change(*connection, "guardado " + std::to_string(i), number)) {
-      std::printf("%s: %s\n", database.name.c_str(), connection->last_error().text.c_str());
-      return;
-    }
-  }
-  const auto over = Clock::now() - from;
-  const long long server_ticks = ServerTicks() - server_before;
-  long long sessions_ticks = -sessions_before;
-  for (auto& session : sessions) {
-    sessions_ticks += WindowTicks(session->pid());
-  }
-  const auto last = Clock::now();
-  Change(*connection, "final");
-  double slowest = 0;
-  int current = 0;
-  for (int i = 0; i < kSessions; ++i) {
-    if (const auto seen =
-            Appears(folder / ("s" + std::to_string(i)) / "done", milliseconds(10000))) {
-      ++current;
-      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(*seen - last).count());
-    }
-  }
-  std::printf(
-      "%s desk: %d sessions, %d saves/s for %d s: server %.1f %% of one core, the sessions' "
-      "windows and watchers %.1f %% in all (%.2f %% each); the last save shown by %d of %d lists, "
-      "the slowest after %.0f ms "
-      "(load %.1f)\n",
-      database.name.c_str(), kSessions, kSavesPerSecond, kSavingSeconds,
-      server_ticks < 0 ? -1.0 : CoreShare(server_ticks, over), CoreShare(sessions_ticks, over),
-      CoreShare(sessions_ticks, over) / kSessions, current, kSessions, slowest, LoadAverage());
 }
 
 }  // namespace
