@@ -728,6 +728,30 @@ const std::vector<ScriptCase>& Cases() {
        "wait \"Respuestas a Requerimientos por Revisor\"\nexpect ?BROWSE:1 rows \"2\"\n"
        "expect ?BROWSE:1 cell 1 10 \"E02\"\n",
        {}},
+      // Lists follow writes made elsewhere (here the script's own
+      // connection): the reviewer's browse takes a request reassigned to the
+      // reviewer, the highlighted one staying highlighted; a sibling's list
+      // takes a new row; a wait for what never comes names what it awaited.
+      {"TheReviewerBrowseFollowsAReassignmentMadeElsewhere",
+       Scene::kDemo,
+       "start ZORVA:BRWRSORPTA RSO:REVISOR \"E02\"\n"
+       "wait \"Respuestas a Requerimientos por Revisor\"\nexpect ?BROWSE:1 rows \"2\"\n"
+       "sql \"UPDATE RSO SET REVISOR = 'E02', ZORVA_VERSION = ZORVA_VERSION + 1 WHERE "
+       "CODACCIDENTE = 3\"\n"
+       "wait ?BROWSE:1 page-rows \"3\"\nexpect ?BROWSE:1 cell 1 1 \"3\"\n"
+       "expect ?BROWSE:1 selected \"2\"\n",
+       {}},
+      {"ASiblingsListFollowsARowAddedElsewhere",
+       Scene::kTypes,
+       "sql \"INSERT INTO TSP (COD_SOPORTE, DESCRIPCION, SUFIJO) VALUES ('AAA', 'Auditoría', "
+       "'pdf')\"\nwait ?List row 1 \"AAA|Auditoría|pdf\"\nexpect ?List page-rows \"3\"\n",
+       {}},
+      {"AWaitForWhatNeverComesNamesIt",
+       Scene::kTypes,
+       "wait ?List page-rows \"9\"\n",
+       {":6: wait ?List page-rows \"9\"\n  timed out after",
+        "waiting for ?List\n  expected: "
+        "\"9\"\n  found:    \"2\""}},
       {"RightClickPastTheRows",
        Scene::kTypes,
        "rightclick ?List 9\n",
