@@ -130,7 +130,6 @@ class BrowseManager : public WindowItem {
   // Writes to `table` (a prefix) change what the list shows too: a table its
   // filter or row fill reads.
   void WatchTable(std::string_view table) { watch_.Watch(table); }
-  const ListWatch& Watch() const { return watch_; }
 
   // --- actions ---
   void SetUpdateControls(rt::ControlId insert, rt::ControlId change, rt::ControlId remove);

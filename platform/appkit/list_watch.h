@@ -28,12 +28,10 @@ class ListWatch {
 
   // A table (prefix) whose writes change what the list shows.
   void Watch(std::string_view table);
-  const std::vector<std::string>& Tables() const { return tables_; }
   // Subscribes to the tables' notices; again: nothing more.
   void Start();
   // No event is posted after it returns.
   void Stop();
-  bool Started() const { return subscription_.active(); }
   // The list took its event: the next notice posts another.
   void Taken() { waiting_->store(false); }
 
