@@ -26,8 +26,6 @@ class Listener {
   virtual Wait wait(std::chrono::milliseconds timeout, std::vector<std::string>& payloads) = 0;
   // Ends a wait under way (or the next one) at once, from any thread.
   virtual void wake() = 0;
-  // The server's process number serving this listener (pg_backend_pid()).
-  virtual int server_process() const = 0;
 };
 
 // Connects to the PostgreSQL server of `conninfo` and listens on the

@@ -56,8 +56,6 @@ class PgListener final : public Listener {
     (void)::write(pipe_[1], &byte, 1);
   }
 
-  int server_process() const override { return PQbackendPID(conn_); }
-
  private:
   bool take(std::vector<std::string>& payloads) {
     bool any = false;
