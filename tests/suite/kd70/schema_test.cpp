@@ -208,15 +208,15 @@ TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
   EXPECT_EQ(data::last_error().code, data::ErrorCode::kChangedElsewhere);
 }
 
-// A database of version 3 announces nothing; the upgrade gives the lists'
+// A database of version 4 announces nothing; the upgrade gives the lists'
 // tables their announcing triggers (and SQLite its change log), and not the
 // security tables.
-TEST_P(Kd70Schema, AVersionThreeDatabaseGainsTheAnnouncingTriggers) {
+TEST_P(Kd70Schema, AVersionFourDatabaseGainsTheAnnouncingTriggers) {
   DropAnnouncements();
   if (!on_postgres()) {
     exec("DROP TABLE ZORVA_CHANGES");
   }
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 3");
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 4");
   std::string message;
   ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
   const int per_table = on_postgres() ? 1 : 4;
