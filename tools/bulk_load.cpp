@@ -177,6 +177,26 @@ bool CreateSecondaryIndexes(sqldb::Connection& connection, const BulkProgress& p
   return true;
 }
 
+// A million rows are not announced one by one: the triggers go for the load
+// and come back after it, and every program is told anything may have
+// changed, in the load's own transaction.
+bool SetAnnouncements(sqldb::Connection& connection, bool on, std::string& message) {
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    const auto statements = on ? data::announcement_ddl(table, connection.engine())
+                               : data::drop_announcements_ddl(table, connection.engine());
+    for (const std::string& sql : statements) {
+      if (!connection.execute(sql)) {
+        return Fail(connection, {}, message);
+      }
+    }
+  }
+  sqldb::Error error;
+  if (on && !data::announce_anything(connection, error)) {
+    return Fail(connection, error, message);
+  }
+  return true;
+}
+
 bool Run(sqldb::Statement& statement, std::string& message) {
   if (statement.step() == sqldb::StepResult::kError) {
     message = statement.error().text;
@@ -223,7 +243,8 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   BulkParties parties = plan.parties;
   parties.staff = std::clamp(parties.staff, 1, 99);
   parties.clients = std::max(parties.clients, 1);
-  if (!LoadParties(connection, parties, message) || !DropSecondaryIndexes(connection, message)) {
+  if (!SetAnnouncements(connection, false, message) || !LoadParties(connection, parties, message) ||
+      !DropSecondaryIndexes(connection, message)) {
     return false;
   }
   auto requests = connection.prepare(RequestInsert(connection.engine(), parties));
@@ -272,7 +293,8 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       }
     }
   }
-  if (!CreateSecondaryIndexes(connection, progress, message)) {
+  if (!CreateSecondaryIndexes(connection, progress, message) ||
+      !SetAnnouncements(connection, true, message)) {
     return false;
   }
   sqldb::Error error;

@@ -45,7 +45,11 @@ BrowseManager::BrowseManager(WindowManager& manager, data::View& view, rt::Contr
       page_(view, RowMaker{[this] { NoteRowLookups(); }, [this] { lookups_.ReadNoted(); },
                            [this](const data::Bookmark& bookmark, std::vector<data::Value> record) {
                              return MakeRow(bookmark, std::move(record));
-                           }}) {
+                           }}),
+      watch_(manager.window(), list) {
+  if (view.file().table().announced()) {
+    watch_.Watch(view.file().table().prefix());
+  }
   if (const rt::ListFormat* format = manager_.window().list_format(list_)) {
     for (const rt::ListColumn& column : format->columns) {
       pictures_.push_back(column.picture.empty() ? std::nullopt
@@ -460,6 +464,14 @@ void BrowseManager::ShowRows(const std::vector<rt::ListRow>& extra, int highligh
 }
 
 void BrowseManager::TakeHighlight() {
+  PutHighlight();
+  manager_.window().display();
+  for (BrowseManager* child : dependants_) {
+    child->ParentMoved();
+  }
+}
+
+void BrowseManager::PutHighlight() {
   data::FileManager& file = view_.file();
   if (const LoadedRow* row = page_.SelectedRow()) {
     const auto& fields = file.table().fields();
@@ -480,14 +492,50 @@ void BrowseManager::TakeHighlight() {
     file.Clear();
     FillRow();
   }
-  manager_.window().display();
-  for (BrowseManager* child : dependants_) {
-    child->ParentMoved();
-  }
 }
 
 void BrowseManager::ParentMoved() {
   Refresh(RangeValues() == applied_range_ ? Refill::kKeepHighlight : Refill::kTop);
+}
+
+void BrowseManager::RefillChanged() {
+  if (!filled_) {
+    return;
+  }
+  std::optional<LoadedRow> kept;
+  int position = 1;
+  if (const LoadedRow* highlighted = page_.SelectedRow()) {
+    kept = *highlighted;
+    position = page_.selected();
+  }
+  ApplyFilter();
+  applied_range_ = RangeValues();
+  PrepareView();
+  if (kept) {
+    page_.Position(kept->bookmark.values, position);
+  } else {
+    page_.First();
+  }
+  std::vector<rt::ListRow> rows;
+  rows.reserve(page_.rows().size());
+  for (const LoadedRow& row : page_.rows()) {
+    rows.push_back(row.row);
+  }
+  const rt::Window& window = manager_.window();
+  if (rows != window.rows(list_) || window.selected_row(list_) != page_.selected()) {
+    ShowRows();
+  }
+  const LoadedRow* now = page_.SelectedRow();
+  const bool same = kept ? now != nullptr && now->bookmark == kept->bookmark &&
+                               now->version == kept->version && now->record == kept->record
+                         : now == nullptr;
+  // Reading the page used the buffers: the highlighted row goes back into
+  // them, and to the screen and the dependants only when it changed.
+  if (same) {
+    PutHighlight();
+  } else {
+    TakeHighlight();
+  }
 }
 
 void BrowseManager::SetStepKeys(bool on) {
@@ -545,6 +593,7 @@ void BrowseManager::StepTo(char typed) {
 }
 
 void BrowseManager::WindowOpened(WindowManager& manager) {
+  watch_.Start();
   rt::Window& window = manager.window();
   if (const rt::ControlId select = actions_.Control(BrowseAction::kSelect); select != 0) {
     window.hide(select, manager.Request() != request::kSelect);
@@ -561,6 +610,10 @@ Reply BrowseManager::TakeEvent(WindowManager& manager, const rt::Event& event) {
   if (step_locator_) {
     SetStepKeys(manager.window().focus() == list_);
   }
+  if (refill_due_ && (editor_ == nullptr || !editor_->Editing())) {
+    refill_due_ = false;
+    RefillChanged();
+  }
   return reply;
 }
 
@@ -569,6 +622,7 @@ bool BrowseManager::CanComplete(WindowManager&) {
 }
 
 void BrowseManager::WindowClosing(WindowManager&) {
+  watch_.Stop();
   if (editor_ != nullptr) {
     editor_->FinishEditing();
   }
@@ -614,6 +668,17 @@ Reply BrowseManager::TakeOwnEvent(WindowManager& manager, const rt::Event& event
         TakeHighlight();
       }
       ShowContextMenu();
+      return Reply::kConsumed;
+    case rt::EventKind::kDataChanged:
+      if (event.control != list_) {
+        return Reply::kPass;
+      }
+      watch_.Taken();
+      if (editor_ != nullptr && editor_->Editing()) {
+        refill_due_ = true;
+      } else {
+        RefillChanged();
+      }
       return Reply::kConsumed;
     case rt::EventKind::kAccepted:
       break;

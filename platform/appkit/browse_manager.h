@@ -11,6 +11,7 @@
 #include "platform/appkit/browse_field.h"
 #include "platform/appkit/browse_lookups.h"
 #include "platform/appkit/browse_page.h"
+#include "platform/appkit/list_watch.h"
 #include "platform/appkit/locator.h"
 #include "platform/appkit/window_item.h"
 #include "platform/data/dictionary.h"
@@ -36,6 +37,8 @@ class BrowseEditor {
   // The rows are about to be replaced (the parent moved): the edit ends
   // without writing.
   virtual void DropEditing() = 0;
+  // A row is being edited: a refill for others' writes waits until it ends.
+  virtual bool Editing() const = 0;
 };
 
 // A list control over a view: sort orders, ranges on a parent's record,
@@ -43,6 +46,13 @@ class BrowseEditor {
 // fill hook, update and select controls and their actions, and page loading
 // driven by the list's scroll events. Only a page of rows is ever held; the
 // record buffer holds the highlighted row whenever the window's own steps run.
+//
+// While the window is open the list follows the writes of other windows,
+// threads and programs: a committed write to its table (when announced) or a
+// table it watches (WatchTable) refills it within a fraction of a second, on
+// its own thread, keeping the highlighted row where it stands and leaving the
+// focus and a row being edited in place alone (that refill waits for the
+// edit to end).
 //
 // A window's browse derives from it to override ApplyFilter and FillRow.
 class BrowseManager : public WindowItem {
@@ -115,6 +125,11 @@ class BrowseManager : public WindowItem {
   void SetFilter(std::string_view condition);
   // Where a row fill reads related rows: each once per page read.
   BrowseLookups& Lookups() { return lookups_; }
+
+  // --- others' writes ---
+  // Writes to `table` (a prefix) change what the list shows too: a table its
+  // filter or row fill reads.
+  void WatchTable(std::string_view table) { watch_.Watch(table); }
 
   // --- actions ---
   void SetUpdateControls(rt::ControlId insert, rt::ControlId change, rt::ControlId remove);
@@ -196,6 +211,12 @@ class BrowseManager : public WindowItem {
   std::size_t FreeOrderPart() const;
   const data::Field* LocatorField();
   void ParentMoved();
+  // Another window, thread or program wrote what the list shows: the page is
+  // read again around the highlighted row, kept at its place; the buffers
+  // and dependants are refilled only when that row changed or went.
+  void RefillChanged();
+  // The highlighted row back into the buffers, and nothing more.
+  void PutHighlight();
 
   WindowManager& manager_;
   data::View& view_;
@@ -219,7 +240,9 @@ class BrowseManager : public WindowItem {
   int update_window_ = 0;
   BrowseEditor* editor_ = nullptr;
   bool filled_ = false;
+  bool refill_due_ = false;  // others wrote while a row was being edited
   BrowsePage page_;
+  ListWatch watch_;
 };
 
 }  // namespace appkit

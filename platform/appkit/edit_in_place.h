@@ -52,7 +52,7 @@ class EditInPlace : public BrowseEditor {
   // The window's own values of a new row (the record is in the buffer, primed).
   virtual void PrimeRecord() {}
 
-  bool Editing() const { return editing_; }
+  bool Editing() const override { return editing_; }
   bool EditingNewRow() const { return editing_ && new_row_; }
   // Writes the row being edited; false (the edit goes on) when a cell does
   // not parse or the table refuses the row. A row changed or deleted

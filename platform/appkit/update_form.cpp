@@ -1,5 +1,8 @@
 #include "platform/appkit/update_form.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/appkit/error_class.h"
 #include "platform/appkit/write_conflict.h"
 #include "platform/runtime/dialogs.h"
@@ -9,6 +12,9 @@ namespace {
 
 // The status-bar zone of the action message.
 constexpr int kActionZone = 2;
+// The parameter of a data-changed event for a record deleted elsewhere (else
+// the record's version after the write).
+constexpr std::int64_t kDeletedElsewhere = -1;
 
 bool writes(int request) {
   return request == request::kInsert || request == request::kChange || request == request::kDelete;
@@ -70,9 +76,52 @@ void UpdateForm::Open() {
   }
   window().display();
   WindowManager::Open();
+  WatchRecord();
+}
+
+void UpdateForm::WatchRecord() {
+  if (Request() == request::kInsert || !primary_.table().announced()) {
+    return;
+  }
+  const std::vector<std::string> key = data::notice_key(primary_.table(), primary_.buffer());
+  const std::optional<int64_t> version = primary_.RememberedVersion();
+  rt::Window* shown = &window();
+  // On the watcher thread: only the window's queue is touched; the
+  // subscription ends in Kill, before the window does.
+  record_watch_ = data::subscribe_changes(
+      {primary_.table().prefix()}, [shown, key, version](const data::ChangeBatch& batch) {
+        for (const data::ChangeNotice& notice : batch) {
+          if (notice.kind == data::ChangeKind::kAnything || notice.key != key ||
+              (notice.kind != data::ChangeKind::kDelete && version == notice.version)) {
+            continue;
+          }
+          rt::Event event = rt::Event::data_changed(0);
+          event.parameter =
+              notice.kind == data::ChangeKind::kDelete ? kDeletedElsewhere : notice.version;
+          shown->post(event);
+        }
+      });
+}
+
+Reply UpdateForm::TakeWindowEvent(const rt::Event& event) {
+  if (event.kind != rt::EventKind::kDataChanged || event.control != 0) {
+    return WindowManager::TakeWindowEvent(event);
+  }
+  // The version the form holds now (a reload after a conflict took it) is
+  // no news.
+  if (event.parameter != kDeletedElsewhere && primary_.RememberedVersion() == event.parameter) {
+    return Reply::kConsumed;
+  }
+  window().set_status_text(kActionZone, event.parameter == kDeletedElsewhere
+                                            ? "Otro usuario o programa borró este registro "
+                                              "después de que usted lo leyó"
+                                            : "Otro usuario o programa cambió este registro "
+                                              "después de que usted lo leyó");
+  return Reply::kConsumed;
 }
 
 Level UpdateForm::Kill() {
+  record_watch_.reset();
   const Level level = WindowManager::Kill();
   if (level == Level::kBenign && Response() != response::kCompleted &&
       callers_record_.size() == primary_.table().fields().size()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/appkit/window_manager.h"
+#include "platform/data/change_notice.h"
 #include "platform/data/file_manager.h"
 #include "platform/data/relation_manager.h"
 
@@ -20,9 +21,11 @@ namespace appkit {
 // a delete asks first. A failed save is shown and the window stays open. A
 // change or delete refused because the row was changed or deleted elsewhere
 // since the form read it offers to reload it or to go back to the form
-// (WriteConflict). The response is completed after a save, cancelled
-// otherwise; a form that saved nothing gives the caller back its buffer as it
-// left it.
+// (WriteConflict). While a change, delete or view form is open, a write
+// elsewhere to its record (of an announced table) is told at once, quietly,
+// in the status bar's second zone, before any save finds it. The response is
+// completed after a save, cancelled otherwise; a form that saved nothing
+// gives the caller back its buffer as it left it.
 class UpdateForm : public WindowManager {
  public:
   UpdateForm(rt::WindowDescription description, data::FileManager& primary,
@@ -47,6 +50,8 @@ class UpdateForm : public WindowManager {
   Level Kill() override;
   // View: closes, nothing saved. Otherwise the checks, the delete question and the save.
   Reply TakeCompleted() override;
+  // A write elsewhere to the record shows in the status bar.
+  Reply TakeWindowEvent(const rt::Event& event) override;
 
  protected:
   // Primes a new record: the file manager's priming (blank record, counter
@@ -65,6 +70,8 @@ class UpdateForm : public WindowManager {
  private:
   // Shows a failed save when no error handler showed it already.
   void ShowFailure() const;
+  // Hears of writes elsewhere to the record the form shows.
+  void WatchRecord();
 
   data::FileManager& primary_;
   std::vector<data::Value> callers_record_;  // the buffer as the caller left it
@@ -72,6 +79,7 @@ class UpdateForm : public WindowManager {
   data::RelationManager* relation_ = nullptr;
   std::array<std::string, 7> action_messages_;  // by request code
   std::string delete_question_ = "¿Desea borrar este registro?";
+  data::ChangeSubscription record_watch_;
 };
 
 }  // namespace appkit

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/change_log.h"
 #include "platform/data/names.h"
 
 namespace data {
@@ -200,7 +201,8 @@ bool add_missing(sqldb::Connection& connection, const Dictionary& dictionary, sq
         return false;
       }
     }
-    if (!run_all(connection, table_extras(table, engine, true), error, message)) {
+    if (!run_all(connection, table_extras(table, engine, true), error, message) ||
+        !run_all(connection, announcement_ddl(table, engine), error, message)) {
       return false;
     }
   }
@@ -220,13 +222,19 @@ std::vector<std::string> table_ddl(const Table& table, Engine engine) {
   for (auto& sql : table_extras(table, engine, false)) {
     out.push_back(std::move(sql));
   }
+  for (auto& sql : announcement_ddl(table, engine)) {
+    out.push_back(std::move(sql));
+  }
   return out;
 }
 
 std::vector<std::string> support_ddl(Engine engine) {
   if (engine == Engine::kSqlite) {
+    // The change log the announcing triggers append to (change_log.h).
     return {std::string("CREATE TABLE IF NOT EXISTS ") + kCountersTable +
-            " (NAME TEXT NOT NULL PRIMARY KEY, VALUE INTEGER NOT NULL)"};
+                " (NAME TEXT NOT NULL PRIMARY KEY, VALUE INTEGER NOT NULL)",
+            "CREATE TABLE IF NOT EXISTS " + std::string(detail::kChangeLog) +
+                " (SEQ INTEGER PRIMARY KEY, NOTICE TEXT NOT NULL)"};
   }
   // YEAR() is IMMUTABLE so an index may use it. The operators let the
   // program's "TEXTCOLUMN = 1" run as written: each converts the integer,

@@ -50,6 +50,16 @@ bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table, s
 // The statements that build them again, one per index.
 std::vector<std::string> secondary_index_ddl(const Table& table, sqldb::Engine engine);
 
+// The triggers that announce a table's committed writes (change_notice.h),
+// dropping any earlier ones first; none for a table not announced.
+std::vector<std::string> announcement_ddl(const Table& table, sqldb::Engine engine);
+// Drops them: a bulk load writes without a notice per row, then tells every
+// program with announce_anything().
+std::vector<std::string> drop_announcements_ddl(const Table& table, sqldb::Engine engine);
+// A notice "anything may have changed", sent with the connection's
+// transaction.
+bool announce_anything(sqldb::Connection& connection, sqldb::Error& error);
+
 // Drops and creates one extra index (e.g. a partial index on this year's rows
 // when the year turns).
 bool rebuild_index(sqldb::Connection& connection, const Table& table, const ExtraIndex& index,

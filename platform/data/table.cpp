@@ -66,6 +66,15 @@ std::optional<Table> Table::make(TableDefinition definition, std::string& error)
       return std::nullopt;
     }
   }
+  table.announced_ = definition.announced;
+  for (const std::string& label : definition.announced_fields) {
+    const auto field = table.find_field(label);
+    if (!field || !table.announced_) {
+      error = "tabla " + table.name_ + ": no puede anunciar el campo " + label;
+      return std::nullopt;
+    }
+    table.announced_fields_.push_back(*field);
+  }
   return table;
 }
 

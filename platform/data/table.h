@@ -53,6 +53,11 @@ struct TableDefinition {
   // primed ("RSO:CODACCIDENTE"); empty for none.
   std::string counter;
   std::vector<ExtraIndex> indexes;
+  // Whether committed writes of its rows are announced to the programs on
+  // the database (change_notice.h), and the fields whose values before and
+  // after each change the notice carries beside the key ("RSO:REVISOR").
+  bool announced = false;
+  std::vector<std::string> announced_fields = {};
 };
 
 // One table of the dictionary. The first unique key is the primary key: it
@@ -75,6 +80,10 @@ class Table {
   // The counter's name: the row of the counters table on SQLite
   // ("RSO_CODACCIDENTE"); PostgreSQL's sequence adds "_SEQ".
   std::string counter_name() const;
+  // Whether its writes are announced, and the fields each notice carries
+  // (indexes into fields()).
+  bool announced() const { return announced_; }
+  const std::vector<std::size_t>& announced_fields() const { return announced_fields_; }
 
   // By label, case-insensitive: "RSO:HORA" (either label of a date-time pair).
   std::optional<std::size_t> find_field(std::string_view label) const;
@@ -101,6 +110,8 @@ class Table {
   std::size_t primary_ = 0;
   std::optional<std::size_t> counter_;
   std::vector<ExtraIndex> indexes_;
+  bool announced_ = false;
+  std::vector<std::size_t> announced_fields_;
 };
 
 }  // namespace data

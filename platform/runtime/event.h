@@ -25,6 +25,7 @@ enum class EventKind {
   kNotify,         // a notification from a thread (code, parameter, from_thread)
   kUser,           // an event posted by number (number), for example 99999
   kContextMenu,    // a list right-clicked (row from 1; 0: below its rows)
+  kDataChanged,    // rows a list shows were written elsewhere (control: the list)
 };
 
 enum class ScrollKind { kUp, kDown, kPageUp, kPageDown, kTop, kBottom };
@@ -80,6 +81,9 @@ struct Event {
   static Event user(int number) { return {.kind = EventKind::kUser, .number = number}; }
   static Event context_menu(ControlId list, int row) {
     return {.kind = EventKind::kContextMenu, .control = list, .row = row};
+  }
+  static Event data_changed(ControlId list) {
+    return {.kind = EventKind::kDataChanged, .control = list};
   }
 
   friend bool operator==(const Event&, const Event&) = default;

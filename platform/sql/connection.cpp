@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/sql/engines.h"
+#include "platform/sql/writer.h"
 
 namespace sqldb {
 
@@ -36,7 +37,12 @@ std::unique_ptr<Connection> open(std::string_view setting, Error& error) {
     return nullptr;
   }
   if (engine_of(setting) == Engine::kPostgres) {
-    return detail::open_postgres(setting, error);
+    auto connection = detail::open_postgres(setting, error);
+    if (connection && !apply_writer(*connection)) {
+      error = connection->last_error();
+      return nullptr;
+    }
+    return connection;
   }
   return detail::open_sqlite(setting, error);
 }

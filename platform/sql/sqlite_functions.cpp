@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/sql/engines.h"
+#include "platform/sql/writer.h"
 
 namespace sqldb::detail {
 
@@ -58,6 +59,13 @@ void upper_function(sqlite3_context* context, int, sqlite3_value** argv) {
   sqlite3_result_text(context, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// ZORVA_WRITER(0): the staff code this process writes as; ZORVA_WRITER(1):
+// the process's id. The change triggers read them at each write.
+void writer_function(sqlite3_context* context, int, sqlite3_value** argv) {
+  const std::string text = sqlite3_value_int(argv[0]) == 0 ? writer_user() : program_id();
+  sqlite3_result_text(context, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 int register_sqlite_functions(void* handle) {
@@ -68,6 +76,11 @@ int register_sqlite_functions(void* handle) {
   if (rc == SQLITE_OK) {
     rc = sqlite3_create_function_v2(db, "UPPER", 1, flags, nullptr, upper_function, nullptr,
                                     nullptr, nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    // Not deterministic: the user changes at a sign-in.
+    rc = sqlite3_create_function_v2(db, "ZORVA_WRITER", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr,
+                                    writer_function, nullptr, nullptr, nullptr);
   }
   return rc;
 }

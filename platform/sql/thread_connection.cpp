@@ -4,6 +4,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/sql/writer.h"
+
 namespace sqldb {
 
 namespace {
@@ -20,6 +22,7 @@ struct ThreadConnection {
   // guard of the operation under way may still refer to it.
   std::unique_ptr<Connection> replaced;
   uint64_t generation = 0;
+  uint64_t writer = 0;  // the writer generation the connection was told
 };
 
 ThreadConnection& this_thread() {
@@ -47,10 +50,17 @@ Connection* thread_connection(Error* error) {
   // A new setting waits for the transaction under way to end: its work stays in it.
   if (current.connection && current.connection->usable() &&
       (current.generation == now || current.connection->in_transaction())) {
+    // A new signed-in user is told between transactions, as a new setting is.
+    const uint64_t writer = writer_generation();
+    if (current.writer != writer && !current.connection->in_transaction() &&
+        apply_writer(*current.connection)) {
+      current.writer = writer;
+    }
     return current.connection.get();
   }
   current.replaced = std::move(current.connection);
   Error failure;
+  current.writer = writer_generation();
   current.connection = open(database(), failure);
   current.generation = now;
   if (error) {

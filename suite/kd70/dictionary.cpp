@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "suite/kd70/table_definitions.h"
 
@@ -19,10 +20,17 @@ void Refused(const std::string& what, const std::string& error) {
 std::unique_ptr<data::Dictionary> Build() {
   auto dictionary = std::make_unique<data::Dictionary>(kSchemaVersion);
   std::string error;
-  for (auto group :
-       {definitions::SupportTables, definitions::PartyTables, definitions::CatalogTables,
-        definitions::SecurityTables, definitions::SettingTables}) {
+  // The tables the desk's lists show are announced (change_notice.h): every
+  // open list refills when another window or program writes them.
+  using Group = std::vector<data::TableDefinition> (*)();
+  const std::pair<Group, bool> groups[] = {{definitions::SupportTables, true},
+                                           {definitions::PartyTables, true},
+                                           {definitions::CatalogTables, true},
+                                           {definitions::SecurityTables, false},
+                                           {definitions::SettingTables, false}};
+  for (auto [group, announced] : groups) {
     for (data::TableDefinition& definition : group()) {
+      definition.announced = announced;
       std::string prefix = definition.prefix;
       if (dictionary->add(std::move(definition), error) == nullptr) {
         Refused("table " + prefix, error);

@@ -11,7 +11,9 @@ namespace kd70 {
 // 4: the requests received in a period and their final responses are read
 // with their numbers from one index each (RSO_RECEPCION_NUMERO and
 // RSOS_FINAL_PERIODO take the place of RSO_RECEPCION and RSOS_FINAL_FECHA).
-inline constexpr int kSchemaVersion = 4;
+// 5: the triggers that announce the writes of the lists' tables (and, on
+// SQLite, their change log).
+inline constexpr int kSchemaVersion = 5;
 
 // Every table, key and relation of the suite's database. Built on first use,
 // then only read, from any thread.

@@ -17,7 +17,9 @@ constexpr std::string_view kYearIndexPrefix = "RSO_ANO";
 // Upgrades from each schema version to the next that need statements of
 // their own. Version 2's row versions are columns the dictionary's tables
 // lack, and version 3's report indexes are indexes they lack, which the
-// upgrade adds by itself; version 4 drops the indexes its new ones replace.
+// upgrade adds by itself; version 4 drops the indexes its new ones replace;
+// version 5's announcing triggers are made anew for every table by the
+// upgrade itself.
 const std::vector<data::Migration>& Migrations() {
   static const std::vector<std::string> replaced = {"DROP INDEX IF EXISTS RSO_RECEPCION",
                                                     "DROP INDEX IF EXISTS RSOS_FINAL_FECHA"};

@@ -1,5 +1,6 @@
 #include "suite/kd70/sign_in.h"
 
+#include "platform/data/change_notice.h"
 #include "platform/runtime/event_log.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
@@ -50,6 +51,8 @@ SignInResult TakeProfile(std::string_view application) {
   }
   VLX.USUARIO = USR.USUARIO.str();
   rt::set_event_log_user(rt::clip(USR.USUARIO.str()));
+  // Every write from now on carries the user in its change notices.
+  data::set_writer_user(rt::clip(USR.USUARIO.str()));
   VLX.IDFUSR = USR.IDFUSR.str();
   VLX.GRUPO = USR.GRUPO.str();
   VLX.OCULTAARBOL = USR.OCULTAARBOL.str();

@@ -30,6 +30,8 @@ std::vector<data::TableDefinition> SupportTables() {
        {"RSO:RSOLLAVE2", {"RSO:REVISOR", "RSO:CODACCIDENTE"}, false},
        {"RSO:RSOLLAVE3", {"RSO:IDTERCERO", "RSO:IDCONTACTO"}, false}});
   rso.counter = "RSO:CODACCIDENTE";
+  // A reviewer is told of a request newly assigned to them, with its client.
+  rso.announced_fields = {"RSO:REVISOR", "RSO:IDTERCERO"};
   // The browses' year filter; the first page of the current years also has
   // the partial indexes that KeepYearIndexes keeps.
   rso.indexes = {{"RSO_FECHA_ANO", "YEAR(FECHACCIDENTE)", ""},
@@ -78,6 +80,7 @@ std::vector<data::TableDefinition> SupportTables() {
               {{"RSOH:RSOHLLAVE1", {"RSOH:CODACCIDENTE", "RSOH:CNSRSOH"}, true},
                {"RSOH:RSOHLLAVE2", {"RSOH:CNSRSOH"}, true}});
   rsoh.counter = "RSOH:CNSRSOH";
+  rsoh.announced_fields = {"RSOH:IDCONTACTO"};  // the reviewer assigned
   tables.push_back(std::move(rsoh));
   return tables;
 }

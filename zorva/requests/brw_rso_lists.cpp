@@ -80,7 +80,13 @@ void NoteStaff(appkit::BrowseLookups& lookups, StaffTable table, std::string_vie
 
 RequestList::RequestList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
                          const BrwRsoSettings& settings)
-    : BrowseManager(manager, view, list), settings_(settings) {}
+    : BrowseManager(manager, view, list), settings_(settings) {
+  // Writes that change its rows beside the requests' own: a final response
+  // (the filter), and the names of the clients, contacts and staff shown.
+  for (const char* table : {"RSOS", "PRO", "PROT", "EMP", "FUN"}) {
+    WatchTable(table);
+  }
+}
 
 void RequestList::AddRowFields(ContactEmail email) {
   kd70::FileManagers& files = kd70::Access();
@@ -132,7 +138,11 @@ void RequestList::OrderByColumn(int column) {
 
 ResponseList::ResponseList(appkit::WindowManager& manager, data::View& view, rt::ControlId list,
                            const BrwRsoSettings& settings)
-    : BrowseManager(manager, view, list), settings_(settings) {}
+    : BrowseManager(manager, view, list), settings_(settings) {
+  for (const char* table : {"EMP", "FUN"}) {  // the solvers' names
+    WatchTable(table);
+  }
+}
 
 void ResponseList::AddRowFields() {
   kd70::FileManagers& files = kd70::Access();

@@ -197,6 +197,24 @@ Runner::Outcome Runner::WaitFor(const std::string& caption, int pick) {
   return {};
 }
 
+Runner::Outcome Runner::WaitUntil(const Command& c) {
+  const auto deadline = std::chrono::steady_clock::now() + driver_.timeout();
+  while (true) {
+    // A list refills on its own thread when another program writes: look
+    // at it whenever its window is idle, until it shows what is awaited.
+    if (window_ != 0) {
+      (void)driver_.wait_idle(window_);  // a busy window is looked at as it stands
+    }
+    Outcome found = Expect(c);
+    if (found.empty() || std::chrono::steady_clock::now() >= deadline) {
+      return found.empty() ? found
+                           : "timed out after " + std::to_string(driver_.timeout().count()) +
+                                 " ms waiting for " + c.args[0].text + "\n" + found;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
 Runner::Outcome Runner::NeedWindow() const {
   if (window_ == 0) {
     return "no window to act on: wait for one first (wait \"<caption>\")";

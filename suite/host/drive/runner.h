@@ -72,6 +72,9 @@ class Runner {
   // with exit status 1.
   void Guarded(const Command& c, const std::string& what, const std::function<void()>& step);
   Outcome WaitFor(const std::string& caption, int pick);
+  // wait <control> … and wait status …: the check that follows, again and
+  // again until it holds or the timeout passes.
+  Outcome WaitUntil(const Command& c);
   // The open window with that caption (the newest, or the pick-th oldest),
   // waiting up to the timeout for one when `wait` is set.
   std::optional<rt::WindowId> FindWindow(const std::string& caption, bool wait, int pick = 0);

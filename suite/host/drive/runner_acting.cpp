@@ -108,6 +108,9 @@ Runner::Outcome Runner::Act(const Command& c) {
   if (c.name == "call") {
     return Call(c);
   }
+  if (c.name == "wait" && !a[0].quoted) {
+    return WaitUntil(c);
+  }
   if (c.name == "wait") {
     return WaitFor(a[0].text, a.size() == 2 ? std::stoi(a[1].text.substr(1)) : 0);
   }

@@ -24,7 +24,7 @@ constexpr std::size_t kAny = 99;
 constexpr std::array<Shape, 30> kShapes = {{
     {"sql", 1, 1},          {"signin", 1, 1}, {"set", 2, 2},      {"clock", 2, 2},
     {"file-content", 2, 4}, {"init", 0, 0},   {"kill", 0, 0},     {"start", 1, kAny},
-    {"call", 1, kAny},      {"wait", 1, 2},   {"type", 2, 2},     {"accept", 1, 1},
+    {"call", 1, kAny},      {"wait", 1, 5},   {"type", 2, 2},     {"accept", 1, 1},
     {"press", 1, 1},        {"select", 2, 2}, {"dblclick", 2, 2}, {"key", 2, 4},
     {"rightclick", 2, 2},   {"menu", 1, 1},   {"expand", 2, 2},   {"contract", 2, 2},
     {"header", 2, 2},       {"scroll", 2, 2}, {"tab", 2, 2},      {"resize", 2, 2},
@@ -280,6 +280,17 @@ std::string Check(const Command& command) {
   }
   if (name == "post" && !IsNumber(a[1])) {
     return "post takes a window caption and an event number";
+  }
+  if (name == "wait" && !a[0].quoted && a[0].text == "status") {
+    // wait status "<zone>|…": the status bar's check, until it holds.
+    return n == 2 && a[1].quoted ? std::string{} : "wait status takes the zones' texts";
+  }
+  if (name == "wait" && !a[0].quoted) {
+    // wait <control> <what> …: a check of the control, until it holds.
+    if (n < 2 || !IsOneOf(a[1], {"row", "cell", "page-rows", "text", "selected"})) {
+      return "wait <control> takes row N, cell ROW COL, page-rows, text or selected and a value";
+    }
+    return CheckExpectControl(a);
   }
   if (name == "wait" && n == 2 &&
       (a[1].quoted || a[1].text.size() < 2 || a[1].text[0] != '#' ||

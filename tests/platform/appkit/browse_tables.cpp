@@ -43,7 +43,9 @@ const data::Dictionary& dictionary() {
                    data::field<&Child::ARCHIVO>("HIJ:ARCHIVO")},
         .keys = {{"HIJ:HIJLLAVE", {"HIJ:PADRE", "HIJ:CNS"}, true}},
         .counter = {},
-        .indexes = {}};
+        .indexes = {},
+        // Its lists follow others' writes (the in-place editing's tests).
+        .announced = true};
     if (d->add(std::move(parent), error) == nullptr || d->add(std::move(child), error) == nullptr ||
         !d->add(data::Relation{.parent = "PAR",
                                .child = "HIJ",

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/appkit/browse_test_base.h"
@@ -65,6 +67,39 @@ TEST_P(EditInPlaceTest, InsertEditsANewPrimedRowWrittenWhenEnterLeavesIt) {
   EXPECT_EQ(cells(window_, "?Child", 2),
             (std::vector<std::string>{"Nota 2.1", "Nota 2.2", "Nueva"}));
   EXPECT_EQ(highlighted(window_, "?Child"), "3");
+}
+
+// Another connection adds a child while a row is being edited: the list
+// stays as it is, the text typed in the editor with it, until the edit ends;
+// then the row is written and the list shows the other's child too.
+TEST_P(EditInPlaceTest, OthersWritesWaitForTheRowBeingEdited) {
+  ASSERT_TRUE(driver_.choose_row(window_, "?Child", 2));
+  ASSERT_TRUE(driver_.press(window_, "?ChildChange"));
+  ASSERT_TRUE(driver_.type(window_, kNoteEditor, "Cambiada"));
+  exec("INSERT INTO HIJ (PADRE, CNS, NOTA) VALUES (2, 5, 'De otra conexión')");
+  // Long enough for the notice to have come (a SQLite poll, a refill gap).
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  ASSERT_TRUE(driver_.wait_idle(window_));
+  EXPECT_TRUE(editing());
+  EXPECT_EQ(text(window_, kNoteEditor), "Cambiada");
+  EXPECT_EQ(cells(window_, "?Child", 2), (std::vector<std::string>{"Nota 2.1", "Nota 2.2"}));
+  ASSERT_TRUE(driver_.focus(window_, "?Other"));
+  EXPECT_FALSE(editing());
+  EXPECT_EQ(stored(),
+            (std::vector<std::string>{"1:Nota 2.1:", "2:Cambiada:", "5:De otra conexión:"}));
+  EXPECT_EQ(cells(window_, "?Child", 2),
+            (std::vector<std::string>{"Nota 2.1", "Cambiada", "De otra conexión"}));
+  EXPECT_EQ(highlighted(window_, "?Child"), "2");
+  // With no row being edited, the next one shows without anyone's action.
+  exec("INSERT INTO HIJ (PADRE, CNS, NOTA) VALUES (2, 6, 'Otra más')");
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (cells(window_, "?Child", 2).size() < 4 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(driver_.wait_idle(window_));
+  }
+  EXPECT_EQ(cells(window_, "?Child", 2),
+            (std::vector<std::string>{"Nota 2.1", "Cambiada", "De otra conexión", "Otra más"}));
+  EXPECT_EQ(highlighted(window_, "?Child"), "2");
 }
 
 TEST_P(EditInPlaceTest, ChangedRowIsWrittenWhenAnotherControlOrRowIsChosen) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -170,6 +175,31 @@ TEST(ListColumns, TheListWithTheFocusShowsAFocusMark) {
   ASSERT_TRUE(QTest::qWaitFor([second] { return second->hasFocus(); }, 2000));
   EXPECT_FALSE(marked(first)) << "the mark leaves with the focus";
   EXPECT_TRUE(marked(second));
+}
+
+// Rows given again (a browse refilled by another program's write) leave the
+// list scrolled where the user left it, the selected row where it was.
+TEST(ListRefill, RowsGivenAgainKeepTheScrollAndTheSelection) {
+  qtfe::ListView view;
+  view.set_format(format_of("88L(2)|M~Número~L"), qtfe::DialogUnits(6, 13));
+  std::vector<rt::ListRow> rows;
+  for (int i = 1; i <= 40; ++i) {
+    rows.push_back(node(std::to_string(i).c_str(), 1));
+  }
+  view.resize(200, 150);
+  view.show();
+  view.set_rows(rows);
+  view.select_row(20);
+  QScrollBar* bar = view.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  // The user scrolls on a little: the selected row still shows, higher up.
+  bar->setValue(std::min(bar->maximum(), bar->value() + 2));
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+  rows[20].cells = {"21 cambiado"};
+  view.set_rows(rows);
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(view.selected_row(), 20);
 }
 
 }  // namespace

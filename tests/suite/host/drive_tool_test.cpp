@@ -2,13 +2,16 @@
 // its own, its report and its exit status.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "build_version.h"
 #include "platform/runtime/current_dir.h"
 #include "platform/runtime/program_run.h"
+#include "platform/sql/connection.h"
 #include "suite/host/work_folder.h"
 
 namespace {
@@ -218,6 +221,88 @@ TEST_F(DriveToolTest, TwoFormsOnOneRequestKeepBothChanges) {
       "expect no-window \"Registro de Requerimientos\"\n"
       "expect sql \"SELECT DESCRIPCION, REVISOR FROM RSO WHERE CODACCIDENTE = 9\" \"La nómina "
       "distribuida no sincroniza la sede sur|E07\"\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
+// This test as another program on the demo desk: once zorva-drive has
+// written `ready`, request 6's description is changed.
+class OtherProgram {
+ public:
+  OtherProgram(std::filesystem::path database, std::filesystem::path ready)
+      : thread_([database, ready] {
+          const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+          while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          }
+          sqldb::Error error;
+          auto connection = sqldb::open(database.string(), error);
+          ASSERT_TRUE(connection) << error.text;
+          EXPECT_TRUE(connection->execute(
+              "UPDATE RSO SET DESCRIPCION = 'Cambiada en otro programa', ZORVA_VERSION = "
+              "ZORVA_VERSION + 1 WHERE CODACCIDENTE = 6"))
+              << connection->last_error().text;
+        }) {}
+  ~OtherProgram() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// The demo desk's request browse open in zorva-drive: when another program
+// changes the highlighted request's description, the open list shows it
+// within the timeout, the request still highlighted, without anyone
+// touching the window.
+TEST_F(DriveToolTest, AnOpenBrowseShowsAnotherProgramsChange) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const std::filesystem::path ready = folder_ / "abierto.txt";
+  rt::ProgramOutput out;
+  {
+    OtherProgram other(folder_ / "zorva.db", ready);
+    out = Drive(
+        "signin soporte\n"
+        "clock 2026-12-26 09:00:00\n"
+        "start ZORVA:BRWRSO\n"
+        "wait \"Requerimientos\"\n"
+        "select ?BROWSE:1 2\n"
+        "expect ?BROWSE:1 cell 2 13 \"¿Cómo anular una factura ya enviada a la DIAN?\"\n"
+        "file-content \"" +
+        ready.string() +
+        "\" \"abierto\"\n"
+        "wait ?BROWSE:1 cell 2 13 \"Cambiada en otro programa\"\n"
+        "expect ?BROWSE:1 selected \"2\"\n"
+        "expect ?BROWSE:1 cell 1 13 \"Empleados duplicados después de importar el archivo "
+        "de novedades\"\n");
+  }
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
+// A request form open on request 6 is told at once, in its status bar, that
+// another program changed the request; saving then meets the concurrent
+// change rule as before.
+TEST_F(DriveToolTest, AnOpenFormIsToldOfAnotherProgramsChangeAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const std::filesystem::path ready = folder_ / "abierto.txt";
+  rt::ProgramOutput out;
+  {
+    OtherProgram other(folder_ / "zorva.db", ready);
+    out = Drive(
+        "signin soporte\n"
+        "clock 2026-12-26 09:00:00\n"
+        "start ZORVA:BRWRSO\n"
+        "wait \"Requerimientos\"\n"
+        "select ?BROWSE:1 2\n"
+        "press ?Change:3\n"
+        "wait \"Registro de Requerimientos\"\n"
+        "expect status \"|Cambiando Incidentes/Accidentes\"\n"
+        "file-content \"" +
+        ready.string() +
+        "\" \"abierto\"\n"
+        "wait status \"|Otro usuario o programa cambió este registro después de que usted lo "
+        "leyó\"\n"
+        "expect ?RSO:DESCRIPCION text \"¿Cómo anular una factura ya enviada a la DIAN?\"\n"
+        "press ?Cancel\n"
+        "expect no-window \"Registro de Requerimientos\"\n");
+  }
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
@@ -643,6 +728,30 @@ const std::vector<ScriptCase>& Cases() {
        "wait \"Respuestas a Requerimientos por Revisor\"\nexpect ?BROWSE:1 rows \"2\"\n"
        "expect ?BROWSE:1 cell 1 10 \"E02\"\n",
        {}},
+      // Lists follow writes made elsewhere (here the script's own
+      // connection): the reviewer's browse takes a request reassigned to the
+      // reviewer, the highlighted one staying highlighted; a sibling's list
+      // takes a new row; a wait for what never comes names what it awaited.
+      {"TheReviewerBrowseFollowsAReassignmentMadeElsewhere",
+       Scene::kDemo,
+       "start ZORVA:BRWRSORPTA RSO:REVISOR \"E02\"\n"
+       "wait \"Respuestas a Requerimientos por Revisor\"\nexpect ?BROWSE:1 rows \"2\"\n"
+       "sql \"UPDATE RSO SET REVISOR = 'E02', ZORVA_VERSION = ZORVA_VERSION + 1 WHERE "
+       "CODACCIDENTE = 3\"\n"
+       "wait ?BROWSE:1 page-rows \"3\"\nexpect ?BROWSE:1 cell 1 1 \"3\"\n"
+       "expect ?BROWSE:1 selected \"2\"\n",
+       {}},
+      {"ASiblingsListFollowsARowAddedElsewhere",
+       Scene::kTypes,
+       "sql \"INSERT INTO TSP (COD_SOPORTE, DESCRIPCION, SUFIJO) VALUES ('AAA', 'Auditoría', "
+       "'pdf')\"\nwait ?List row 1 \"AAA|Auditoría|pdf\"\nexpect ?List page-rows \"3\"\n",
+       {}},
+      {"AWaitForWhatNeverComesNamesIt",
+       Scene::kTypes,
+       "wait ?List page-rows \"9\"\n",
+       {":6: wait ?List page-rows \"9\"\n  timed out after",
+        "waiting for ?List\n  expected: "
+        "\"9\"\n  found:    \"2\""}},
       {"RightClickPastTheRows",
        Scene::kTypes,
        "rightclick ?List 9\n",

@@ -21,6 +21,31 @@ class Kd70Schema : public kd70_test::DeskDatabaseTest {
     return years;
   }
 
+  // As a database from before change notices: no announcing triggers.
+  void DropAnnouncements() {
+    for (const data::Table& table : kd70::Dictionary().tables()) {
+      for (const std::string& sql : data::drop_announcements_ddl(table, engine())) {
+        exec(sql);
+      }
+    }
+  }
+
+  // The announcing triggers on a table, by the engine's catalogue.
+  int Triggers(const std::string& table) {
+    auto statement = connection().prepare(
+        on_postgres() ? "SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal AND "
+                        "tgrelid = lower(?)::regclass AND tgname LIKE 'zorva_announce%'"
+                      : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                        "upper(tbl_name) = upper(?) AND name LIKE 'ZORVA_ANNOUNCE%'");
+    EXPECT_NE(statement, nullptr) << connection().last_error().text;
+    if (!statement) {
+      return -1;
+    }
+    statement->bind_text(1, table);
+    return statement->step() == sqldb::StepResult::kRow ? static_cast<int>(statement->column_int(0))
+                                                        : -1;
+  }
+
   std::string Plan(const std::string& query) {
     std::string plan;
     if (on_postgres()) {
@@ -152,6 +177,7 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) 
 // every table, its rows start at version 0, and they are then written at
 // their version like any other.
 TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
+  DropAnnouncements();
   for (const data::Table& table : kd70::Dictionary().tables()) {
     exec("ALTER TABLE " + table.name() + " DROP COLUMN " + std::string(data::kRowVersionColumn));
   }
@@ -180,6 +206,34 @@ TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
   kd70::RSO.DESCRIPCION = "perdida";
   EXPECT_NE(kd70::Access().RSO.Update(), data::Level::kBenign);
   EXPECT_EQ(data::last_error().code, data::ErrorCode::kChangedElsewhere);
+}
+
+// A database of version 4 announces nothing; the upgrade gives the lists'
+// tables their announcing triggers (and SQLite its change log), and not the
+// security tables.
+TEST_P(Kd70Schema, AVersionFourDatabaseGainsTheAnnouncingTriggers) {
+  DropAnnouncements();
+  if (!on_postgres()) {
+    exec("DROP TABLE ZORVA_CHANGES");
+  }
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 4");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  const int per_table = on_postgres() ? 1 : 4;
+  for (const char* table : {"RSO", "RSOS", "RSOA", "RSOH", "PRO", "EMP"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(Triggers(table), per_table);
+  }
+  EXPECT_EQ(Triggers("PRC"), 0);
+  if (!on_postgres()) {
+    exec("INSERT INTO RSO (CODACCIDENTE, REVISOR) VALUES (77, 'ANA')");
+    auto notice = connection().prepare("SELECT NOTICE FROM ZORVA_CHANGES ORDER BY SEQ DESC");
+    ASSERT_NE(notice, nullptr);
+    ASSERT_EQ(notice->step(), sqldb::StepResult::kRow);
+    EXPECT_NE(std::string(notice->column_text(0)).find("\"RSO:REVISOR\":\"ANA\""),
+              std::string::npos)
+        << notice->column_text(0);
+  }
 }
 
 ZORVA_ON_BOTH_ENGINES(Kd70Schema);
