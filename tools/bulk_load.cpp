@@ -9,6 +9,7 @@
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
+#include "suite/kd70/solved_mark.h"
 #include "tools/load_settings.h"
 
 namespace admin {
@@ -143,13 +144,15 @@ bool DropSecondaryIndexes(sqldb::Connection& connection, std::string& message) {
       return Fail(connection, error, message);
     }
   }
-  const std::vector<int> years = kd70::YearIndexesPresent(connection, message);
-  if (!message.empty()) {
-    return false;
-  }
-  for (int year : years) {
-    if (!connection.execute("DROP INDEX IF EXISTS " + kd70::YearIndexName(year))) {
-      return Fail(connection, {}, message);
+  for (kd70::YearIndex kind : {kd70::YearIndex::kAll, kd70::YearIndex::kUnsolved}) {
+    const std::vector<int> years = kd70::YearIndexesPresent(connection, message, kind);
+    if (!message.empty()) {
+      return false;
+    }
+    for (int year : years) {
+      if (!connection.execute("DROP INDEX IF EXISTS " + kd70::YearIndexName(year, kind))) {
+        return Fail(connection, {}, message);
+      }
     }
   }
   return true;
@@ -234,9 +237,9 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
          rt::today().year() == year ? std::min(rt::today(), year_end) : year_end,
          plan.current_requests, first, current_days);
   const int64_t total = plan.old_requests + plan.current_requests;
-  // The search index is built once at the end, not row by row by its
-  // triggers.
-  if (!kd70::DropSearchIndex(connection, message)) {
+  // The search index and the solved mark are built once at the end, not
+  // row by row by their triggers.
+  if (!kd70::DropSearchIndex(connection, message) || !kd70::DropSolvedMark(connection, message)) {
     return false;
   }
 
@@ -300,6 +303,15 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   sqldb::Error error;
   if (!data::sync_counters(connection, kd70::Dictionary(), error)) {
     return Fail(connection, error, message);
+  }
+  if (progress) {
+    progress("marca de resueltos", 0, 1);
+  }
+  if (!kd70::KeepSolvedMark(connection, message)) {
+    return false;
+  }
+  if (progress) {
+    progress("marca de resueltos", 1, 1);
   }
   if (!transaction.commit()) {
     return Fail(connection, {}, message);

@@ -12,6 +12,7 @@ std::optional<Table> Table::make(TableDefinition definition, std::string& error)
   table.name_ = definition.name.empty() ? table.prefix_ : std::move(definition.name);
   table.fields_ = std::move(definition.fields);
   table.indexes_ = std::move(definition.indexes);
+  table.implied_ = std::move(definition.implied);
   if (table.prefix_.empty() || table.fields_.empty()) {
     error = "tabla " + table.name_ + ": sin prefijo o sin campos";
     return std::nullopt;

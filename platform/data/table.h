@@ -44,6 +44,15 @@ struct ExtraIndex {
   std::string where;        // empty: the whole table
 };
 
+// A term that holds wherever a clause of the program's SQL holds, which an
+// index can serve where the clause cannot (a column kept by triggers, say).
+// Views add the term beside a condition that has the clause, exactly, as one
+// of its AND-ed parts (has_conjunct); the condition itself stays as written.
+struct ImpliedTerm {
+  std::string clause;  // on alias A, as the program writes it
+  std::string term;    // on alias A: "A.ZORVA_RESUELTO = 0"
+};
+
 struct TableDefinition {
   std::string prefix;  // "RSO"
   std::string name;    // the SQL table, "RSO"
@@ -58,6 +67,7 @@ struct TableDefinition {
   // after each change the notice carries beside the key ("RSO:REVISOR").
   bool announced = false;
   std::vector<std::string> announced_fields = {};
+  std::vector<ImpliedTerm> implied = {};
 };
 
 // One table of the dictionary. The first unique key is the primary key: it
@@ -75,6 +85,7 @@ class Table {
   const std::vector<Key>& keys() const { return keys_; }
   const Key& primary() const { return keys_[primary_]; }
   const std::vector<ExtraIndex>& indexes() const { return indexes_; }
+  const std::vector<ImpliedTerm>& implied() const { return implied_; }
   // Index of the counter field, if the table has one.
   std::optional<std::size_t> counter() const { return counter_; }
   // The counter's name: the row of the counters table on SQLite
@@ -112,6 +123,7 @@ class Table {
   std::vector<ExtraIndex> indexes_;
   bool announced_ = false;
   std::vector<std::size_t> announced_fields_;
+  std::vector<ImpliedTerm> implied_;
 };
 
 }  // namespace data

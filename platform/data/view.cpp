@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/data/condition_terms.h"
 #include "platform/data/names.h"
 #include "platform/data/read_scope.h"
 #include "platform/data/sql_values.h"
@@ -184,16 +185,18 @@ void View::SetCondition(std::string_view condition) {
   condition_ = std::string(condition);
 }
 
-std::string View::Where() const {
-  std::string where;
+std::vector<std::string_view> View::Conditions() const {
   const std::string_view condition = rt::trim(condition_);
   if (condition.starts_with('+')) {
-    add_condition(where, own_condition_);
-    add_condition(where, condition.substr(1));
-  } else if (!condition.empty()) {
+    return {own_condition_, condition.substr(1)};
+  }
+  return {condition.empty() ? std::string_view{own_condition_} : condition};
+}
+
+std::string View::Where() const {
+  std::string where;
+  for (std::string_view condition : Conditions()) {
     add_condition(where, condition);
-  } else {
-    add_condition(where, own_condition_);
   }
   for (const auto& range : ranges_) {
     const auto field = file_.table().find_field(range.label);
@@ -291,6 +294,14 @@ Level View::Read(const Bookmark* from, bool backward, bool inclusive, std::size_
 
   std::vector<Value> parameters;
   std::string where = Where();
+  for (const ImpliedTerm& implied : table.implied()) {
+    const auto conditions = Conditions();
+    if (std::any_of(conditions.begin(), conditions.end(), [&](std::string_view condition) {
+          return has_conjunct(condition, implied.clause);
+        })) {
+      add_condition(where, implied.term);
+    }
+  }
   for (const auto& range : ranges_) {
     if (range.low == range.high) {
       if (!is_null(range.low)) {

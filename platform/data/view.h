@@ -75,6 +75,8 @@ class View {
   // AND when it begins with "+". Empty leaves only the view's own.
   void SetCondition(std::string_view condition);
   // The WHERE text in force (conditions and ranges, `?` for range values).
+  // A page's statement also has the terms the table's conditions imply
+  // (Table::implied).
   std::string Where() const;
 
   // Replaces the ranges; an unknown label refuses them all (kProgram).
@@ -107,6 +109,8 @@ class View {
   void Close();
 
  private:
+  // The conditions in force: the view's own, the one set, or both.
+  std::vector<std::string_view> Conditions() const;
   Level Read(const Bookmark* from, bool backward, bool inclusive, std::size_t limit,
              const RowVisitor& visit);
 

@@ -8,11 +8,14 @@
 #include "platform/runtime/text.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/search_index.h"
+#include "suite/kd70/solved_mark.h"
 
 namespace kd70 {
 namespace {
 
-constexpr std::string_view kYearIndexPrefix = "RSO_ANO";
+std::string_view YearIndexPrefix(YearIndex kind) {
+  return kind == YearIndex::kUnsolved ? "RSO_ABIERTO" : "RSO_ANO";
+}
 
 // Upgrades from each schema version to the next that need statements of
 // their own. Version 2's row versions are columns the dictionary's tables
@@ -31,27 +34,33 @@ std::string Describe(const sqldb::Error& error) {
   return error.code.empty() ? error.text : error.code + ": " + error.text;
 }
 
-bool YearOfIndex(std::string_view name, int& year) {
+bool YearOfIndex(std::string_view name, YearIndex kind, int& year) {
+  const std::string_view prefix = YearIndexPrefix(kind);
   std::string upper = rt::upper(name);
-  if (upper.size() != kYearIndexPrefix.size() + 4 || !upper.starts_with(kYearIndexPrefix)) {
+  if (upper.size() != prefix.size() + 4 || !upper.starts_with(prefix)) {
     return false;
   }
-  const char* first = upper.data() + kYearIndexPrefix.size();
+  const char* first = upper.data() + prefix.size();
   auto [end, failure] = std::from_chars(first, upper.data() + upper.size(), year);
   return failure == std::errc{} && end == upper.data() + upper.size();
 }
 
 }  // namespace
 
-std::string YearIndexName(int year) {
-  return std::string{kYearIndexPrefix} + std::to_string(year);
+std::string YearIndexName(int year, YearIndex kind) {
+  return std::string{YearIndexPrefix(kind)} + std::to_string(year);
 }
 
-std::string YearIndexCondition(int year) {
-  return "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
+std::string YearIndexCondition(int year, YearIndex kind) {
+  std::string condition = "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
+  if (kind == YearIndex::kUnsolved) {
+    condition += " AND " + std::string{kSolvedColumn} + " = 0";
+  }
+  return condition;
 }
 
-std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message) {
+std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message,
+                                    YearIndex kind) {
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
   auto statement = connection.prepare(
       sqlite ? "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = 'RSO'"
@@ -65,7 +74,7 @@ std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& 
   sqldb::StepResult step;
   while ((step = statement->step()) == sqldb::StepResult::kRow) {
     int year = 0;
-    if (YearOfIndex(statement->column_text(0), year)) {
+    if (YearOfIndex(statement->column_text(0), kind, year)) {
       years.push_back(year);
     }
   }
@@ -79,43 +88,50 @@ std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& 
 bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
                      const Progress& progress) {
   message.clear();
-  const std::vector<int> present = YearIndexesPresent(connection, message);
-  if (!message.empty()) {
-    return false;
-  }
   const data::Table* rso = Dictionary().find_table("RSO");
-  std::vector<int> missing;
-  for (int year : {this_year - 1, this_year}) {
-    if (std::find(present.begin(), present.end(), year) == present.end()) {
-      missing.push_back(year);
-    }
-  }
   const auto tell = [&progress](const std::string& step) {
     if (progress) {
       progress(step);
     }
   };
   bool created = false;
-  for (std::size_t i = 0; i < missing.size(); ++i) {
-    const int year = missing[i];
-    tell("Creando el índice de los requerimientos del año " + std::to_string(year) + " (" +
-         std::to_string(i + 1) + " de " + std::to_string(missing.size()) + ")…");
-    sqldb::Error error;
-    data::ExtraIndex index{YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
-    if (!data::rebuild_index(connection, *rso, index, error)) {
-      message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
+  for (YearIndex kind : {YearIndex::kAll, YearIndex::kUnsolved}) {
+    const std::vector<int> present = YearIndexesPresent(connection, message, kind);
+    if (!message.empty()) {
       return false;
     }
-    created = true;
-  }
-  for (int year : present) {
-    if (year < this_year - 1 || year > this_year) {
-      // Years past are no longer asked for; a future year's index (a clock
-      // set ahead) would only slow writes.
-      if (!connection.execute("DROP INDEX IF EXISTS " + YearIndexName(year))) {
-        message = "no se pudo borrar el índice " + YearIndexName(year) + ": " +
-                  Describe(connection.last_error());
+    std::vector<int> missing;
+    for (int year : {this_year - 1, this_year}) {
+      if (std::find(present.begin(), present.end(), year) == present.end()) {
+        missing.push_back(year);
+      }
+    }
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      const int year = missing[i];
+      tell(std::string{kind == YearIndex::kUnsolved
+                           ? "Creando el índice de los requerimientos sin resolver del año "
+                           : "Creando el índice de los requerimientos del año "} +
+           std::to_string(year) + " (" + std::to_string(i + 1) + " de " +
+           std::to_string(missing.size()) + ")…");
+      sqldb::Error error;
+      data::ExtraIndex index{YearIndexName(year, kind), "CODACCIDENTE",
+                             YearIndexCondition(year, kind)};
+      if (!data::rebuild_index(connection, *rso, index, error)) {
+        message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
         return false;
+      }
+      created = true;
+    }
+    for (int year : present) {
+      if (year < this_year - 1 || year > this_year) {
+        // Years past are no longer asked for; a future year's index (a clock
+        // set ahead) would only slow writes.
+        const std::string name = YearIndexName(year, kind);
+        if (!connection.execute("DROP INDEX IF EXISTS " + name)) {
+          message =
+              "no se pudo borrar el índice " + name + ": " + Describe(connection.last_error());
+          return false;
+        }
       }
     }
   }
@@ -146,8 +162,13 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  return KeepSearchIndex(connection, message, search_progress) &&
-         KeepYearIndexes(connection, this_year, message, steps);
+  if (!KeepSearchIndex(connection, message, search_progress)) {
+    return false;
+  }
+  if (!KeepSolvedMark(connection, message, steps)) {
+    return false;
+  }
+  return KeepYearIndexes(connection, this_year, message, steps);
 }
 
 }  // namespace kd70

@@ -16,8 +16,9 @@ using Progress = std::function<void(std::string_view step)>;
 
 // Creates the suite's schema in an empty database, or brings an older one to
 // kSchemaVersion, in one transaction; then builds the search index when the
-// database lacks it (telling `search_progress` how far it is) and renews the
-// year indexes for `this_year` (telling `steps` of each). False with
+// database lacks it (telling `search_progress` how far it is), the solved
+// mark when it lacks that, and renews the year indexes for `this_year`
+// (telling `steps` of each slow step). False with
 // `message` saying what failed.
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress = {}, const Progress& steps = {});
@@ -27,17 +28,21 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
 // so each engine walks every older request; a partial index on the number,
 // limited to the years asked for, makes the page flat. Each engine uses it
 // only for a query holding the same year literal, so one index per year the
-// settings can ask for: this year and the one before.
-std::string YearIndexName(int year);
-std::string YearIndexCondition(int year);
+// settings can ask for: this year and the one before. The unsolved
+// requests' pages have their own, limited to the requests whose mark says
+// they are not solved (solved_mark.h).
+enum class YearIndex { kAll, kUnsolved };
+std::string YearIndexName(int year, YearIndex kind = YearIndex::kAll);
+std::string YearIndexCondition(int year, YearIndex kind = YearIndex::kAll);
 
-// Makes the indexes of `this_year` and the year before exist and drops those
-// of older years. Creates only what is missing, so a call in a year already
-// served costs two look-ups.
+// Makes both kinds of index of `this_year` and the year before exist and
+// drops those of older years. Creates only what is missing, so a call in a
+// year already served costs a few look-ups.
 bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
                      const Progress& progress = {});
 
-// The year indexes present, by year, oldest first.
-std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message);
+// The year indexes of one kind present, by year, oldest first.
+std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message,
+                                    YearIndex kind = YearIndex::kAll);
 
 }  // namespace kd70

@@ -1,4 +1,5 @@
 #include "suite/kd70/records_support.h"
+#include "suite/kd70/solved_mark.h"
 #include "suite/kd70/table_definitions.h"
 
 namespace kd70::definitions {
@@ -40,6 +41,8 @@ std::vector<data::TableDefinition> SupportTables() {
                  // The reports: the requests received in a period, with
                  // their number (read from the index alone).
                  {"RSO_RECEPCION_NUMERO", "FECHA_REQUERIMIENTO, CODACCIDENTE", ""}};
+  // The unsolved requests are found by their mark (solved_mark.h).
+  rso.implied = {{std::string{kUnsolvedClause}, std::string{kUnsolvedTerm}}};
   tables.push_back(std::move(rso));
   data::TableDefinition rsos = TableOf(
       "RSOS",

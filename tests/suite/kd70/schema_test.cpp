@@ -94,16 +94,28 @@ TEST_P(Kd70Schema, YearIndexesFollowTheYearWhenItTurns) {
   EXPECT_EQ(Years(), (std::vector<int>{2029, 2030}));
 }
 
-TEST_P(Kd70Schema, TheBrowsesFirstPageIsServedByThisYearsIndex) {
-  const std::string query =
-      "SELECT A.CODACCIDENTE FROM RSO A WHERE  YEAR(A.FECHACCIDENTE) >= 2026 AND  NOT EXISTS( "
-      "SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = A.CODACCIDENTE ) "
-      "ORDER BY A.CODACCIDENTE LIMIT 30";
-  EXPECT_NE(rt::upper(Plan(query)).find("RSO_ANO2026"), std::string::npos) << Plan(query);
-  const std::string last_year =
-      "SELECT A.CODACCIDENTE FROM RSO A WHERE  YEAR(A.FECHACCIDENTE) >= "
-      "2025 ORDER BY A.CODACCIDENTE LIMIT 30";
-  EXPECT_NE(rt::upper(Plan(last_year)).find("RSO_ANO2025"), std::string::npos) << Plan(last_year);
+// Each of the browse's settings is served by an index of the requests it
+// lists, the unsolved ones found by the mark a view adds beside the clause.
+TEST_P(Kd70Schema, EveryFirstPageOfTheBrowseIsServedByAnIndexOfItsRequests) {
+  const std::string unsolved =
+      " AND  NOT EXISTS( SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = "
+      "A.CODACCIDENTE ) AND A.ZORVA_RESUELTO = 0";
+  const struct {
+    std::string where;
+    const char* index;
+  } pages[] = {
+      {"YEAR(A.FECHACCIDENTE) >= 2026" + unsolved, "RSO_ABIERTO2026"},
+      {"YEAR(A.FECHACCIDENTE) >= 2025" + unsolved, "RSO_ABIERTO2025"},
+      {"1 = 1" + unsolved, "RSO_ABIERTOS"},
+      {"YEAR(A.FECHACCIDENTE) >= 2026", "RSO_ANO2026"},
+      {"YEAR(A.FECHACCIDENTE) >= 2025", "RSO_ANO2025"},
+  };
+  for (const auto& page : pages) {
+    const std::string query = "SELECT A.CODACCIDENTE FROM RSO A WHERE " + page.where +
+                              " ORDER BY A.CODACCIDENTE LIMIT 30";
+    SCOPED_TRACE(query);
+    EXPECT_NE(rt::upper(Plan(query)).find(page.index), std::string::npos) << Plan(query);
+  }
 }
 
 // A database of version 2 lacks the indexes the desk's reports read by; the
