@@ -56,7 +56,7 @@ std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
          "i < CAST(? AS INTEGER)) "
          "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, HORA, RECEPTOR, REVISOR, IDAPLICATIVO, "
          "DESCRIPCION, IDTERCERO, IDCONTACTO, COD_SOPORTE, CODDOCTO, OBSERVACIONES, "
-         "FECHA_REQUERIMIENTO, INDCERRADO, ESTADO, PRIORIDAD) "
+         "FECHA_REQUERIMIENTO, INDCERRADO, ESTADO, PRIORIDAD, ZORVA_RESUELTO) "
          "SELECT i, " +
          s.date + ", " + hour + " * 360000 + " + minute + " * 6000 + 1, " +
          ReceiverCode(parties, "i") + ", " + ReviewerCode(parties, "i") +
@@ -70,7 +70,11 @@ std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
          ", CASE i % 6 WHEN 0 THEN 'CONSULTA' WHEN 1 THEN 'ERROR' WHEN 2 THEN 'MEJORA' "
          "WHEN 3 THEN 'INSTALACION' WHEN 4 THEN 'DATOS' ELSE 'CAPACITACION' END, "
          "'./DOCTOS/' || i || '.doc', '', " +
-         stamp + ", 0, 1, i % 3 + 1 FROM n";
+         stamp +
+         ", 0, 1, i % 3 + 1, "
+         // Solved as its responses will say (ResponseInsert), so the solved
+         // mark's check after the load finds nothing to write.
+         "CASE WHEN i % CAST(? AS INTEGER) < CAST(? AS INTEGER) THEN 1 ELSE 0 END FROM n";
 }
 
 std::string ResponseInsert() {
@@ -87,6 +91,16 @@ std::string ResponseInsert() {
          "A.FECHA_REQUERIMIENTO, 15 * r.c, 'soporte', 0 "
          "FROM RSO A CROSS JOIN r WHERE A.CODACCIDENTE BETWEEN CAST(? AS INTEGER) AND "
          "CAST(? AS INTEGER)";
+}
+
+// A request is solved when its number modulo SolvedModulus is below
+// SolvedBelow: old requests are all but one in fifty solved; a third of
+// this year's are.
+int SolvedModulus(bool old) {
+  return old ? 50 : 3;
+}
+int SolvedBelow(bool old) {
+  return old ? 49 : 1;
 }
 
 std::string DateText(rt::Date date) {
@@ -257,11 +271,14 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   }
   int64_t done = 0;
   for (const std::vector<DayBatch>* days : {&old_days, &current_days}) {
+    const bool old = days == &old_days;
     for (const DayBatch& batch : *days) {
       requests->bind_int(1, batch.first);
       requests->bind_int(2, batch.last);
       requests->bind_text(3, DateText(batch.day));
       requests->bind_text(4, DateText(batch.day));
+      requests->bind_int(5, SolvedModulus(old));
+      requests->bind_int(6, responses == 0 ? 0 : SolvedBelow(old));
       if (!Run(*requests, message)) {
         return false;
       }
@@ -271,7 +288,6 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       }
     }
   }
-  // Old requests are all but one in fifty solved; a third of this year's are.
   constexpr int64_t kResponseBatch = 20'000;
   done = 0;
   for (const std::vector<DayBatch>* days : {&old_days, &current_days}) {
@@ -283,8 +299,8 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       const int64_t to = std::min(from + kResponseBatch - 1, days->back().last);
       answers->bind_int(1, responses);
       answers->bind_int(2, responses);
-      answers->bind_int(3, old ? 50 : 3);
-      answers->bind_int(4, old ? 49 : 1);
+      answers->bind_int(3, SolvedModulus(old));
+      answers->bind_int(4, SolvedBelow(old));
       answers->bind_int(5, from);
       answers->bind_int(6, to);
       if (!Run(*answers, message)) {

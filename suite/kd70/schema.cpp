@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "platform/data/schema.h"
 #include "platform/runtime/text.h"
@@ -94,33 +95,16 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
       progress(step);
     }
   };
-  bool created = false;
+  std::vector<std::pair<YearIndex, int>> missing;
   for (YearIndex kind : {YearIndex::kAll, YearIndex::kUnsolved}) {
     const std::vector<int> present = YearIndexesPresent(connection, message, kind);
     if (!message.empty()) {
       return false;
     }
-    std::vector<int> missing;
     for (int year : {this_year - 1, this_year}) {
       if (std::find(present.begin(), present.end(), year) == present.end()) {
-        missing.push_back(year);
+        missing.emplace_back(kind, year);
       }
-    }
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-      const int year = missing[i];
-      tell(std::string{kind == YearIndex::kUnsolved
-                           ? "Creando el índice de los requerimientos sin resolver del año "
-                           : "Creando el índice de los requerimientos del año "} +
-           std::to_string(year) + " (" + std::to_string(i + 1) + " de " +
-           std::to_string(missing.size()) + ")…");
-      sqldb::Error error;
-      data::ExtraIndex index{YearIndexName(year, kind), "CODACCIDENTE",
-                             YearIndexCondition(year, kind)};
-      if (!data::rebuild_index(connection, *rso, index, error)) {
-        message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
-        return false;
-      }
-      created = true;
     }
     for (int year : present) {
       if (year < this_year - 1 || year > this_year) {
@@ -135,6 +119,22 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
       }
     }
   }
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    const auto [kind, year] = missing[i];
+    tell(std::string{kind == YearIndex::kUnsolved
+                         ? "Creando el índice de los requerimientos sin resolver del año "
+                         : "Creando el índice de los requerimientos del año "} +
+         std::to_string(year) + " (" + std::to_string(i + 1) + " de " +
+         std::to_string(missing.size()) + ")…");
+    sqldb::Error error;
+    data::ExtraIndex index{YearIndexName(year, kind), "CODACCIDENTE",
+                           YearIndexCondition(year, kind)};
+    if (!data::rebuild_index(connection, *rso, index, error)) {
+      message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
+      return false;
+    }
+  }
+  const bool created = !missing.empty();
   // PostgreSQL would rather run the first page in parallel over last year's
   // index (it expects most requests to be solved) than walk this year's
   // alone: 20 ms instead of 0.2 ms at a million requests. A page of 30 rows

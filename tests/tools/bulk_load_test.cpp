@@ -44,6 +44,7 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
   EXPECT_EQ(last_done["requerimientos"], 590);
   EXPECT_EQ(last_done["respuestas"], 590 * 3);
   EXPECT_EQ(last_done["índice de búsqueda"], 590) << "the search index is built after the load";
+  EXPECT_EQ(last_done["marca de resueltos"], 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO"), 590);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM RSOS"), 590 * 3);
   EXPECT_EQ(Count("SELECT MIN(CODACCIDENTE) FROM RSO A WHERE YEAR(A.FECHACCIDENTE) >= 2026"), 501)
@@ -54,6 +55,16 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
                   "EXISTS( SELECT 1 FROM RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = "
                   "A.CODACCIDENTE )"),
             60);
+  // Each request's solved mark says what its responses say, and its
+  // triggers, set aside for the load, follow the next response.
+  const std::string disagreeing =
+      "SELECT COUNT(*) FROM RSO A WHERE A.ZORVA_RESUELTO <> CASE WHEN NOT EXISTS( SELECT 1 FROM "
+      "RSOS WHERE RSOS.INDDEFINTIVA = 1 AND CODACCIDENTE = A.CODACCIDENTE ) THEN 0 ELSE 1 END";
+  EXPECT_EQ(Count(disagreeing), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO WHERE ZORVA_RESUELTO = 1"), 490 + 30);
+  exec("INSERT INTO RSOS (CODACCIDENTE, CNS, INDDEFINTIVA) VALUES (590, 4, '1')");
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO WHERE ZORVA_RESUELTO = 1"), 490 + 30 + 1);
+  EXPECT_EQ(Count(disagreeing), 0);
 
   // Generated rows are read like any other: dates, clock values, stamps.
   Access().RSO.Clear();

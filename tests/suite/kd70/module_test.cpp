@@ -70,16 +70,22 @@ TEST_P(Kd70Module, TheRenewalTellsItsSlowStepsAndTheDatabaseIsReadyAfterIt) {
   kd70::ObservePreparation([&steps](std::string_view step) { steps.emplace_back(step); });
   ASSERT_EQ(kd70::Init(nullptr, nullptr), data::Level::kBenign);
   EXPECT_TRUE(kd70::DatabaseReady());
-  EXPECT_EQ(steps, (std::vector<std::string>{
-                       "Creando el índice de los requerimientos del año 2025 (1 de 2)…",
-                       "Creando el índice de los requerimientos del año 2026 (2 de 2)…",
-                       "Actualizando las estadísticas de los requerimientos…"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{
+                "Marcando los requerimientos resueltos…",
+                "Creando el índice de los requerimientos del año 2025 (1 de 4)…",
+                "Creando el índice de los requerimientos del año 2026 (2 de 4)…",
+                "Creando el índice de los requerimientos sin resolver del año 2025 (3 de 4)…",
+                "Creando el índice de los requerimientos sin resolver del año 2026 (4 de 4)…",
+                "Actualizando las estadísticas de los requerimientos…"}));
   steps.clear();
   rt::set_fixed_clock(*rt::Date::from_ymd(2027, 1, 1), *rt::ClockTime::from_hms(0, 1, 0));
   ASSERT_EQ(kd70::KeepCurrentYear(), data::Level::kBenign);
-  EXPECT_EQ(steps, (std::vector<std::string>{
-                       "Creando el índice de los requerimientos del año 2027 (1 de 1)…",
-                       "Actualizando las estadísticas de los requerimientos…"}));
+  EXPECT_EQ(steps,
+            (std::vector<std::string>{
+                "Creando el índice de los requerimientos del año 2027 (1 de 2)…",
+                "Creando el índice de los requerimientos sin resolver del año 2027 (2 de 2)…",
+                "Actualizando las estadísticas de los requerimientos…"}));
   kd70::ObservePreparation({});
   kd70::Kill();
 }
