@@ -72,8 +72,8 @@ std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
          "'./DOCTOS/' || i || '.doc', '', " +
          stamp +
          ", 0, 1, i % 3 + 1, "
-         // Solved as its responses will say (ResponseInsert), so the solved
-         // mark's check after the load finds nothing to write.
+         // Solved as its responses will say (ResponseInsert): the solved
+         // mark's triggers are away for the load.
          "CASE WHEN i % CAST(? AS INTEGER) < CAST(? AS INTEGER) THEN 1 ELSE 0 END FROM n";
 }
 
@@ -323,7 +323,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   if (progress) {
     progress("marca de resueltos", 0, 1);
   }
-  if (!kd70::KeepSolvedMark(connection, message)) {
+  if (!kd70::KeepSolvedMark(connection, message, {}, kd70::Marks::kWrittenByCaller)) {
     return false;
   }
   if (progress) {

@@ -191,7 +191,7 @@ bool ReadState(sqldb::Connection& connection, MarkState& state, std::string& mes
 }  // namespace
 
 bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
-                    const std::function<void(std::string_view step)>& tell) {
+                    const std::function<void(std::string_view step)>& tell, Marks marks) {
   message.clear();
   MarkState state;
   if (!ReadState(connection, state, message)) {
@@ -228,13 +228,13 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
   for (const std::string& sql : postgres ? PgTriggers() : SqliteTriggers()) {
     statements.push_back(sql);
   }
-  // Without the triggers anything may have changed: every mark is worked
-  // out again, with the triggers already in place for what follows.
-  for (const std::string& sql : Fill()) {
-    statements.push_back(sql);
+  // The triggers come first, so the marks worked out stay right.
+  if (marks == Marks::kWorkOut) {
+    for (const std::string& sql : Fill()) {
+      statements.push_back(sql);
+    }
   }
   statements.push_back(UnsolvedIndex());
-  statements.push_back("ANALYZE RSO");
   if (!RunAll(connection, statements, message)) {
     return false;
   }

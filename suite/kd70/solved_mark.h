@@ -27,14 +27,25 @@ inline constexpr std::string_view kSolvedColumn = "ZORVA_RESUELTO";
 inline constexpr std::string_view kUnsolvedTerm = "A.ZORVA_RESUELTO = 0";
 inline constexpr std::string_view kUnsolvedIndex = "RSO_ABIERTOS";
 
+// How KeepSolvedMark finds the marks of a database without the triggers.
+enum class Marks {
+  kWorkOut,  // anything may have changed: every request's mark worked out anew
+  // The caller wrote every mark itself, in the transaction that dropped the
+  // triggers (a bulk load, which no other writer could interleave).
+  kWrittenByCaller,
+};
+
 // Makes the column, its triggers and kUnsolvedIndex exist. A database
 // without the triggers (one from before them, or a bulk load that dropped
-// them) has every request's mark worked out anew from its responses, in the
-// caller's transaction when there is one (a million requests in some
-// seconds; `tell` hears of it first). A call on a database that has them
-// costs one look-up. False with `message` on failure (nothing changed).
+// them) has every request's mark worked out from its responses (unless
+// `marks` says the caller wrote them), in the caller's transaction when there
+// is one: a million requests take some seconds, `tell` hears of it first. The
+// year indexes' step after it refreshes the statistics. A call on a database
+// that has the triggers costs one look-up. False with `message` on failure
+// (nothing changed).
 bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
-                    const std::function<void(std::string_view step)>& tell = {});
+                    const std::function<void(std::string_view step)>& tell = {},
+                    Marks marks = Marks::kWorkOut);
 
 // Removes the triggers and kUnsolvedIndex (the column stays): a bulk load
 // writes its rows without them and calls KeepSolvedMark after.

@@ -113,6 +113,34 @@ TEST_P(Views, PagesInBothDirectionsMatchAPlainOrderBy) {
   }
 }
 
+// The desk's dictionary says Zoe's requests are never of priority 2 (an
+// implied term); some here are, so the rows show where the term was added.
+TEST_P(Views, TheImpliedTermJoinsEveryConditionThatHasItsClauseAsAnAndedPart) {
+  const std::string zoe = "A.REVISOR = 'Zoe'";
+  const struct {
+    std::string own;
+    std::string set;
+    std::string rows;  // the rows the page reads
+  } cases[] = {
+      {"A.HORA > 3 AND " + zoe, "", "A.HORA > 3 AND " + zoe + " AND A.PRIORIDAD <> 2"},
+      {"A.HORA > 3", "+" + zoe, "A.HORA > 3 AND " + zoe + " AND A.PRIORIDAD <> 2"},
+      {zoe, "A.HORA > 3", "A.HORA > 3"},
+      {"A.HORA > 3 OR " + zoe, "", "A.HORA > 3 OR " + zoe},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.own + " | " + c.set);
+    data::View view{requests()};
+    view.SetOwnCondition(c.own);
+    view.SetCondition(c.set);
+    const std::vector<int32_t> rows = expected(c.rows, "CODACCIDENTE");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(walk(view, false), rows);
+    EXPECT_EQ(walk(view, true), rows);
+  }
+  EXPECT_LT(count("SELECT COUNT(*) FROM RSO A WHERE " + zoe + " AND A.PRIORIDAD <> 2"),
+            count("SELECT COUNT(*) FROM RSO A WHERE " + zoe));
+}
+
 TEST_P(Views, ReadingOnFromAnyRowGivesTheRowsAfterIt) {
   data::View view(requests());
   ASSERT_EQ(view.SetOrder("RSO:PRIORIDAD, RSO:HORA"), Level::kBenign);
