@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/data/condition_terms.h"
+#include "suite/kd70/solved_mark.h"
 #include "zorva/requests/brw_rso_filter.h"
 #include "zorva/requests/response_state.h"
 
@@ -35,6 +37,17 @@ TEST(BrwRsoFilter, FollowsBothSettingsWithTheirExactBlanks) {
     EXPECT_EQ(zorva::RequestFilter(c.years, c.solved, 2026), c.expected);
   }
   EXPECT_EQ(std::string(zorva::kUnsolvedRequestCondition), kNotExists);
+}
+
+// The data module finds the unsolved requests by their solved mark where a
+// condition has its clause as an AND-ed part: every filter that leaves the
+// solved requests out has it, the others have not.
+TEST(BrwRsoFilter, TheUnsolvedFiltersCarryTheClauseTheDataModuleMarks) {
+  for (const char* years : {"S", "A", "N"}) {
+    SCOPED_TRACE(years);
+    EXPECT_TRUE(data::has_conjunct(zorva::RequestFilter(years, "S", 2026), kd70::kUnsolvedClause));
+    EXPECT_FALSE(data::has_conjunct(zorva::RequestFilter(years, "N", 2026), kd70::kUnsolvedClause));
+  }
 }
 
 }  // namespace

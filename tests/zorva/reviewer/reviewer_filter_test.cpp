@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/data/condition_terms.h"
+#include "suite/kd70/solved_mark.h"
 #include "zorva/reviewer/reviewer_filter.h"
 
 namespace {
@@ -32,6 +34,17 @@ TEST(ReviewerFilter, ComparesTheReviewerInUpperCaseAsOneLiteral) {
     SCOPED_TRACE(c.reviewer);
     EXPECT_EQ(ReviewerRequestFilter(c.reviewer, c.which), c.expected);
   }
+}
+
+// The working browse's requests are found by the data module's solved mark,
+// which a view adds where the condition (past its leading "+") has the
+// unsolved clause as an AND-ed part.
+TEST(ReviewerFilter, TheOpenRequestsCarryTheClauseTheDataModuleMarks) {
+  const std::string open = ReviewerRequestFilter("o'neil", ReviewerRequests::kOpen);
+  ASSERT_TRUE(open.starts_with('+'));
+  EXPECT_TRUE(data::has_conjunct(open.substr(1), kd70::kUnsolvedClause));
+  EXPECT_FALSE(data::has_conjunct(ReviewerRequestFilter("o'neil", ReviewerRequests::kAll).substr(1),
+                                  kd70::kUnsolvedClause));
 }
 
 }  // namespace
