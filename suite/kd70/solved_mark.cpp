@@ -1,5 +1,6 @@
 #include "suite/kd70/solved_mark.h"
 
+#include <utility>
 #include <vector>
 
 namespace kd70 {
@@ -37,9 +38,13 @@ const std::vector<std::string>& Fill() {
   return fill;
 }
 
-std::string UnsolvedIndex() {
-  return "CREATE INDEX IF NOT EXISTS " + std::string{kUnsolvedIndex} +
-         " ON RSO (CODACCIDENTE) WHERE ZORVA_RESUELTO = 0";
+std::vector<std::string> UnsolvedIndexes() {
+  std::vector<std::string> statements;
+  for (const auto& [name, expressions] : kUnsolvedIndexes) {
+    statements.push_back(std::string{"CREATE INDEX IF NOT EXISTS "} + name + " ON RSO (" +
+                         expressions + ") WHERE ZORVA_RESUELTO = 0");
+  }
+  return statements;
 }
 
 // --- SQLite ---
@@ -169,22 +174,22 @@ bool ReadState(sqldb::Connection& connection, MarkState& state, std::string& mes
       sqlite ? "SELECT (SELECT COUNT(*) FROM pragma_table_info('RSO') WHERE upper(name) = "
                "'ZORVA_RESUELTO'), (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND "
                "name LIKE 'RSO%\\_RESUELTO\\_%' ESCAPE '\\'), (SELECT COUNT(*) FROM sqlite_master "
-               "WHERE type = 'index' AND upper(name) = 'RSO_ABIERTOS')"
+               "WHERE type = 'index' AND upper(name) IN ('RSO_ABIERTOS', 'RSO_REVISOR_ABIERTOS'))"
              : "SELECT (SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = "
                "current_schema() AND table_name = 'rso' AND column_name = 'zorva_resuelto'), "
                "(SELECT COUNT(*) FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
                "WHERE c.relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
                "current_schema()) AND t.tgname LIKE 'rso%\\_resuelto\\_%' ESCAPE '\\'), "
                "(SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
-               "indexname = 'rso_abiertos')");
+               "indexname IN ('rso_abiertos', 'rso_revisor_abiertos'))");
   if (!statement || statement->step() != sqldb::StepResult::kRow) {
     return Fail(connection, message);
   }
   const auto triggers =
       static_cast<int64_t>(sqlite ? std::size(kSqliteTriggerNames) : std::size(kPgTriggers));
   state.column = statement->column_int(0) == 1;
-  state.complete =
-      state.column && statement->column_int(1) == triggers && statement->column_int(2) == 1;
+  state.complete = state.column && statement->column_int(1) == triggers &&
+                   statement->column_int(2) == static_cast<int64_t>(std::size(kUnsolvedIndexes));
   return true;
 }
 
@@ -234,7 +239,9 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
       statements.push_back(sql);
     }
   }
-  statements.push_back(UnsolvedIndex());
+  for (std::string& sql : UnsolvedIndexes()) {
+    statements.push_back(std::move(sql));
+  }
   if (!RunAll(connection, statements, message)) {
     return false;
   }
@@ -247,7 +254,9 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
 bool DropSolvedMark(sqldb::Connection& connection, std::string& message) {
   message.clear();
   std::vector<std::string> statements = DropTriggers(connection.engine());
-  statements.push_back("DROP INDEX IF EXISTS " + std::string{kUnsolvedIndex});
+  for (const auto& [name, expressions] : kUnsolvedIndexes) {
+    statements.push_back(std::string{"DROP INDEX IF EXISTS "} + name);
+  }
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok() || !RunAll(connection, statements, message)) {
     return transaction.ok() ? false : Fail(connection, message);

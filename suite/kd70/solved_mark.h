@@ -21,11 +21,14 @@ inline constexpr std::string_view kUnsolvedClause =
 // RSO in the same transaction as every insert, change and delete of either
 // (the program's, and any other writer's). The views add kUnsolvedTerm
 // beside kUnsolvedClause, and the partial indexes on the unsolved requests
-// (kUnsolvedIndex, and those of the years, KeepYearIndexes) let the engine
+// (kUnsolvedIndexes, and those of the years, KeepYearIndexes) let the engine
 // walk only those. The clause itself still decides which rows are listed.
 inline constexpr std::string_view kSolvedColumn = "ZORVA_RESUELTO";
 inline constexpr std::string_view kUnsolvedTerm = "A.ZORVA_RESUELTO = 0";
-inline constexpr std::string_view kUnsolvedIndex = "RSO_ABIERTOS";
+// Every year's unsolved requests in number order, and each reviewer's (the
+// reviewer's working browse).
+inline constexpr const char* kUnsolvedIndexes[][2] = {
+    {"RSO_ABIERTOS", "CODACCIDENTE"}, {"RSO_REVISOR_ABIERTOS", "UPPER(REVISOR), CODACCIDENTE"}};
 
 // How KeepSolvedMark finds the marks of a database without the triggers.
 enum class Marks {
@@ -35,7 +38,7 @@ enum class Marks {
   kWrittenByCaller,
 };
 
-// Makes the column, its triggers and kUnsolvedIndex exist. A database
+// Makes the column, its triggers and kUnsolvedIndexes exist. A database
 // without the triggers (one from before them, or a bulk load that dropped
 // them) has every request's mark worked out from its responses (unless
 // `marks` says the caller wrote them), in the caller's transaction when there
@@ -47,7 +50,7 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
                     const std::function<void(std::string_view step)>& tell = {},
                     Marks marks = Marks::kWorkOut);
 
-// Removes the triggers and kUnsolvedIndex (the column stays): a bulk load
+// Removes the triggers and kUnsolvedIndexes (the column stays): a bulk load
 // writes its rows without them and calls KeepSolvedMark after.
 bool DropSolvedMark(sqldb::Connection& connection, std::string& message);
 

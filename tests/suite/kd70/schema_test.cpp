@@ -107,6 +107,7 @@ TEST_P(Kd70Schema, EveryFirstPageOfTheBrowseIsServedByAnIndexOfItsRequests) {
       {"YEAR(A.FECHACCIDENTE) >= 2026" + unsolved, "RSO_ABIERTO2026"},
       {"YEAR(A.FECHACCIDENTE) >= 2025" + unsolved, "RSO_ABIERTO2025"},
       {"1 = 1" + unsolved, "RSO_ABIERTOS"},
+      {"UPPER(A.REVISOR) = 'E04'" + unsolved, "RSO_REVISOR_ABIERTOS"},
       {"YEAR(A.FECHACCIDENTE) >= 2026", "RSO_ANO2026"},
       {"YEAR(A.FECHACCIDENTE) >= 2025", "RSO_ANO2025"},
   };
