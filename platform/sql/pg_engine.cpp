@@ -509,10 +509,12 @@ std::unique_ptr<Connection> open_postgres(std::string_view conninfo, Error& erro
   // costs three times its execution, and the planner's custom plans for a
   // bookmark's values are the generic plan anyway. Merge joins are left out:
   // the desk's statements read a page or a few rows, and a merge join over
-  // an index cannot start at the page, so the requests without a final
-  // response of two years (NOT EXISTS over the responses) read most of the
-  // responses' index for 30 rows (80 ms instead of 3 ms at a million
-  // requests).
+  // an index cannot start at the page: where the planner expects most rows
+  // to pass a NOT EXISTS over the responses (a desk of a few thousand
+  // requests), a locator jump would read the responses' index from its
+  // start (1.3 ms instead of 0.16 ms at ten thousand requests). A generic
+  // plan keeps the settings it was planned under, so they hold for the
+  // whole connection.
   if (!session->run("SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'; "
                     "SET client_min_messages TO warning; SET standard_conforming_strings TO on; "
                     "SET plan_cache_mode TO force_generic_plan; SET enable_mergejoin TO off")) {
