@@ -224,20 +224,28 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
   if (tell) {
     tell("Marcando los requerimientos resueltos…");
   }
-  std::vector<std::string> statements = DropTriggers(connection.engine());
+  std::vector<std::string> statements;
+  // No one else writes requests or responses until the triggers are in
+  // place (SQLite's write transaction already keeps every other writer out).
+  if (postgres) {
+    statements.push_back("LOCK TABLE RSO, RSOS IN SHARE ROW EXCLUSIVE MODE");
+  }
+  for (std::string& sql : DropTriggers(connection.engine())) {
+    statements.push_back(std::move(sql));
+  }
   if (!state.column) {
     statements.push_back(
         std::string{"ALTER TABLE RSO ADD COLUMN "} + std::string{kSolvedColumn} +
         (postgres ? " smallint NOT NULL DEFAULT 0" : " INTEGER NOT NULL DEFAULT 0"));
   }
-  for (const std::string& sql : postgres ? PgTriggers() : SqliteTriggers()) {
-    statements.push_back(sql);
-  }
-  // The triggers come first, so the marks worked out stay right.
+  // Before the triggers, which would renew each mark the fill writes again.
   if (marks == Marks::kWorkOut) {
     for (const std::string& sql : Fill()) {
       statements.push_back(sql);
     }
+  }
+  for (const std::string& sql : postgres ? PgTriggers() : SqliteTriggers()) {
+    statements.push_back(sql);
   }
   for (std::string& sql : UnsolvedIndexes()) {
     statements.push_back(std::move(sql));
