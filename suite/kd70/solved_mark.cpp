@@ -233,10 +233,14 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
   for (std::string& sql : DropTriggers(connection.engine())) {
     statements.push_back(std::move(sql));
   }
-  if (!state.column) {
-    statements.push_back(
-        std::string{"ALTER TABLE RSO ADD COLUMN "} + std::string{kSolvedColumn} +
-        (postgres ? " smallint NOT NULL DEFAULT 0" : " INTEGER NOT NULL DEFAULT 0"));
+  if (!state.column && postgres) {
+    // The requests already there start as solved, as nearly all are: the
+    // value is kept once for them all, and the fill then writes only the
+    // unsolved ones (a million rows written would take a minute).
+    statements.push_back("ALTER TABLE RSO ADD COLUMN ZORVA_RESUELTO smallint NOT NULL DEFAULT 1");
+    statements.push_back("ALTER TABLE RSO ALTER COLUMN ZORVA_RESUELTO SET DEFAULT 0");
+  } else if (!state.column) {
+    statements.push_back("ALTER TABLE RSO ADD COLUMN ZORVA_RESUELTO INTEGER NOT NULL DEFAULT 0");
   }
   // Before the triggers, which would renew each mark the fill writes again.
   if (marks == Marks::kWorkOut) {
