@@ -23,9 +23,9 @@ data::Dictionary* build() {
       {{"RSO:RSOLLAVE", {"RSO:CODACCIDENTE"}, true},
        {"RSO:FECHAKEY", {"RSO:FECHACCIDENTE"}, false}},
       "RSO:CODACCIDENTE",
-      {{"RSO_YEAR", "YEAR(FECHACCIDENTE)", ""}},
-      // The views' test of implied terms breaks this rule on purpose.
-      {{"A.REVISOR = 'Zoe'", "A.PRIORIDAD <> 2"}}};
+      {{"RSO_YEAR", "YEAR(FECHACCIDENTE)", ""}}};
+  // The views' test of implied terms breaks this rule on purpose.
+  rso.implied = {{"A.REVISOR = 'Zoe'", "A.PRIORIDAD <> 2"}};
   data::TableDefinition rsos{
       "RSOS",
       "RSOS",
