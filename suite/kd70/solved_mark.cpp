@@ -254,6 +254,17 @@ bool KeepSolvedMark(sqldb::Connection& connection, std::string& message,
   for (std::string& sql : UnsolvedIndexes()) {
     statements.push_back(std::move(sql));
   }
+  // This year's requests are mostly unsolved, the old ones nearly all
+  // solved: PostgreSQL, taking the year and the mark as independent, would
+  // expect a few hundred unsolved requests of this year where there are
+  // thousands, and would read and sort them all for a page instead of
+  // walking their index (14 ms instead of 0.2 ms at a million requests,
+  // once their rows were rewritten).
+  if (postgres) {
+    statements.push_back(
+        "CREATE STATISTICS IF NOT EXISTS RSO_RESUELTO_ANO (mcv) ON (YEAR(FECHACCIDENTE)), "
+        "ZORVA_RESUELTO FROM RSO");
+  }
   if (!RunAll(connection, statements, message)) {
     return false;
   }
