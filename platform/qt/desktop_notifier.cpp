@@ -65,6 +65,7 @@ void DesktopNotifier::show_notice(const QString& title, const QString& body, qin
               return;
             }
             shown_.insert(reply.value(), key);
+            emit shown(key);
           });
 }
 

@@ -9,10 +9,10 @@ namespace qtfe {
 // Notices shown by the desktop's notification service (the freedesktop
 // org.freedesktop.Notifications interface on the session bus), each with a
 // default action: choosing a notice emits `chosen` with the key it was shown
-// with. Every call is asynchronous, so the GUI thread never waits for the
-// service. Without a session bus or without the service, the first failure
-// emits `unavailable` with its reason, once; later notices are still tried,
-// so a service that starts later is used.
+// with; `shown` says the service took a notice. Every call is asynchronous, so the GUI thread never
+// waits for the service. Without a session bus or without the service, the first failure emits
+// `unavailable` with its reason, once; later notices are still tried, so a service that starts
+// later is used.
 class DesktopNotifier : public QObject {
   Q_OBJECT
 
@@ -26,6 +26,7 @@ class DesktopNotifier : public QObject {
   void show_notice(const QString& title, const QString& body, qint64 key);
 
  signals:
+  void shown(qint64 key);
   void chosen(qint64 key);
   void unavailable(const QString& reason);
 

@@ -402,7 +402,7 @@ TEST_F(DriveToolTest, TheDesktopProgramExplainsItselfInSpanish) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->exit_status, 0);
   for (const char* said : {"Uso: zorva", "--version", "carpeta de datos", "ZORVA_DB",
-                           "ZORVA_SETTINGS", "ZORVA_MODULE"}) {
+                           "ZORVA_SETTINGS", "ZORVA_MODULE", "SOLICITUDES_ASIGNADAS"}) {
     EXPECT_NE(out->out.find(said), std::string::npos) << said << " in " << out->out;
   }
 }
