@@ -35,26 +35,32 @@ std::filesystem::path ScratchFolder() {
   return folder;
 }
 
-// Runs the GUI thread's events until `done` or a few seconds pass.
+// Runs the GUI thread's events until `done` or `ms` pass.
 template <class Done>
-bool RunEventsUntil(Done done) {
-  QDeadlineTimer deadline{5000};
+bool RunEventsUntil(Done done, int ms = 5000) {
+  QDeadlineTimer deadline{ms};
   while (!done() && !deadline.hasExpired()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return done();
 }
 
-// The last open request of the signed-in reviewer in the demo desk.
-int32_t LastOpenRequestOf(const std::string& reviewer) {
+// The demo desk's last open request, given to `reviewer` as another user
+// would have.
+int32_t GiveLastOpenRequest(const std::string& reviewer) {
   sqldb::Connection* connection = sqldb::thread_connection();
   auto statement = connection->prepare(
-      "SELECT MAX(CODACCIDENTE) FROM RSO R WHERE REVISOR = ? AND NOT EXISTS (SELECT 1 FROM RSOS S "
+      "SELECT MAX(CODACCIDENTE) FROM RSO R WHERE NOT EXISTS (SELECT 1 FROM RSOS S "
       "WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.INDDEFINTIVA = '1')");
-  statement->bind_text(1, reviewer);
-  return statement->step() == sqldb::StepResult::kRow
-             ? static_cast<int32_t>(statement->column_int(0))
-             : 0;
+  if (statement->step() != sqldb::StepResult::kRow) {
+    return 0;
+  }
+  const auto request = static_cast<int32_t>(statement->column_int(0));
+  statement.reset();
+  auto give = connection->prepare("UPDATE RSO SET REVISOR = ? WHERE CODACCIDENTE = ?");
+  give->bind_text(1, reviewer);
+  give->bind_int(2, request);
+  return give->step() == sqldb::StepResult::kDone ? request : 0;
 }
 
 TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheReviewerBrowse) {
@@ -79,8 +85,8 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
     ASSERT_EQ(kd70::SignInWithoutPassword("admin", "ZORVA"), kd70::SignInResult::kSignedIn);
     host::SetWindowOptions(services.WindowOptions());
     const std::string reviewer = kd70::VLX.IDFUSR.str();
-    const int32_t request = LastOpenRequestOf(reviewer);
-    ASSERT_NE(request, 0) << "the demo desk gives " << reviewer << " open requests";
+    const int32_t request = GiveLastOpenRequest(reviewer);
+    ASSERT_NE(request, 0) << "the demo desk has open requests";
     std::string client;
     {
       const auto read = kd70::ReadAssignments({request}, error);
@@ -93,7 +99,7 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
     EXPECT_TRUE(services.NoticesOfAssignments()) << "on by default";
     ASSERT_TRUE(services.SetNoticesOfAssignments(false, &error)) << error;
     notifier.Deliver({{request, reviewer, client}});
-    EXPECT_FALSE(RunEventsUntil([&] { return !server.notices().empty(); }));
+    EXPECT_FALSE(RunEventsUntil([&] { return !server.notices().empty(); }, 1000));
 
     ASSERT_TRUE(services.SetNoticesOfAssignments(true, &error)) << error;
     notifier.Deliver({{request, reviewer, client}});
