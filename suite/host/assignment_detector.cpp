@@ -52,7 +52,7 @@ bool AssignmentDetector::Mine(const std::string& reviewer) const {
 }
 
 bool AssignmentDetector::Own(const data::ChangeNotice& notice) const {
-  return kd70::SameStaff(notice.writer.user, staff_code_) ||
+  return notice.from_this_program() || kd70::SameStaff(notice.writer.user, staff_code_) ||
          kd70::SameStaff(notice.writer.user, user_);
 }
 

@@ -21,7 +21,8 @@ class AssignmentDetector {
   static constexpr const char* kReviewerField = "RSO:REVISOR";
 
   // `staff_code`: the signed-in user's (VLX.IDFUSR); `user`: their user
-  // name (VLX.USUARIO). A change written under either is their own.
+  // name (VLX.USUARIO). A change written under either, in any program, or
+  // by this program, is their own.
   AssignmentDetector(std::string staff_code, std::string user);
 
   // The request numbers, in number order, each once.

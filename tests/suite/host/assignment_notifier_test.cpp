@@ -94,6 +94,8 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
       client = read->front().client;
     }
     host::AssignmentNotifier notifier{session, services};
+    bool shown = false;
+    QObject::connect(&notifier.notifier(), &qtfe::DesktopNotifier::shown, [&] { shown = true; });
 
     // Off: nothing is shown.
     EXPECT_TRUE(services.NoticesOfAssignments()) << "on by default";
@@ -108,8 +110,6 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
     EXPECT_EQ(notice.title, QStringLiteral("Solicitud asignada"));
     EXPECT_EQ(notice.body.toStdString(), "Solicitud " + std::to_string(request) + " · " + client);
     EXPECT_EQ(notice.application, QStringLiteral("Sistema de Soporte"));
-    bool shown = false;
-    QObject::connect(&notifier.notifier(), &qtfe::DesktopNotifier::shown, [&] { shown = true; });
     ASSERT_TRUE(RunEventsUntil([&] { return shown; }));
 
     // The reviewer chooses it: their browse opens at that request.

@@ -18,17 +18,17 @@
 #include "platform/sql/thread_connection.h"
 #include "suite/host/assignment_watch.h"
 #include "suite/kd70/request_assignment.h"
-#include "tests/support/db/engine_test.h"
+#include "tests/suite/kd70/desk_database_test.h"
 #include "tools/demo_data.h"
 
 namespace host_test {
 namespace {
 
-class AssignmentTwoProgramsTest : public testdb::EngineTest {
+class AssignmentTwoProgramsTest : public kd70_test::DeskDatabaseTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    if (IsSkipped()) {
+    DeskDatabaseTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
       return;
     }
     folder_ = std::filesystem::temp_directory_path() /
@@ -48,14 +48,13 @@ class AssignmentTwoProgramsTest : public testdb::EngineTest {
     }
     sqldb::close_thread_connection();
     std::filesystem::remove_all(folder_);
-    EngineTest::TearDown();
+    DeskDatabaseTest::TearDown();
   }
 
-  // The first request of `reviewer` in number order.
-  int32_t RequestOf(const std::string& reviewer, bool theirs) {
-    auto statement =
-        connection().prepare(std::string{"SELECT MIN(CODACCIDENTE) FROM RSO WHERE REVISOR "} +
-                             (theirs ? "=" : "<>") + " ?");
+  // The first (or last) request whose reviewer is not `reviewer`.
+  int32_t RequestNotOf(const std::string& reviewer, bool last) {
+    auto statement = connection().prepare(std::string{"SELECT "} + (last ? "MAX" : "MIN") +
+                                          "(CODACCIDENTE) FROM RSO WHERE REVISOR <> ?");
     statement->bind_text(1, reviewer);
     return statement->step() == sqldb::StepResult::kRow
                ? static_cast<int32_t>(statement->column_int(0))
@@ -112,24 +111,25 @@ class AssignmentTwoProgramsTest : public testdb::EngineTest {
 };
 
 TEST_P(AssignmentTwoProgramsTest, AnotherUsersReassignmentIsToldAndTheReviewersOwnIsNot) {
-  const int32_t others = RequestOf("E01", false);
-  const int32_t mine = RequestOf("E01", true);
-  ASSERT_NE(others, 0);
-  ASSERT_NE(mine, 0);
+  const int32_t first = RequestNotOf("E01", false);
+  const int32_t second = RequestNotOf("E01", true);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(first, second);
   std::string error;
-  const auto client = kd70::ReadAssignments({others}, error);
+  const auto client = kd70::ReadAssignments({first}, error);
   ASSERT_TRUE(client && client->size() == 1) << error;
   StartWatch();
 
-  Reassign("soporte", others, "E01");
-  Reassign("soporte", mine, "E03");  // away from the reviewer: no news
+  Reassign("soporte", first, "E01");
   const auto delivered = Delivered(1);
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_EQ(delivered[0],
-            (std::vector<kd70::RequestAssignment>{{others, "E01", client->front().client}}));
+            (std::vector<kd70::RequestAssignment>{{first, "E01", client->front().client}}));
 
-  // The reviewer takes one back in another program of theirs: their own.
-  Reassign("admin", mine, "E01");
+  // Taken away from the reviewer again: no news. The reviewer takes one
+  // themselves in another program of theirs: their own.
+  Reassign("soporte", first, "E03");
+  Reassign("admin", second, "E01");
   EXPECT_EQ(Delivered(2, std::chrono::seconds(2)).size(), 1u);
 }
 
