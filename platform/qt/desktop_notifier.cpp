@@ -20,8 +20,12 @@ constexpr int kServiceTimeout = -1;
 
 }  // namespace
 
-DesktopNotifier::DesktopNotifier(QString application, QString icon, QObject* parent)
-    : QObject(parent), application_(std::move(application)), icon_(std::move(icon)) {}
+DesktopNotifier::DesktopNotifier(QString application, QString desktop_entry, QString icon,
+                                 QObject* parent)
+    : QObject(parent),
+      application_(std::move(application)),
+      desktop_entry_(std::move(desktop_entry)),
+      icon_(std::move(icon)) {}
 
 DesktopNotifier::~DesktopNotifier() {
   if (listening_) {
@@ -49,7 +53,7 @@ void DesktopNotifier::show_notice(const QString& title, const QString& body, qin
   QDBusMessage call =
       QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   const QVariantMap hints{
-      {QStringLiteral("desktop-entry"), icon_},
+      {QStringLiteral("desktop-entry"), desktop_entry_},
       {QStringLiteral("urgency"), QVariant::fromValue<uchar>(1)},
   };
   call << application_ << uint{0} << icon_ << title << body
@@ -74,7 +78,13 @@ void DesktopNotifier::take_action(uint id, const QString& action) {
   if (shown == shown_.constEnd() || action != kDefaultAction) {
     return;
   }
-  emit chosen(*shown);
+  const qint64 key = *shown;
+  // Some services leave a chosen notice up; it has done its work.
+  QDBusConnection::sessionBus().asyncCall(
+      QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                     QStringLiteral("CloseNotification"))
+      << id);
+  emit chosen(key);
 }
 
 void DesktopNotifier::take_closed(uint id, uint /*reason*/) {

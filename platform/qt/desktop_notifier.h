@@ -17,9 +17,10 @@ class DesktopNotifier : public QObject {
   Q_OBJECT
 
  public:
-  // `application` names the program to the service; `icon` is the icon's
-  // theme name or file (the program's desktop entry has the same name).
-  DesktopNotifier(QString application, QString icon, QObject* parent = nullptr);
+  // `application` names the program to the service, `desktop_entry` its
+  // desktop entry (without .desktop); `icon` is the icon's file or theme name.
+  DesktopNotifier(QString application, QString desktop_entry, QString icon,
+                  QObject* parent = nullptr);
   ~DesktopNotifier() override;
 
   // Shows a notice; choosing it emits chosen(key).
@@ -38,6 +39,7 @@ class DesktopNotifier : public QObject {
   void fail(const QString& reason);
 
   QString application_;
+  QString desktop_entry_;
   QString icon_;
   bool listening_ = false;
   bool failed_ = false;

@@ -12,11 +12,12 @@ constexpr const char* kNoticesName = "Avisos de solicitudes asignadas";
 
 }  // namespace
 
-AssignmentNotifier::AssignmentNotifier(Session& session, HostServices& services, QObject* parent)
+AssignmentNotifier::AssignmentNotifier(Session& session, HostServices& services,
+                                       const QString& icon, QObject* parent)
     : QObject(parent),
       session_(session),
       services_(services),
-      notifier_(QStringLiteral("Sistema de Soporte"), QStringLiteral("org.zorva.Zorva")) {
+      notifier_(QStringLiteral("Sistema de Soporte"), QStringLiteral("org.zorva.Zorva"), icon) {
   connect(&notifier_, &qtfe::DesktopNotifier::chosen, this, &AssignmentNotifier::Open);
   connect(&notifier_, &qtfe::DesktopNotifier::unavailable, this, [](const QString& reason) {
     rt::log_event(rt::LogKind::kDesktop, kNoticesName,

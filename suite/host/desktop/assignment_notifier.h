@@ -23,7 +23,9 @@ class AssignmentNotifier : public QObject {
   Q_OBJECT
 
  public:
-  AssignmentNotifier(Session& session, HostServices& services, QObject* parent = nullptr);
+  // `icon`: the program's icon, a file or a theme name.
+  AssignmentNotifier(Session& session, HostServices& services, const QString& icon,
+                     QObject* parent = nullptr);
 
   // From any thread: the notices for these requests, on the GUI thread.
   void Deliver(std::vector<kd70::RequestAssignment> assigned);

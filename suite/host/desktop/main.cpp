@@ -63,9 +63,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zorva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zorva.Zorva"));
   const std::filesystem::path data = host::DataFolder();
-  QApplication::setWindowIcon(QIcon::fromTheme(
-      QStringLiteral("org.zorva.Zorva"),
-      QIcon(QString::fromStdString((data / "icons" / "org.zorva.Zorva.svg").string()))));
+  const std::filesystem::path icon_file = data / "icons" / "org.zorva.Zorva.svg";
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorva.Zorva"),
+                                               QIcon(QString::fromStdString(icon_file.string()))));
   host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
@@ -97,7 +97,11 @@ int main(int argc, char** argv) {
   host::SetWindowOptions(services.WindowOptions());
 
   host::FrameWindow frame{*session, services, host::MenuEntries(module->menu_names())};
-  host::AssignmentNotifier assignments{*session, services};
+  // The notification service reads the icon's file itself.
+  host::AssignmentNotifier assignments{*session, services,
+                                       std::filesystem::exists(icon_file)
+                                           ? QString::fromStdString(icon_file.string())
+                                           : QStringLiteral("org.zorva.Zorva")};
   host::FrameScreenshots screenshots{frame};
   // exit(), not quit(): quit() first asks every window to close, and runtime
   // windows refuse (their procedures decide), which would cancel the ending.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include "platform/qt/desktop_notifier.h"
 #include "tests/support/desktop/notification_server.h"
@@ -33,7 +34,8 @@ TEST_F(DesktopNotifierTest, ShowsEachNoticeWithItsDefaultActionAndTellsWhichOneW
   testdesktop::NotificationServer server;
   ASSERT_TRUE(server.registered());
   qtfe::DesktopNotifier notifier{QStringLiteral("Sistema de Soporte"),
-                                 QStringLiteral("org.zorva.Zorva")};
+                                 QStringLiteral("org.zorva.Zorva"),
+                                 QStringLiteral("/usr/share/zorva/icons/org.zorva.Zorva.svg")};
   QSignalSpy shown{&notifier, &qtfe::DesktopNotifier::shown};
   QSignalSpy chosen{&notifier, &qtfe::DesktopNotifier::chosen};
   QSignalSpy unavailable{&notifier, &qtfe::DesktopNotifier::unavailable};
@@ -45,7 +47,7 @@ TEST_F(DesktopNotifierTest, ShowsEachNoticeWithItsDefaultActionAndTellsWhichOneW
   ASSERT_TRUE(server.wait_for_notices(2));
   const testdesktop::ReceivedNotice& first = server.notices().at(0);
   EXPECT_EQ(first.application, QStringLiteral("Sistema de Soporte"));
-  EXPECT_EQ(first.icon, QStringLiteral("org.zorva.Zorva"));
+  EXPECT_EQ(first.icon, QStringLiteral("/usr/share/zorva/icons/org.zorva.Zorva.svg"));
   EXPECT_EQ(first.title, QStringLiteral("Solicitud asignada"));
   EXPECT_EQ(first.body, QStringLiteral("Solicitud 123 · Cliente Uno"));
   EXPECT_EQ(first.actions, (QStringList{"default", "Abrir"}));
@@ -60,6 +62,11 @@ TEST_F(DesktopNotifierTest, ShowsEachNoticeWithItsDefaultActionAndTellsWhichOneW
   server.choose(server.notices().at(0).id);
   ASSERT_TRUE(WaitFor(chosen, 2));
   EXPECT_EQ(chosen.at(1).at(0).toLongLong(), 123);
+  // A chosen notice has done its work: the notifier takes it down.
+  for (int i = 0; i < 100 && server.closed().size() < 2; ++i) {
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(server.closed(), (QVector<uint>{server.notices().at(1).id, server.notices().at(0).id}));
   // A closed notice, or one another program showed, chooses nothing.
   server.choose(server.notices().at(0).id);
   server.choose(99);
@@ -70,6 +77,7 @@ TEST_F(DesktopNotifierTest, ShowsEachNoticeWithItsDefaultActionAndTellsWhichOneW
 
 TEST_F(DesktopNotifierTest, WithoutTheServiceItSaysSoOnceAndChoosesNothing) {
   qtfe::DesktopNotifier notifier{QStringLiteral("Sistema de Soporte"),
+                                 QStringLiteral("org.zorva.Zorva"),
                                  QStringLiteral("org.zorva.Zorva")};
   QSignalSpy shown{&notifier, &qtfe::DesktopNotifier::shown};
   QSignalSpy chosen{&notifier, &qtfe::DesktopNotifier::chosen};

@@ -93,7 +93,7 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
       ASSERT_TRUE(read && read->size() == 1) << error;
       client = read->front().client;
     }
-    host::AssignmentNotifier notifier{session, services};
+    host::AssignmentNotifier notifier{session, services, QStringLiteral("org.zorva.Zorva")};
     bool shown = false;
     QObject::connect(&notifier.notifier(), &qtfe::DesktopNotifier::shown, [&] { shown = true; });
 

@@ -51,6 +51,7 @@ uint NotificationServer::Notify(const QString& app_name, uint replaces_id, const
 }
 
 void NotificationServer::CloseNotification(uint id) {
+  closed_.push_back(id);
   emit NotificationClosed(id, kDismissed);
 }
 

@@ -36,6 +36,8 @@ class NotificationServer : public QObject {
   // False when the service's name could not be taken on the bus.
   bool registered() const { return registered_; }
   const QVector<ReceivedNotice>& notices() const { return notices_; }
+  // The notices the program closed itself (CloseNotification), in order.
+  const QVector<uint>& closed() const { return closed_; }
   // Waits, running the calling thread's Qt events, until `count` notices came.
   bool wait_for_notices(int count, int timeout_ms = 5000);
   // The user chooses the notice's default action.
@@ -58,6 +60,7 @@ class NotificationServer : public QObject {
   QDBusConnection connection_;
   bool registered_ = false;
   QVector<ReceivedNotice> notices_;
+  QVector<uint> closed_;
 };
 
 }  // namespace testdesktop
