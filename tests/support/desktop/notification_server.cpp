@@ -60,10 +60,10 @@ QStringList NotificationServer::GetCapabilities() {
 }
 
 QString NotificationServer::GetServerInformation(QString& vendor, QString& version,
-                                                 QString& spec_version) {
+                                                 QString& protocol_version) {
   vendor = QStringLiteral("zorva-test");
   version = QStringLiteral("1");
-  spec_version = QStringLiteral("1.2");
+  protocol_version = QStringLiteral("1.2");
   return QStringLiteral("zorva-test-notifications");
 }
 

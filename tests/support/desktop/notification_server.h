@@ -50,7 +50,7 @@ class NotificationServer : public QObject {
   Q_SCRIPTABLE void CloseNotification(uint id);
   Q_SCRIPTABLE QStringList GetCapabilities();
   Q_SCRIPTABLE QString GetServerInformation(QString& vendor, QString& version,
-                                            QString& spec_version);
+                                            QString& protocol_version);
 
  signals:
   Q_SCRIPTABLE void ActionInvoked(uint id, const QString& action_key);
