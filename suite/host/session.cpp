@@ -84,7 +84,8 @@ Session::ShowTree Session::ShowTreeAgain() {
 
 bool Session::WatchAssignments(const std::string& staff_code, const std::string& user,
                                AssignmentWatch::Deliver deliver) {
-  if (watch_ || rt::is_blank(staff_code)) {
+  std::lock_guard lock(watch_mutex_);
+  if (watch_ || watch_closed_ || rt::is_blank(staff_code)) {
     return false;
   }
   auto watch = std::make_unique<AssignmentWatch>(staff_code, user, std::move(deliver));
@@ -99,19 +100,26 @@ bool Session::WatchAssignments(const std::string& staff_code, const std::string&
   return true;
 }
 
+void Session::EndWatch(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(watch_mutex_);
+  watch_closed_ = true;
+  if (!watch_) {
+    return;
+  }
+  watch_notices_.reset();
+  watch_->Stop();
+  if (!rt::wait_thread_end(watch_thread_, timeout)) {
+    // Still reading: it must not outlive the watch it runs.
+    (void)watch_.release();
+  }
+}
+
 bool Session::End(std::chrono::milliseconds timeout) {
   if (ended_) {
     return true;
   }
   ended_ = true;
-  if (watch_) {
-    watch_notices_.reset();
-    watch_->Stop();
-    if (!rt::wait_thread_end(watch_thread_, timeout)) {
-      // Still reading: it must not outlive the watch it runs.
-      watch_.release();
-    }
-  }
+  EndWatch(timeout);
   const bool all_ended = rt::close_down_all(timeout);
   if (initialised_) {
     module_.Kill();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -66,11 +67,11 @@ class Session {
   // Starts the watch of requests assigned by others to the signed-in
   // staff member `staff_code` (user `user`) on a thread of its own, fed by
   // the change notices of the request table, handing each burst to
-  // `deliver` on that thread; the watch ends with the session. False when
-  // a watch runs already, the code is blank or the thread could not start.
+  // `deliver` on that thread; the watch ends with the session. From any
+  // thread (the host's sign-in calls it). False when a watch runs already,
+  // the session is ending, the code is blank or the thread could not start.
   bool WatchAssignments(const std::string& staff_code, const std::string& user,
                         AssignmentWatch::Deliver deliver);
-  bool watching_assignments() const { return watch_ != nullptr; }
 
   // Ends the watch of assignments, then asks every procedure's windows to
   // close, waits for their threads to end, then ZORVA:KILL. False when a thread did not end within
@@ -78,6 +79,8 @@ class Session {
   bool End(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
+  void EndWatch(std::chrono::milliseconds timeout);
+
   ModuleLibrary& module_;
   HostServices& services_;
   rt::ThreadNumber tree_thread_ = 0;
@@ -85,6 +88,9 @@ class Session {
   // Set by Init on the start-up thread, read by End on the main one.
   std::atomic<bool> initialised_{false};
   bool ended_ = false;
+  // The watch, started from the sign-in's thread and ended from this one.
+  std::mutex watch_mutex_;
+  bool watch_closed_ = false;
   std::unique_ptr<AssignmentWatch> watch_;
   rt::ThreadNumber watch_thread_ = 0;
   data::ChangeSubscription watch_notices_;
