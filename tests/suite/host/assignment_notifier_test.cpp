@@ -1,15 +1,18 @@
-// What the reviewer meets on the desktop: a request assigned to them shows as
-// a notice of the desktop's notification service (one of the test's own, on
-// a session bus of its own) while the host's setting is on, and choosing it
-// opens their reviewer browse at that request, through the module's export
-// table, on the demo desk.
+// What the reviewer meets on the desktop: without a notification service the
+// host's log says so once; once one runs (the test's own, on a session bus
+// of its own) a request assigned to them shows as its notice while the
+// host's setting is on, and choosing it opens their reviewer browse at that
+// request, through the module's export table, on the demo desk.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/runtime/event_log.h"
 #include "platform/runtime/headless_driver.h"
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
@@ -63,11 +66,19 @@ int32_t GiveLastOpenRequest(const std::string& reviewer) {
   return give->step() == sqldb::StepResult::kDone ? request : 0;
 }
 
+// The lines of the log file.
+std::vector<std::string> LogLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in{file};
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheReviewerBrowse) {
   testdesktop::SessionBus bus;
   ASSERT_TRUE(bus.started()) << bus.error();
-  testdesktop::NotificationServer server;
-  ASSERT_TRUE(server.registered());
   ASSERT_TRUE(rt::claim_thread_one());
   const std::filesystem::path folder = ScratchFolder();
   sqldb::set_database((folder / "zorva.db").string());
@@ -96,6 +107,24 @@ TEST(AssignmentNotifierTest, ANoticeWhileTheSettingIsOnAndChoosingItOpensTheRevi
     host::AssignmentNotifier notifier{session, services, QStringLiteral("org.zorva.Zorva")};
     bool shown = false;
     QObject::connect(&notifier.notifier(), &qtfe::DesktopNotifier::shown, [&] { shown = true; });
+
+    // No notification service yet: one line in the log, however many notices.
+    const std::filesystem::path log = folder / "zorva.log";
+    ASSERT_TRUE(rt::open_event_log(log, error)) << error;
+    notifier.Deliver({{request, reviewer, client}});
+    notifier.Deliver({{request, reviewer, client}});
+    ASSERT_TRUE(RunEventsUntil([&] { return !LogLines(log).empty(); }));
+    RunEventsUntil([] { return false; }, 300);
+    rt::close_event_log();
+    const std::vector<std::string> lines = LogLines(log);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("| escritorio | no se pueden mostrar avisos: "), std::string::npos)
+        << lines[0];
+    EXPECT_FALSE(shown);
+
+    // The desktop's service starts.
+    testdesktop::NotificationServer server;
+    ASSERT_TRUE(server.registered());
 
     // Off: nothing is shown.
     EXPECT_TRUE(services.NoticesOfAssignments()) << "on by default";
