@@ -21,9 +21,15 @@ LoadSettings::LoadSettings(sqldb::Connection& connection) : connection_(connecti
         "SET LOCAL max_parallel_maintenance_workers = 4");
     return;
   }
-  restore_ = Pragma(connection, "cache_size");
-  // A quarter of a gigabyte of page cache keeps an index build's sort in memory.
-  ok_ = connection.execute("PRAGMA cache_size = -262144");
+  restore_ = Pragma(connection, "cache_size") + Pragma(connection, "threads");
+  // A quarter of a gigabyte of page cache keeps an index build's sort in
+  // memory; helper threads share the sorting.
+  ok_ = connection.execute("PRAGMA cache_size = -262144; PRAGMA threads = 4");
+}
+
+const char* IndexSessionSettings() {
+  return "SET jit = off; SET maintenance_work_mem = '256MB'; "
+         "SET max_parallel_maintenance_workers = 2";
 }
 
 LoadSettings::~LoadSettings() {

@@ -8,7 +8,7 @@ namespace admin {
 
 // What the engine is told for the length of one bulk load, inside its
 // transaction: memory enough to build an index on millions of rows at once
-// (on PostgreSQL with parallel workers), and on PostgreSQL no JIT compiling
+// (with helper threads or parallel workers), and on PostgreSQL no JIT compiling
 // of statements that run a few thousand times each. The connection's own
 // settings are back when it ends.
 class LoadSettings {
@@ -26,5 +26,9 @@ class LoadSettings {
   std::string restore_;  // SQLite: the pragmas as they were
   bool ok_ = true;
 };
+
+// What each PostgreSQL session that builds a loaded table's index after the
+// load runs first: memory for its sort and a share of the parallel workers.
+const char* IndexSessionSettings();
 
 }  // namespace admin

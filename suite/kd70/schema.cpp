@@ -139,6 +139,32 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   return true;
 }
 
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress) {
+  message.clear();
+  std::vector<std::string> statements;
+  for (const char* name : {"RSO", "RSOS"}) {
+    std::vector<std::string> missing;
+    sqldb::Error error;
+    if (!data::missing_index_ddl(connection, *Dictionary().find_table(name), missing, error)) {
+      message = Describe(error);
+      return false;
+    }
+    statements.insert(statements.end(), missing.begin(), missing.end());
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (progress) {
+      progress("Creando los índices de los requerimientos y sus respuestas (" +
+               std::to_string(i + 1) + " de " + std::to_string(statements.size()) + ")…");
+    }
+    if (!connection.execute(statements[i])) {
+      message = Describe(connection.last_error());
+      return false;
+    }
+  }
+  return true;
+}
+
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress, const Progress& steps) {
   sqldb::Error error;
@@ -146,7 +172,8 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  return KeepSearchIndex(connection, message, search_progress) &&
+  return KeepRequestIndexes(connection, message, steps) &&
+         KeepSearchIndex(connection, message, search_progress) &&
          KeepYearIndexes(connection, this_year, message, steps);
 }
 

@@ -15,9 +15,10 @@ namespace kd70 {
 using Progress = std::function<void(std::string_view step)>;
 
 // Creates the suite's schema in an empty database, or brings an older one to
-// kSchemaVersion, in one transaction; then builds the search index when the
-// database lacks it (telling `search_progress` how far it is) and renews the
-// year indexes for `this_year` (telling `steps` of each). False with
+// kSchemaVersion, in one transaction; then builds the requests' and
+// responses' indexes it lacks, the search index when the database lacks it
+// (telling `search_progress` how far it is) and renews the year indexes for
+// `this_year` (telling `steps` of each slow step). False with
 // `message` saying what failed.
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress = {}, const Progress& steps = {});
@@ -36,6 +37,13 @@ std::string YearIndexCondition(int year);
 // served costs two look-ups.
 bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
                      const Progress& progress = {});
+
+// Builds the indexes of the requests and responses that the database lacks:
+// a bulk load builds them after committing its rows, and one stopped in
+// between leaves them to the next start. On a database that has them it
+// costs a look-up per table.
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress = {});
 
 // The year indexes present, by year, oldest first.
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message);
