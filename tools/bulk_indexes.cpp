@@ -1,5 +1,7 @@
 #include "tools/bulk_indexes.h"
 
+#include <algorithm>
+
 #include "platform/data/schema.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
@@ -14,8 +16,7 @@ struct LoadedTable {
 
 // The responses are made from the requests, read by the requests' key;
 // nothing reads the responses while they are written, so their key too is
-// built after them. The responses' indexes come first: on three times the
-// rows, they take longest.
+// built after them.
 constexpr LoadedTable kLoadedTables[] = {{"RSOS", data::BulkIndexes::kAll},
                                          {"RSO", data::BulkIndexes::kSecondary}};
 
@@ -49,18 +50,38 @@ bool DropBulkIndexes(sqldb::Connection& connection, std::string& message) {
   return true;
 }
 
-std::vector<std::string> BulkIndexStatements(sqldb::Engine engine, bool keys) {
+std::vector<std::string> BulkKeyStatements(sqldb::Engine engine) {
   std::vector<std::string> statements;
   for (const LoadedTable& table : kLoadedTables) {
-    if (!keys) {
-      for (std::string& sql : data::secondary_index_ddl(TableOf(table), engine)) {
-        statements.push_back(std::move(sql));
-      }
-    } else if (table.which == data::BulkIndexes::kAll) {
+    if (table.which == data::BulkIndexes::kAll) {
       for (std::string& sql : data::unique_key_ddl(TableOf(table), engine)) {
         statements.push_back(std::move(sql));
       }
     }
+  }
+  return statements;
+}
+
+std::vector<std::string> BulkIndexStatements(sqldb::Engine engine, int this_year) {
+  // The tables take turns, so that each one's first indexes, its keys over
+  // several columns, start first.
+  std::vector<std::vector<std::string>> lists;
+  std::size_t longest = 0;
+  for (const LoadedTable& table : kLoadedTables) {
+    lists.push_back(data::secondary_index_ddl(TableOf(table), engine));
+    longest = std::max(longest, lists.back().size());
+  }
+  std::vector<std::string> statements;
+  for (std::size_t i = 0; i < longest; ++i) {
+    for (std::vector<std::string>& list : lists) {
+      if (i < list.size()) {
+        statements.push_back(std::move(list[i]));
+      }
+    }
+  }
+  const data::Table& requests = *kd70::Dictionary().find_table("RSO");
+  for (int year : {this_year - 1, this_year}) {
+    statements.push_back(data::extra_index_ddl(requests, kd70::YearIndex(year)));
   }
   return statements;
 }

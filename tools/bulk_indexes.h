@@ -15,9 +15,10 @@ namespace admin {
 bool DropBulkIndexes(sqldb::Connection& connection, std::string& message);
 
 // The statements that build them again: the responses' unique key, which
-// checks the new rows, when `keys`; the other indexes otherwise, the
-// costliest first.
-std::vector<std::string> BulkIndexStatements(sqldb::Engine engine, bool keys);
+// checks the new rows; and the other indexes, the year indexes of
+// `this_year` and the one before last.
+std::vector<std::string> BulkKeyStatements(sqldb::Engine engine);
+std::vector<std::string> BulkIndexStatements(sqldb::Engine engine, int this_year);
 
 // Runs `statements` on `connection`, telling `progress` ("índices") after
 // each of them; `done` and `total` count the whole set of builds.

@@ -16,8 +16,8 @@
 namespace admin {
 namespace {
 
-// Sessions building the indexes at once on PostgreSQL.
-constexpr int kIndexSessions = 4;
+// Sessions building indexes or vacuuming at once on PostgreSQL.
+constexpr int kSessions = 6;
 
 // The rows are made by the database itself, up to kBatch requests per
 // statement from a counting subquery, so a million rows cost a hundred
@@ -172,6 +172,51 @@ bool Run(sqldb::Statement& statement, std::string& message) {
   return true;
 }
 
+// The planners' statistics of the desk's tables, the largest first (on
+// SQLite without the search index's, which the planner does not read). On
+// PostgreSQL a vacuum also marks the new rows visible to all, so the first
+// pages' index-only scans read no table rows; when the load's transaction is
+// over the tables are vacuumed on sessions of their own, several at once.
+bool RefreshStatistics(sqldb::Connection& connection, bool apart, const BulkProgress& progress,
+                       std::string& message) {
+  const bool postgres = connection.engine() == sqldb::Engine::kPostgres;
+  std::vector<std::string> tables = {"RSOS", "RSO"};
+  if (postgres) {
+    tables.emplace_back(kd70::kSearchTable);
+  }
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    if (table.name() != "RSO" && table.name() != "RSOS") {
+      tables.push_back(table.name());
+    }
+  }
+  std::vector<std::string> statements;
+  for (const std::string& table : tables) {
+    statements.push_back((apart ? "VACUUM ANALYZE " : "ANALYZE ") + table);
+  }
+  const auto total = static_cast<int64_t>(statements.size());
+  const auto tell = [&progress, total](int64_t done) {
+    if (progress) {
+      progress("estadísticas", done, total);
+    }
+  };
+  if (apart) {
+    ParallelStatements vacuums{std::move(statements), kSessions};
+    if (!vacuums.Run([&tell](int done, int) { tell(done); }, message)) {
+      message = "estadísticas: " + message;
+      return false;
+    }
+    return true;
+  }
+  tell(0);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!connection.execute(statements[i])) {
+      return Fail(connection, {}, message);
+    }
+    tell(static_cast<int64_t>(i) + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkProgress& progress,
@@ -182,6 +227,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   // commits, unless the load joins a caller's.
   const bool apart =
       connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
+  const LoadJournal journal{connection};
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
     return Fail(connection, {}, message);
@@ -277,8 +323,8 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   // PostgreSQL builds the other indexes after the commit, several at once on
   // sessions of their own; one that is not built then (the program stopped)
   // is built at the next start. SQLite has one writer: it builds them here.
-  const std::vector<std::string> keys = BulkIndexStatements(connection.engine(), true);
-  const std::vector<std::string> others = BulkIndexStatements(connection.engine(), false);
+  const std::vector<std::string> keys = BulkKeyStatements(connection.engine());
+  const std::vector<std::string> others = BulkIndexStatements(connection.engine(), year);
   const auto index_total = static_cast<int64_t>(keys.size() + others.size());
   int64_t indexed = 0;
   if (progress) {
@@ -297,7 +343,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return Fail(connection, {}, message);
   }
   if (apart) {
-    ParallelStatements builds{others, kIndexSessions};
+    ParallelStatements builds{others, kSessions};
     builds.set_session_setup(IndexSessionSettings());
     if (!builds.Run(
             [&](int done, int) {
@@ -320,20 +366,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       })) {
     return false;
   }
-  if (progress) {
-    progress("estadísticas", 0, 1);
-  }
-  // On PostgreSQL a vacuum also marks the new rows visible to all, so the
-  // first pages' index-only scans read no table rows.
-  const bool vacuum =
-      connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
-  if (!connection.execute(vacuum ? "VACUUM ANALYZE" : "ANALYZE")) {
-    return Fail(connection, {}, message);
-  }
-  if (progress) {
-    progress("estadísticas", 1, 1);
-  }
-  return true;
+  return RefreshStatistics(connection, apart, progress, message);
 }
 
 }  // namespace admin

@@ -21,10 +21,9 @@ LoadSettings::LoadSettings(sqldb::Connection& connection) : connection_(connecti
         "SET LOCAL max_parallel_maintenance_workers = 4");
     return;
   }
-  restore_ = Pragma(connection, "cache_size") + Pragma(connection, "threads");
-  // A quarter of a gigabyte of page cache keeps an index build's sort in
-  // memory; helper threads share the sorting.
-  ok_ = connection.execute("PRAGMA cache_size = -262144; PRAGMA threads = 4");
+  restore_ = Pragma(connection, "cache_size");
+  // A quarter of a gigabyte of page cache keeps an index build's sort in memory.
+  ok_ = connection.execute("PRAGMA cache_size = -262144");
 }
 
 const char* IndexSessionSettings() {
@@ -35,6 +34,22 @@ const char* IndexSessionSettings() {
 LoadSettings::~LoadSettings() {
   if (!restore_.empty()) {
     connection_.execute(restore_);
+  }
+}
+
+LoadJournal::LoadJournal(sqldb::Connection& connection) : connection_(connection) {
+  if (connection.engine() != sqldb::Engine::kSqlite || connection.in_transaction()) {
+    return;
+  }
+  // Another connection to the database keeps it in WAL mode (the switch is
+  // refused): the load then runs in it.
+  auto mode = connection.prepare("PRAGMA journal_mode = TRUNCATE");
+  switched_ = mode && mode->step() == sqldb::StepResult::kRow && mode->column_text(0) == "truncate";
+}
+
+LoadJournal::~LoadJournal() {
+  if (switched_) {
+    connection_.execute("PRAGMA journal_mode = WAL");
   }
 }
 

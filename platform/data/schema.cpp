@@ -527,6 +527,10 @@ bool missing_index_ddl(sqldb::Connection& connection, const Table& table,
   return true;
 }
 
+std::string extra_index_ddl(const Table& table, const ExtraIndex& index) {
+  return extra_index(table, index, true);
+}
+
 bool rebuild_index(sqldb::Connection& connection, const Table& table, const ExtraIndex& index,
                    sqldb::Error& error) {
   sqldb::Transaction tx(connection, sqldb::TxMode::kWrite);

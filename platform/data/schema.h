@@ -65,6 +65,9 @@ std::vector<std::string> secondary_index_ddl(const Table& table, sqldb::Engine e
 bool missing_index_ddl(sqldb::Connection& connection, const Table& table,
                        std::vector<std::string>& statements, sqldb::Error& error);
 
+// The statement that creates one extra index where it is missing.
+std::string extra_index_ddl(const Table& table, const ExtraIndex& index);
+
 // The triggers that announce a table's committed writes (change_notice.h),
 // dropping any earlier ones first; none for a table not announced.
 std::vector<std::string> announcement_ddl(const Table& table, sqldb::Engine engine);

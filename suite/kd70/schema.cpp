@@ -51,6 +51,10 @@ std::string YearIndexCondition(int year) {
   return "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
 }
 
+data::ExtraIndex YearIndex(int year) {
+  return {YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
+}
+
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message) {
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
   auto statement = connection.prepare(
@@ -101,7 +105,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
     tell("Creando el índice de los requerimientos del año " + std::to_string(year) + " (" +
          std::to_string(i + 1) + " de " + std::to_string(missing.size()) + ")…");
     sqldb::Error error;
-    data::ExtraIndex index{YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
+    const data::ExtraIndex index = YearIndex(year);
     if (!data::rebuild_index(connection, *rso, index, error)) {
       message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
       return false;

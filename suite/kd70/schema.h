@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/dictionary.h"
 #include "platform/sql/connection.h"
 #include "suite/kd70/search_index.h"
 
@@ -31,6 +32,8 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
 // settings can ask for: this year and the one before.
 std::string YearIndexName(int year);
 std::string YearIndexCondition(int year);
+// The index of the requests of `year` and after.
+data::ExtraIndex YearIndex(int year);
 
 // Makes the indexes of `this_year` and the year before exist and drops those
 // of older years. Creates only what is missing, so a call in a year already

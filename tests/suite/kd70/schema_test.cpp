@@ -173,6 +173,35 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) 
   }
 }
 
+// A bulk load builds the requests' and responses' indexes after committing
+// its rows; one stopped in between leaves them to the next start, which
+// builds them (the unique keys too) and tells of each.
+TEST_P(Kd70Schema, TheRequestAndResponseIndexesABulkLoadLeftUnbuiltAreBuiltAtTheNextStart) {
+  const char* indexes[] = {"RSOS_RSOSLLLAVE", "RSOS_RSOSLLAVE2", "RSO_REVISOR", "RSOS_FINAL_RSO"};
+  for (const char* index : indexes) {
+    exec(std::string{"DROP INDEX "} + index);
+  }
+  std::vector<std::string> steps;
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message, {}, [&steps](std::string_view step) {
+    steps.emplace_back(step);
+  })) << message;
+  EXPECT_EQ(steps.size(), 4u);
+  EXPECT_NE(steps.back().find("4 de 4"), std::string::npos) << steps.back();
+  const std::string reviewer =
+      "SELECT CODACCIDENTE FROM RSO WHERE UPPER(REVISOR) = 'E01' ORDER BY CODACCIDENTE";
+  EXPECT_NE(rt::upper(Plan(reviewer)).find("RSO_REVISOR"), std::string::npos) << Plan(reviewer);
+  exec("INSERT INTO RSOS (CODACCIDENTE, CNS) VALUES (7, 1)");
+  EXPECT_FALSE(connection().execute("INSERT INTO RSOS (CODACCIDENTE, CNS) VALUES (7, 1)"))
+      << "the responses' key is unique again";
+
+  steps.clear();
+  ASSERT_TRUE(kd70::KeepRequestIndexes(connection(), message, [&steps](std::string_view step) {
+    steps.emplace_back(step);
+  })) << message;
+  EXPECT_TRUE(steps.empty()) << "nothing is built when nothing is missing";
+}
+
 // A database of version 1 has no row versions: the upgrade adds them to
 // every table, its rows start at version 0, and they are then written at
 // their version like any other.
