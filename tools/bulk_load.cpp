@@ -1,6 +1,8 @@
 #include "tools/bulk_load.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/data/schema.h"

@@ -16,7 +16,8 @@ namespace {
 class ParallelStatementsTest : public testdb::EngineTest {
  protected:
   bool Exists(const std::string& table) {
-    return connection().prepare("SELECT COUNT(*) FROM " + table) != nullptr;
+    auto statement = connection().prepare("SELECT COUNT(*) FROM " + table);
+    return statement && statement->step() == sqldb::StepResult::kRow;
   }
 };
 
