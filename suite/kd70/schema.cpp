@@ -143,10 +143,13 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   return true;
 }
 
-bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
-                        const Progress& progress) {
-  message.clear();
-  std::vector<std::string> statements;
+namespace {
+
+// The statements that build the requests' and responses' indexes the
+// database lacks.
+bool MissingRequestIndexes(sqldb::Connection& connection, std::vector<std::string>& statements,
+                           std::string& message) {
+  statements.clear();
   for (const char* name : {"RSO", "RSOS"}) {
     std::vector<std::string> missing;
     sqldb::Error error;
@@ -156,13 +159,36 @@ bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
     }
     statements.insert(statements.end(), missing.begin(), missing.end());
   }
+  return true;
+}
+
+}  // namespace
+
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress) {
+  message.clear();
+  std::vector<std::string> statements;
+  if (!MissingRequestIndexes(connection, statements, message)) {
+    return false;
+  }
   for (std::size_t i = 0; i < statements.size(); ++i) {
     if (progress) {
       progress("Creando los índices de los requerimientos y sus respuestas (" +
                std::to_string(i + 1) + " de " + std::to_string(statements.size()) + ")…");
     }
-    if (!connection.execute(statements[i])) {
-      message = Describe(connection.last_error());
+    if (connection.execute(statements[i])) {
+      continue;
+    }
+    // Another program (a bulk load, a program starting at the same time)
+    // may have built the same index meanwhile: only an index still missing
+    // is a failure.
+    const std::string failure = Describe(connection.last_error());
+    std::vector<std::string> still;
+    if (!MissingRequestIndexes(connection, still, message)) {
+      return false;
+    }
+    if (std::find(still.begin(), still.end(), statements[i]) != still.end()) {
+      message = failure;
       return false;
     }
   }
