@@ -51,6 +51,10 @@ std::string YearIndexCondition(int year) {
   return "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
 }
 
+data::ExtraIndex YearIndex(int year) {
+  return {YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
+}
+
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message) {
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
   auto statement = connection.prepare(
@@ -101,7 +105,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
     tell("Creando el índice de los requerimientos del año " + std::to_string(year) + " (" +
          std::to_string(i + 1) + " de " + std::to_string(missing.size()) + ")…");
     sqldb::Error error;
-    data::ExtraIndex index{YearIndexName(year), "CODACCIDENTE", YearIndexCondition(year)};
+    const data::ExtraIndex index = YearIndex(year);
     if (!data::rebuild_index(connection, *rso, index, error)) {
       message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
       return false;
@@ -139,6 +143,58 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   return true;
 }
 
+namespace {
+
+// The statements that build the requests' and responses' indexes the
+// database lacks.
+bool MissingRequestIndexes(sqldb::Connection& connection, std::vector<std::string>& statements,
+                           std::string& message) {
+  statements.clear();
+  for (const char* name : {"RSO", "RSOS"}) {
+    std::vector<std::string> missing;
+    sqldb::Error error;
+    if (!data::missing_index_ddl(connection, *Dictionary().find_table(name), missing, error)) {
+      message = Describe(error);
+      return false;
+    }
+    statements.insert(statements.end(), missing.begin(), missing.end());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress) {
+  message.clear();
+  std::vector<std::string> statements;
+  if (!MissingRequestIndexes(connection, statements, message)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (progress) {
+      progress("Creando los índices de los requerimientos y sus respuestas (" +
+               std::to_string(i + 1) + " de " + std::to_string(statements.size()) + ")…");
+    }
+    if (connection.execute(statements[i])) {
+      continue;
+    }
+    // Another program (a bulk load, a program starting at the same time)
+    // may have built the same index meanwhile: only an index still missing
+    // is a failure.
+    const std::string failure = Describe(connection.last_error());
+    std::vector<std::string> still;
+    if (!MissingRequestIndexes(connection, still, message)) {
+      return false;
+    }
+    if (std::find(still.begin(), still.end(), statements[i]) != still.end()) {
+      message = failure;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress, const Progress& steps) {
   sqldb::Error error;
@@ -146,7 +202,8 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  return KeepSearchIndex(connection, message, search_progress) &&
+  return KeepRequestIndexes(connection, message, steps) &&
+         KeepSearchIndex(connection, message, search_progress) &&
          KeepYearIndexes(connection, this_year, message, steps);
 }
 

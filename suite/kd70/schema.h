@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/dictionary.h"
 #include "platform/sql/connection.h"
 #include "suite/kd70/search_index.h"
 
@@ -15,9 +16,10 @@ namespace kd70 {
 using Progress = std::function<void(std::string_view step)>;
 
 // Creates the suite's schema in an empty database, or brings an older one to
-// kSchemaVersion, in one transaction; then builds the search index when the
-// database lacks it (telling `search_progress` how far it is) and renews the
-// year indexes for `this_year` (telling `steps` of each). False with
+// kSchemaVersion, in one transaction; then builds the requests' and
+// responses' indexes it lacks, the search index when the database lacks it
+// (telling `search_progress` how far it is) and renews the year indexes for
+// `this_year` (telling `steps` of each slow step). False with
 // `message` saying what failed.
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress = {}, const Progress& steps = {});
@@ -30,12 +32,21 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
 // settings can ask for: this year and the one before.
 std::string YearIndexName(int year);
 std::string YearIndexCondition(int year);
+// The index of the requests of `year` and after.
+data::ExtraIndex YearIndex(int year);
 
 // Makes the indexes of `this_year` and the year before exist and drops those
 // of older years. Creates only what is missing, so a call in a year already
 // served costs two look-ups.
 bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
                      const Progress& progress = {});
+
+// Builds the indexes of the requests and responses that the database lacks:
+// a bulk load builds them after committing its rows, and one stopped in
+// between leaves them to the next start. On a database that has them it
+// costs a look-up per table.
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress = {});
 
 // The year indexes present, by year, oldest first.
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message);
