@@ -1,6 +1,8 @@
 #include "tools/bulk_load.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/data/schema.h"
@@ -10,26 +12,54 @@
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
 #include "suite/kd70/solved_mark.h"
+#include "tools/bulk_indexes.h"
 #include "tools/load_settings.h"
+#include "tools/parallel_statements.h"
 
 namespace admin {
 namespace {
 
-// The rows are made by the database itself, a day's requests per statement
-// from a counting subquery, so a million rows cost a few thousand
+// Sessions building indexes or vacuuming at once on PostgreSQL.
+constexpr int kSessions = 6;
+
+// The rows are made by the database itself, up to kBatch requests per
+// statement from a counting subquery, so a million rows cost a hundred
 // statements instead of a million round trips. Only the program's own
 // numbers and dates are bound; nothing from outside reaches the SQL.
+constexpr int64_t kBatch = 20'000;
+
+// Requests of one period spread evenly over its days, numbered in time:
+// request `first + k` is on day ((k + 1) * days - 1) / count, the last day
+// with no more than k requests before it.
+struct Period {
+  rt::Date start;
+  int64_t days = 0;
+  int64_t first = 0;
+  int64_t count = 0;
+};
+
+Period Spread(rt::Date from, rt::Date to, int64_t count, int64_t& first) {
+  const Period period{from, to.serial() - from.serial() + 1, first, std::max<int64_t>(count, 0)};
+  first += period.count;
+  return period;
+}
+
+// The day of request `i` in its period (bound: its start, first number,
+// days, count), as a date, and its reception stamp on that day from the
+// hour and minute expressions {hh} and {mm}.
 struct Snippets {
-  std::string date;       // a bound "YYYY-MM-DD" as a date
-  std::string timestamp;  // a bound date and the time texts hh, mm as a timestamp
+  std::string day;
+  std::string stamp;
 };
 
 Snippets SnippetsFor(sqldb::Engine engine) {
+  const std::string offset =
+      "((CAST(i AS BIGINT) - CAST(? AS BIGINT) + 1) * CAST(? AS BIGINT) - 1) / CAST(? AS BIGINT)";
   if (engine == sqldb::Engine::kPostgres) {
-    return {"CAST(? AS DATE)",
-            "CAST(CAST(? AS TEXT) || ' ' || {hh} || ':' || {mm} || ':00' AS TIMESTAMP)"};
+    return {"CAST(? AS DATE) + CAST(" + offset + " AS INTEGER)", "day + make_time({h}, {m}, 0)"};
   }
-  return {"CAST(? AS TEXT)", "CAST(? AS TEXT) || ' ' || {hh} || ':' || {mm} || ':00.00'"};
+  return {"date(julianday(CAST(? AS TEXT)) + " + offset + ")",
+          "day || ' ' || {hh} || ':' || {mm} || ':00.00'"};
 }
 
 std::string Replace(std::string text, std::string_view what, std::string_view with) {
@@ -51,15 +81,19 @@ std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
   const std::string hour = "(8 + i % 10)";
   const std::string minute = "(i % 60)";
   const std::string stamp =
-      Replace(Replace(s.timestamp, "{hh}", TwoDigits(hour)), "{mm}", TwoDigits(minute));
+      Replace(Replace(Replace(Replace(s.stamp, "{hh}", TwoDigits(hour)), "{mm}", TwoDigits(minute)),
+                      "{h}", hour),
+              "{m}", minute);
   return "WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 1 FROM n WHERE "
-         "i < CAST(? AS INTEGER)) "
+         "i < CAST(? AS INTEGER)), d(i, day) AS (SELECT i, " +
+         s.day +
+         " FROM n) "
          "INSERT INTO RSO (CODACCIDENTE, FECHACCIDENTE, HORA, RECEPTOR, REVISOR, IDAPLICATIVO, "
          "DESCRIPCION, IDTERCERO, IDCONTACTO, COD_SOPORTE, CODDOCTO, OBSERVACIONES, "
          "FECHA_REQUERIMIENTO, INDCERRADO, ESTADO, PRIORIDAD, ZORVA_RESUELTO) "
-         "SELECT i, " +
-         s.date + ", " + hour + " * 360000 + " + minute + " * 6000 + 1, " +
-         ReceiverCode(parties, "i") + ", " + ReviewerCode(parties, "i") +
+         "SELECT i, day, " +
+         hour + " * 360000 + " + minute + " * 6000 + 1, " + ReceiverCode(parties, "i") + ", " +
+         ReviewerCode(parties, "i") +
          ", CASE i % 5 WHEN 0 THEN 'NR' WHEN 1 THEN 'FC' WHEN 2 THEN 'NRD' WHEN 3 THEN 'FCD' "
          "ELSE 'WEB' END, "
          "CASE i % 4 WHEN 0 THEN 'Error al liquidar la nómina del periodo ' "
@@ -74,7 +108,7 @@ std::string RequestInsert(sqldb::Engine engine, const BulkParties& parties) {
          ", 0, 1, i % 3 + 1, "
          // Solved as its responses will say (ResponseInsert): the solved
          // mark's triggers are away for the load.
-         "CASE WHEN i % CAST(? AS INTEGER) < CAST(? AS INTEGER) THEN 1 ELSE 0 END FROM n";
+         "CASE WHEN i % CAST(? AS INTEGER) < CAST(? AS INTEGER) THEN 1 ELSE 0 END FROM d";
 }
 
 std::string ResponseInsert() {
@@ -109,27 +143,6 @@ std::string DateText(rt::Date date) {
   return text;
 }
 
-// One day's requests.
-struct DayBatch {
-  rt::Date day;
-  int64_t first = 0;
-  int64_t last = 0;
-};
-
-// `count` requests numbered from `first`, spread evenly over [from, to].
-void Spread(rt::Date from, rt::Date to, int64_t count, int64_t& first,
-            std::vector<DayBatch>& batches) {
-  const int64_t days = to.serial() - from.serial() + 1;
-  for (int64_t d = 0; d < days && count > 0; ++d) {
-    const int64_t here = (d + 1) * count / days - d * count / days;
-    if (here > 0) {
-      batches.push_back(
-          {rt::Date{static_cast<int32_t>(from.serial() + d)}, first, first + here - 1});
-      first += here;
-    }
-  }
-}
-
 bool Fail(sqldb::Connection& connection, const sqldb::Error& error, std::string& message) {
   message = error ? error.text : connection.last_error().text;
   return false;
@@ -144,53 +157,6 @@ bool HighestRequest(sqldb::Connection& connection, int64_t& highest, std::string
     return Fail(connection, statement->error(), message);
   }
   highest = statement->is_null(0) ? 0 : statement->column_int(0);
-  return true;
-}
-
-// The generated tables' indexes beyond their unique keys, the year indexes
-// among them, are built once after the rows instead of updated row by row.
-constexpr const char* kLoadedTables[] = {"RSO", "RSOS"};
-
-bool DropSecondaryIndexes(sqldb::Connection& connection, std::string& message) {
-  sqldb::Error error;
-  for (const char* name : kLoadedTables) {
-    if (!data::drop_secondary_indexes(connection, *kd70::Dictionary().find_table(name), error)) {
-      return Fail(connection, error, message);
-    }
-  }
-  for (kd70::YearIndex kind : {kd70::YearIndex::kAll, kd70::YearIndex::kUnsolved}) {
-    const std::vector<int> years = kd70::YearIndexesPresent(connection, message, kind);
-    if (!message.empty()) {
-      return false;
-    }
-    for (int year : years) {
-      if (!connection.execute("DROP INDEX IF EXISTS " + kd70::YearIndexName(year, kind))) {
-        return Fail(connection, {}, message);
-      }
-    }
-  }
-  return true;
-}
-
-bool CreateSecondaryIndexes(sqldb::Connection& connection, const BulkProgress& progress,
-                            std::string& message) {
-  std::vector<std::string> statements;
-  for (const char* name : kLoadedTables) {
-    for (std::string& sql :
-         data::secondary_index_ddl(*kd70::Dictionary().find_table(name), connection.engine())) {
-      statements.push_back(std::move(sql));
-    }
-  }
-  const auto total = static_cast<int64_t>(statements.size());
-  int64_t done = 0;
-  for (const std::string& sql : statements) {
-    if (!connection.execute(sql)) {
-      return Fail(connection, {}, message);
-    }
-    if (progress) {
-      progress("índices", ++done, total);
-    }
-  }
   return true;
 }
 
@@ -223,12 +189,62 @@ bool Run(sqldb::Statement& statement, std::string& message) {
   return true;
 }
 
+// The planners' statistics of the desk's tables, the largest first (on
+// SQLite without the search index's, which the planner does not read). On
+// PostgreSQL a vacuum also marks the new rows visible to all, so the first
+// pages' index-only scans read no table rows; when the load's transaction is
+// over the tables are vacuumed on sessions of their own, several at once.
+bool RefreshStatistics(sqldb::Connection& connection, bool apart, const BulkProgress& progress,
+                       std::string& message) {
+  const bool postgres = connection.engine() == sqldb::Engine::kPostgres;
+  std::vector<std::string> tables = {"RSOS", "RSO"};
+  if (postgres) {
+    tables.emplace_back(kd70::kSearchTable);
+  }
+  for (const data::Table& table : kd70::Dictionary().tables()) {
+    if (table.name() != "RSO" && table.name() != "RSOS") {
+      tables.push_back(table.name());
+    }
+  }
+  std::vector<std::string> statements;
+  for (const std::string& table : tables) {
+    statements.push_back((apart ? "VACUUM ANALYZE " : "ANALYZE ") + table);
+  }
+  const auto total = static_cast<int64_t>(statements.size());
+  const auto tell = [&progress, total](int64_t done) {
+    if (progress) {
+      progress("estadísticas", done, total);
+    }
+  };
+  if (apart) {
+    ParallelStatements vacuums{std::move(statements), kSessions};
+    if (!vacuums.Run([&tell](int done, int) { tell(done); }, message)) {
+      message = "estadísticas: " + message;
+      return false;
+    }
+    return true;
+  }
+  tell(0);
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (!connection.execute(statements[i])) {
+      return Fail(connection, {}, message);
+    }
+    tell(static_cast<int64_t>(i) + 1);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkProgress& progress,
               std::string& message) {
   const int year = plan.this_year != 0 ? plan.this_year : rt::today().year();
   const int responses = std::clamp(plan.responses_per_request, 0, 6);
+  // On PostgreSQL, the indexes are built after the rows' own transaction
+  // commits, unless the load joins a caller's.
+  const bool apart =
+      connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
+  const LoadJournal journal{connection};
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
     return Fail(connection, {}, message);
@@ -242,14 +258,14 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return false;
   }
   int64_t first = highest + 1;
-  std::vector<DayBatch> old_days;
-  std::vector<DayBatch> current_days;
-  Spread(*rt::Date::from_ymd(year - std::max(plan.years_of_history, 1), 1, 1),
-         *rt::Date::from_ymd(year - 1, 12, 31), plan.old_requests, first, old_days);
+  const Period old_period =
+      Spread(*rt::Date::from_ymd(year - std::max(plan.years_of_history, 1), 1, 1),
+             *rt::Date::from_ymd(year - 1, 12, 31), plan.old_requests, first);
   const rt::Date year_end = *rt::Date::from_ymd(year, 12, 31);
-  Spread(*rt::Date::from_ymd(year, 1, 1),
-         rt::today().year() == year ? std::min(rt::today(), year_end) : year_end,
-         plan.current_requests, first, current_days);
+  const Period current_period =
+      Spread(*rt::Date::from_ymd(year, 1, 1),
+             rt::today().year() == year ? std::min(rt::today(), year_end) : year_end,
+             plan.current_requests, first);
   const int64_t total = plan.old_requests + plan.current_requests;
   // The search index and the solved mark are built once at the end, not
   // row by row by their triggers.
@@ -261,7 +277,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   parties.staff = std::clamp(parties.staff, 1, 99);
   parties.clients = std::max(parties.clients, 1);
   if (!SetAnnouncements(connection, false, message) || !LoadParties(connection, parties, message) ||
-      !DropSecondaryIndexes(connection, message)) {
+      !DropBulkIndexes(connection, message)) {
     return false;
   }
   auto requests = connection.prepare(RequestInsert(connection.engine(), parties));
@@ -270,33 +286,43 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return Fail(connection, {}, message);
   }
   int64_t done = 0;
-  for (const std::vector<DayBatch>* days : {&old_days, &current_days}) {
-    const bool old = days == &old_days;
-    for (const DayBatch& batch : *days) {
-      requests->bind_int(1, batch.first);
-      requests->bind_int(2, batch.last);
-      requests->bind_text(3, DateText(batch.day));
-      requests->bind_text(4, DateText(batch.day));
-      requests->bind_int(5, SolvedModulus(old));
-      requests->bind_int(6, responses == 0 ? 0 : SolvedBelow(old));
+  if (progress) {
+    progress("requerimientos", done, total);
+  }
+  for (const Period* period : {&old_period, &current_period}) {
+    const bool old = period == &old_period;
+    const int64_t last = period->first + period->count - 1;
+    for (int64_t from = period->first; from <= last; from += kBatch) {
+      const int64_t to = std::min(from + kBatch - 1, last);
+      requests->bind_int(1, from);
+      requests->bind_int(2, to);
+      requests->bind_text(3, DateText(period->start));
+      requests->bind_int(4, period->first);
+      requests->bind_int(5, period->days);
+      requests->bind_int(6, period->count);
+      requests->bind_int(7, SolvedModulus(old));
+      requests->bind_int(8, responses == 0 ? 0 : SolvedBelow(old));
       if (!Run(*requests, message)) {
         return false;
       }
-      done += batch.last - batch.first + 1;
+      done += to - from + 1;
       if (progress) {
         progress("requerimientos", done, total);
       }
     }
   }
-  constexpr int64_t kResponseBatch = 20'000;
   done = 0;
-  for (const std::vector<DayBatch>* days : {&old_days, &current_days}) {
-    if (days->empty() || responses == 0) {
-      continue;
+  if (progress && responses > 0) {
+    progress("respuestas", done, total * responses);
+  }
+  for (const Period* period : {&old_period, &current_period}) {
+    if (responses == 0) {
+      break;
     }
-    const bool old = days == &old_days;
-    for (int64_t from = days->front().first; from <= days->back().last; from += kResponseBatch) {
-      const int64_t to = std::min(from + kResponseBatch - 1, days->back().last);
+    const bool old = period == &old_period;
+    const int64_t last = period->first + period->count - 1;
+    for (int64_t from = period->first; from <= last; from += kBatch) {
+      const int64_t to = std::min(from + kBatch - 1, last);
       answers->bind_int(1, responses);
       answers->bind_int(2, responses);
       answers->bind_int(3, SolvedModulus(old));
@@ -312,7 +338,19 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       }
     }
   }
-  if (!CreateSecondaryIndexes(connection, progress, message) ||
+  // The responses' key is built in the transaction: it checks the new rows.
+  // PostgreSQL builds the other indexes after the commit, several at once on
+  // sessions of their own; one that is not built then (the program stopped)
+  // is built at the next start. SQLite has one writer: it builds them here.
+  const std::vector<std::string> keys = BulkKeyStatements(connection.engine());
+  const std::vector<std::string> others = BulkIndexStatements(connection.engine(), year);
+  const auto index_total = static_cast<int64_t>(keys.size() + others.size());
+  int64_t indexed = 0;
+  if (progress) {
+    progress("índices", indexed, index_total);
+  }
+  if (!BuildBulkIndexes(connection, keys, progress, indexed, index_total, message) ||
+      (!apart && !BuildBulkIndexes(connection, others, progress, indexed, index_total, message)) ||
       !SetAnnouncements(connection, true, message)) {
     return false;
   }
@@ -332,6 +370,20 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   if (!transaction.commit()) {
     return Fail(connection, {}, message);
   }
+  if (apart) {
+    ParallelStatements builds{others, kSessions};
+    builds.set_session_setup(IndexSessionSettings());
+    if (!builds.Run(
+            [&](int done, int) {
+              if (progress) {
+                progress("índices", indexed + done, index_total);
+              }
+            },
+            message)) {
+      message = "índices: " + message;
+      return false;
+    }
+  }
   if (!kd70::KeepYearIndexes(connection, year, message)) {
     return false;
   }
@@ -342,20 +394,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       })) {
     return false;
   }
-  if (progress) {
-    progress("estadísticas", 0, 1);
-  }
-  // On PostgreSQL a vacuum also marks the new rows visible to all, so the
-  // first pages' index-only scans read no table rows.
-  const bool vacuum =
-      connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
-  if (!connection.execute(vacuum ? "VACUUM ANALYZE" : "ANALYZE")) {
-    return Fail(connection, {}, message);
-  }
-  if (progress) {
-    progress("estadísticas", 1, 1);
-  }
-  return true;
+  return RefreshStatistics(connection, apart, progress, message);
 }
 
 }  // namespace admin

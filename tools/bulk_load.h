@@ -27,10 +27,13 @@ struct BulkPlan {
 using BulkProgress = std::function<void(std::string_view stage, int64_t done, int64_t total)>;
 
 // Appends the set to the requests and responses of `connection`'s database,
-// in one transaction, numbering after the highest request present; then
-// brings the counters up to the new numbers, renews the year indexes and
-// refreshes the planners' statistics. False with `message` on failure
-// (nothing is added).
+// numbering after the highest request present, in one transaction that also
+// brings the counters up to the new numbers; then builds the indexes set
+// aside for the load (on PostgreSQL on sessions of their own to the
+// process's database, sqldb::database(), which `connection` must reach),
+// the search index and the planners' statistics. False with `message` on
+// failure: when the rows' transaction fails nothing is added; an index not
+// built after it is built at the next start (kd70::EnsureSchema).
 bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkProgress& progress,
               std::string& message);
 

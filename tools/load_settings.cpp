@@ -26,9 +26,30 @@ LoadSettings::LoadSettings(sqldb::Connection& connection) : connection_(connecti
   ok_ = connection.execute("PRAGMA cache_size = -262144");
 }
 
+const char* IndexSessionSettings() {
+  return "SET jit = off; SET maintenance_work_mem = '256MB'; "
+         "SET max_parallel_maintenance_workers = 2";
+}
+
 LoadSettings::~LoadSettings() {
   if (!restore_.empty()) {
     connection_.execute(restore_);
+  }
+}
+
+LoadJournal::LoadJournal(sqldb::Connection& connection) : connection_(connection) {
+  if (connection.engine() != sqldb::Engine::kSqlite || connection.in_transaction()) {
+    return;
+  }
+  // Another connection to the database keeps it in WAL mode (the switch is
+  // refused): the load then runs in it.
+  auto mode = connection.prepare("PRAGMA journal_mode = TRUNCATE");
+  switched_ = mode && mode->step() == sqldb::StepResult::kRow && mode->column_text(0) == "truncate";
+}
+
+LoadJournal::~LoadJournal() {
+  if (switched_) {
+    connection_.execute("PRAGMA journal_mode = WAL");
   }
 }
 

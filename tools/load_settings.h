@@ -27,4 +27,25 @@ class LoadSettings {
   bool ok_ = true;
 };
 
+// On SQLite, a bulk load that is not part of a caller's transaction writes
+// its pages once, into the database file, under a rollback journal (the pages
+// it adds need none), instead of into the write-ahead log and then again at
+// its checkpoint. WAL mode, in which every connection opens the database, is
+// back when the load ends. Made before the load's first transaction.
+class LoadJournal {
+ public:
+  explicit LoadJournal(sqldb::Connection& connection);
+  ~LoadJournal();
+  LoadJournal(const LoadJournal&) = delete;
+  LoadJournal& operator=(const LoadJournal&) = delete;
+
+ private:
+  sqldb::Connection& connection_;
+  bool switched_ = false;
+};
+
+// What each PostgreSQL session that builds a loaded table's index after the
+// load runs first: memory for its sort and a share of the parallel workers.
+const char* IndexSessionSettings();
+
 }  // namespace admin

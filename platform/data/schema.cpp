@@ -444,11 +444,11 @@ bool sync_counters(sqldb::Connection& connection, const Dictionary& dictionary,
   return true;
 }
 
-bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table,
-                            sqldb::Error& error) {
+bool drop_bulk_indexes(sqldb::Connection& connection, const Table& table, BulkIndexes which,
+                       sqldb::Error& error) {
   std::vector<std::string> names;
   for (const auto& key : table.keys()) {
-    if (!key.unique) {
+    if (!key.unique || which == BulkIndexes::kAll) {
       names.push_back(index_name(key.name));
     }
   }
@@ -464,6 +464,16 @@ bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table,
   return true;
 }
 
+std::vector<std::string> unique_key_ddl(const Table& table, Engine engine) {
+  std::vector<std::string> statements;
+  for (const auto& key : table.keys()) {
+    if (key.unique) {
+      statements.push_back(key_index(table, key, engine, true));
+    }
+  }
+  return statements;
+}
+
 std::vector<std::string> secondary_index_ddl(const Table& table, Engine engine) {
   std::vector<std::string> statements;
   for (const auto& key : table.keys()) {
@@ -475,6 +485,50 @@ std::vector<std::string> secondary_index_ddl(const Table& table, Engine engine) 
     statements.push_back(extra_index(table, index, true));
   }
   return statements;
+}
+
+bool missing_index_ddl(sqldb::Connection& connection, const Table& table,
+                       std::vector<std::string>& statements, sqldb::Error& error) {
+  const Engine engine = connection.engine();
+  auto listing = connection.prepare(
+      engine == Engine::kSqlite
+          ? "SELECT upper(name) FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = "
+            "upper(?)"
+          : "SELECT upper(indexname) FROM pg_indexes WHERE schemaname = current_schema() AND "
+            "upper(tablename) = upper(?)");
+  if (!listing) {
+    error = connection.last_error();
+    return false;
+  }
+  listing->bind_text(1, table.name());
+  std::vector<std::string> present;
+  sqldb::StepResult step;
+  while ((step = listing->step()) == sqldb::StepResult::kRow) {
+    present.emplace_back(listing->column_text(0));
+  }
+  if (step == sqldb::StepResult::kError) {
+    error = listing->error();
+    return false;
+  }
+  const auto missing = [&present](const std::string& name) {
+    return std::find(present.begin(), present.end(), index_name(name)) == present.end();
+  };
+  statements.clear();
+  for (const auto& key : table.keys()) {
+    if (missing(key.name)) {
+      statements.push_back(key_index(table, key, engine, true));
+    }
+  }
+  for (const auto& index : table.indexes()) {
+    if (missing(index.name)) {
+      statements.push_back(extra_index(table, index, true));
+    }
+  }
+  return true;
+}
+
+std::string extra_index_ddl(const Table& table, const ExtraIndex& index) {
+  return extra_index(table, index, true);
 }
 
 bool rebuild_index(sqldb::Connection& connection, const Table& table, const ExtraIndex& index,

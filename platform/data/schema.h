@@ -43,12 +43,30 @@ bool ensure_schema(sqldb::Connection& connection, const Dictionary& dictionary,
 bool sync_counters(sqldb::Connection& connection, const Dictionary& dictionary,
                    sqldb::Error& error);
 
-// The indexes of a table beyond its unique keys (its other keys and its
-// extra indexes), which a bulk load drops before writing many rows and
+// Which indexes of a table a bulk load drops before writing many rows and
 // builds again after: one build costs far less than a million updates.
-bool drop_secondary_indexes(sqldb::Connection& connection, const Table& table, sqldb::Error& error);
-// The statements that build them again, one per index.
+enum class BulkIndexes {
+  // Those beyond its unique keys (its other keys and its extra indexes), for
+  // a table the load reads by its keys while it writes.
+  kSecondary,
+  // Every one, for a table the load only writes: its unique keys, built
+  // again first, then check the new rows once.
+  kAll,
+};
+bool drop_bulk_indexes(sqldb::Connection& connection, const Table& table, BulkIndexes which,
+                       sqldb::Error& error);
+// The statements that build them again, one per index: the unique keys', and
+// the others'.
+std::vector<std::string> unique_key_ddl(const Table& table, sqldb::Engine engine);
 std::vector<std::string> secondary_index_ddl(const Table& table, sqldb::Engine engine);
+// The statements that build the keys and extra indexes of `table` that the
+// database lacks (a bulk load that stopped before it had built them all
+// again). False with `error` when the database's indexes cannot be read.
+bool missing_index_ddl(sqldb::Connection& connection, const Table& table,
+                       std::vector<std::string>& statements, sqldb::Error& error);
+
+// The statement that creates one extra index where it is missing.
+std::string extra_index_ddl(const Table& table, const ExtraIndex& index);
 
 // The triggers that announce a table's committed writes (change_notice.h),
 // dropping any earlier ones first; none for a table not announced.

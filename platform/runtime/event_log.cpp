@@ -32,6 +32,8 @@ std::string_view kind_name(LogKind kind) {
       return "base de datos";
     case LogKind::kMail:
       return "correo";
+    case LogKind::kDesktop:
+      return "escritorio";
   }
   return "";
 }

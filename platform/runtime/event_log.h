@@ -8,7 +8,8 @@
 namespace rt {
 
 // The program's log of what went wrong for its user: the errors shown to
-// them, and the failures of the database and of the mail. One line each:
+// them, and the failures of the database, of the mail and of the desktop's
+// services. One line each:
 //
 //   2026-12-26 09:30:00 | soporte | zorva:BrwRSO | mensaje | No se pudo ...
 //
@@ -21,6 +22,7 @@ enum class LogKind {
   kShown,     // "mensaje": a message or stop box the user was shown
   kDatabase,  // "base de datos"
   kMail,      // "correo"
+  kDesktop,   // "escritorio": a desktop service the program could not use
 };
 
 inline constexpr std::size_t kEventLogBytes = 1024 * 1024;

@@ -10,7 +10,8 @@
      3. calls "ZORVA:INIT" with its error handler and settings manager
         (pointers to the host's appkit::ErrorClass and appkit::INIClass, each
         may be null);
-     4. runs window procedures ("ZORVA:TREEAPP", ...) on procedure threads;
+     4. runs window procedures ("ZORVA:TREEAPP", ...) on procedure threads,
+        some also at one record (ZORVA_EXPORT_PROCEDURE_AT);
      5. calls "ZORVA:KILL", then the ZORVA_EXPORT_UNLOAD entry once, then
         closes the library.
    The library uses the platform's and the suite's shared libraries, the same
@@ -24,12 +25,15 @@ extern "C" {
 #endif
 
 enum zorva_export_kind {
-  ZORVA_EXPORT_LOAD = 1,      /* void (*)(void) */
-  ZORVA_EXPORT_UNLOAD = 2,    /* void (*)(void) */
-  ZORVA_EXPORT_INIT = 3,      /* void (*)(void* errors, void* settings) */
-  ZORVA_EXPORT_KILL = 4,      /* void (*)(void) */
-  ZORVA_EXPORT_PROCEDURE = 5, /* void (*)(void): a window procedure, run on the calling thread */
-  ZORVA_EXPORT_VARIABLE = 6,  /* zorva_read_function: reads a module-wide variable */
+  ZORVA_EXPORT_LOAD = 1,         /* void (*)(void) */
+  ZORVA_EXPORT_UNLOAD = 2,       /* void (*)(void) */
+  ZORVA_EXPORT_INIT = 3,         /* void (*)(void* errors, void* settings) */
+  ZORVA_EXPORT_KILL = 4,         /* void (*)(void) */
+  ZORVA_EXPORT_PROCEDURE = 5,    /* void (*)(void): a window procedure, run on the calling thread */
+  ZORVA_EXPORT_VARIABLE = 6,     /* zorva_read_function: reads a module-wide variable */
+  ZORVA_EXPORT_PROCEDURE_AT = 7, /* zorva_procedure_at: a window procedure opened at one
+                                    record, given by its number; it may share its name with
+                                    the plain procedure */
 };
 
 typedef void (*zorva_export_function)(void);
@@ -37,6 +41,10 @@ typedef void (*zorva_init_function)(void* errors, void* settings);
 /* Writes the variable's value as text (at most size - 1 bytes and a NUL) into
    buffer and returns the whole value's length, as snprintf does. */
 typedef unsigned long (*zorva_read_function)(char* buffer, unsigned long size);
+/* Runs the window on the calling thread with that record highlighted (a
+   request by its number); one no longer listed leaves the highlight on the
+   row after it. */
+typedef void (*zorva_procedure_at)(long number);
 
 struct zorva_export {
   const char* name;               /* "ZORVA:INIT", "ZORVA:BRWRSO", ... */

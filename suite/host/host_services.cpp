@@ -8,6 +8,8 @@ namespace host {
 namespace {
 
 constexpr std::string_view kSessionSection = "Sesion";
+constexpr std::string_view kNoticesSection = "Avisos";
+constexpr std::string_view kAssignmentsKey = "SOLICITUDES_ASIGNADAS";
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -57,6 +59,14 @@ std::string HostServices::WindowOptions() const {
   std::string options(80, ' ');
   options[79] = 'S';
   return options;
+}
+
+bool HostServices::NoticesOfAssignments() const {
+  return rt::upper(rt::clip(settings_.Fetch(kNoticesSection, kAssignmentsKey))) != "N";
+}
+
+bool HostServices::SetNoticesOfAssignments(bool on, std::string* error) {
+  return settings_.Update(kNoticesSection, kAssignmentsKey, on ? "S" : "N", error);
 }
 
 }  // namespace host

@@ -35,6 +35,13 @@ class HostServices : public kd70::SettingsSource {
   std::string Application() const;
   std::string WindowOptions() const;
 
+  // "Avisar de solicitudes asignadas" ([Avisos] SOLICITUDES_ASIGNADAS, "S"
+  // or "N"; on unless set to "N"): a reviewer is told by the desktop of a
+  // request someone else assigned to them.
+  bool NoticesOfAssignments() const;
+  // False, with `error` set, when the settings file cannot be written.
+  bool SetNoticesOfAssignments(bool on, std::string* error = nullptr);
+
  private:
   appkit::ErrorClass errors_;
   appkit::INIClass settings_;

@@ -49,7 +49,8 @@ std::string WithFreeLetter(const std::string& text, const std::set<char>& taken)
 }  // namespace
 
 std::vector<MenuEntry> MenuEntries(const std::vector<std::string>& procedures) {
-  std::set<char> taken{LetterOf(kShowTreeText), LetterOf(kQuitText)};
+  std::set<char> taken{LetterOf(kShowTreeText), LetterOf(kAssignmentNoticesText),
+                       LetterOf(kQuitText)};
   std::vector<MenuEntry> entries;
   std::vector<std::size_t> unknown;
   for (const std::string& procedure : procedures) {

@@ -16,6 +16,8 @@ struct MenuEntry {
 // The menu's own entries after the module's windows.
 inline constexpr const char* kShowTreeText = "&Mostrar árbol de Soporte";
 inline constexpr const char* kQuitText = "&Salir";
+// The setting that has the desktop tell a reviewer of requests assigned to them.
+inline constexpr const char* kAssignmentNoticesText = "A&visar de solicitudes asignadas";
 
 // The entries for `procedures` (the windows a user opens by themselves, in
 // the module's order): each known window by the name the desk knows it by,

@@ -94,6 +94,15 @@ rt::Procedure ModuleLibrary::procedure(std::string_view name) const {
   return e->function;
 }
 
+rt::Procedure ModuleLibrary::procedure_at(std::string_view name, long number) const {
+  const Export* e = find(name, ZORVA_EXPORT_PROCEDURE_AT);
+  if (e == nullptr) {
+    return {};
+  }
+  auto at = reinterpret_cast<zorva_procedure_at>(e->function);
+  return [at, number] { at(number); };
+}
+
 std::optional<std::string> ModuleLibrary::variable(std::string_view name) const {
   const Export* e = find(name, ZORVA_EXPORT_VARIABLE);
   if (e == nullptr) {

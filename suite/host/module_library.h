@@ -47,6 +47,9 @@ class ModuleLibrary {
   // The window procedure exported under `name` (compared ignoring case); an
   // empty procedure when there is none.
   rt::Procedure procedure(std::string_view name) const;
+  // The window procedure exported under `name` to open at one record, bound
+  // to record `number`; an empty procedure when there is none.
+  rt::Procedure procedure_at(std::string_view name, long number) const;
 
   // The module-wide variable of that name (compared ignoring case) as text, as
   // the module holds it now; nothing when the module exports no such variable.

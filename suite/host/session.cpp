@@ -1,6 +1,7 @@
 #include "suite/host/session.h"
 
 #include "platform/runtime/front_end.h"
+#include "platform/runtime/text.h"
 
 namespace host {
 
@@ -46,6 +47,14 @@ rt::ThreadNumber Session::Start(std::string_view name) {
   return rt::start(std::move(procedure), kProcedureStack);
 }
 
+rt::ThreadNumber Session::StartAt(std::string_view name, long number) {
+  rt::Procedure procedure = module_.procedure_at(name, number);
+  if (!procedure) {
+    return 0;
+  }
+  return rt::start(std::move(procedure), kProcedureStack);
+}
+
 std::string Session::Notified(const rt::Notification& notification) {
   if (notification.from_thread == tree_thread_ && tree_thread_ != 0) {
     if (notification.code == kTreeOpened) {
@@ -73,11 +82,44 @@ Session::ShowTree Session::ShowTreeAgain() {
   return ShowTree::kShown;
 }
 
+bool Session::WatchAssignments(const std::string& staff_code, const std::string& user,
+                               AssignmentWatch::Deliver deliver) {
+  std::lock_guard lock(watch_mutex_);
+  if (watch_ || watch_closed_ || rt::is_blank(staff_code)) {
+    return false;
+  }
+  auto watch = std::make_unique<AssignmentWatch>(staff_code, user, std::move(deliver));
+  AssignmentWatch* running = watch.get();
+  watch_thread_ = rt::start([running] { running->Run(); }, kProcedureStack);
+  if (watch_thread_ == 0) {
+    return false;
+  }
+  watch_ = std::move(watch);
+  watch_notices_ = data::subscribe_changes(
+      {"RSO"}, [running](const data::ChangeBatch& batch) { running->Take(batch); });
+  return true;
+}
+
+void Session::EndWatch(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(watch_mutex_);
+  watch_closed_ = true;
+  if (!watch_) {
+    return;
+  }
+  watch_notices_.reset();
+  watch_->Stop();
+  if (!rt::wait_thread_end(watch_thread_, timeout)) {
+    // Still reading: it must not outlive the watch it runs.
+    (void)watch_.release();
+  }
+}
+
 bool Session::End(std::chrono::milliseconds timeout) {
   if (ended_) {
     return true;
   }
   ended_ = true;
+  EndWatch(timeout);
   const bool all_ended = rt::close_down_all(timeout);
   if (initialised_) {
     module_.Kill();

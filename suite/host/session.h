@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
+#include "platform/data/change_notice.h"
 #include "platform/runtime/threads.h"
+#include "suite/host/assignment_watch.h"
 #include "suite/host/host_services.h"
 #include "suite/host/module_library.h"
 
@@ -46,6 +50,9 @@ class Session {
   // Starts an exported window procedure on a new thread; 0 when there is no
   // such export or the thread could not start.
   rt::ThreadNumber Start(std::string_view name);
+  // Starts an exported window procedure at one record (the reviewer browse
+  // at a request) on a new thread; 0 as for Start.
+  rt::ThreadNumber StartAt(std::string_view name, long number);
 
   // Notes what the tree said and gives the text to show for it.
   std::string Notified(const rt::Notification& notification);
@@ -57,12 +64,23 @@ class Session {
   bool tree_hidden() const { return tree_hidden_; }
   rt::ThreadNumber tree_thread() const { return tree_thread_; }
 
-  // Asks every procedure's windows to close, waits for their threads to end,
-  // then ZORVA:KILL. False when a thread did not end within `timeout` (KILL
-  // still runs). Only the first call does anything.
+  // Starts the watch of requests assigned by others to the signed-in
+  // staff member `staff_code` (user `user`) on a thread of its own, fed by
+  // the change notices of the request table, handing each burst to
+  // `deliver` on that thread; the watch ends with the session. From any
+  // thread (the host's sign-in calls it). False when a watch runs already,
+  // the session is ending, the code is blank or the thread could not start.
+  bool WatchAssignments(const std::string& staff_code, const std::string& user,
+                        AssignmentWatch::Deliver deliver);
+
+  // Ends the watch of assignments, then asks every procedure's windows to
+  // close, waits for their threads to end, then ZORVA:KILL. False when a thread did not end within
+  // `timeout` (KILL still runs). Only the first call does anything.
   bool End(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
  private:
+  void EndWatch(std::chrono::milliseconds timeout);
+
   ModuleLibrary& module_;
   HostServices& services_;
   rt::ThreadNumber tree_thread_ = 0;
@@ -70,6 +88,12 @@ class Session {
   // Set by Init on the start-up thread, read by End on the main one.
   std::atomic<bool> initialised_{false};
   bool ended_ = false;
+  // The watch, started from the sign-in's thread and ended from this one.
+  std::mutex watch_mutex_;
+  bool watch_closed_ = false;
+  std::unique_ptr<AssignmentWatch> watch_;
+  rt::ThreadNumber watch_thread_ = 0;
+  data::ChangeSubscription watch_notices_;
 };
 
 }  // namespace host

@@ -14,8 +14,8 @@
 namespace kd70 {
 namespace {
 
-std::string_view YearIndexPrefix(YearIndex kind) {
-  return kind == YearIndex::kUnsolved ? "RSO_ABIERTO" : "RSO_ANO";
+std::string_view YearIndexPrefix(YearIndexKind kind) {
+  return kind == YearIndexKind::kUnsolved ? "RSO_ABIERTO" : "RSO_ANO";
 }
 
 // Upgrades from each schema version to the next that need statements of
@@ -35,7 +35,7 @@ std::string Describe(const sqldb::Error& error) {
   return error.code.empty() ? error.text : error.code + ": " + error.text;
 }
 
-bool YearOfIndex(std::string_view name, YearIndex kind, int& year) {
+bool YearOfIndex(std::string_view name, YearIndexKind kind, int& year) {
   const std::string_view prefix = YearIndexPrefix(kind);
   std::string upper = rt::upper(name);
   if (upper.size() != prefix.size() + 4 || !upper.starts_with(prefix)) {
@@ -48,20 +48,24 @@ bool YearOfIndex(std::string_view name, YearIndex kind, int& year) {
 
 }  // namespace
 
-std::string YearIndexName(int year, YearIndex kind) {
+std::string YearIndexName(int year, YearIndexKind kind) {
   return std::string{YearIndexPrefix(kind)} + std::to_string(year);
 }
 
-std::string YearIndexCondition(int year, YearIndex kind) {
+std::string YearIndexCondition(int year, YearIndexKind kind) {
   std::string condition = "YEAR(FECHACCIDENTE) >= " + std::to_string(year);
-  if (kind == YearIndex::kUnsolved) {
+  if (kind == YearIndexKind::kUnsolved) {
     condition += " AND " + std::string{kSolvedColumn} + " = 0";
   }
   return condition;
 }
 
+data::ExtraIndex YearIndex(int year, YearIndexKind kind) {
+  return {YearIndexName(year, kind), "CODACCIDENTE", YearIndexCondition(year, kind)};
+}
+
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message,
-                                    YearIndex kind) {
+                                    YearIndexKind kind) {
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
   auto statement = connection.prepare(
       sqlite ? "SELECT name FROM sqlite_master WHERE type = 'index' AND upper(tbl_name) = 'RSO'"
@@ -95,8 +99,8 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
       progress(step);
     }
   };
-  std::vector<std::pair<YearIndex, int>> missing;
-  for (YearIndex kind : {YearIndex::kAll, YearIndex::kUnsolved}) {
+  std::vector<std::pair<YearIndexKind, int>> missing;
+  for (YearIndexKind kind : {YearIndexKind::kAll, YearIndexKind::kUnsolved}) {
     const std::vector<int> present = YearIndexesPresent(connection, message, kind);
     if (!message.empty()) {
       return false;
@@ -121,14 +125,13 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   }
   for (std::size_t i = 0; i < missing.size(); ++i) {
     const auto [kind, year] = missing[i];
-    tell(std::string{kind == YearIndex::kUnsolved
+    tell(std::string{kind == YearIndexKind::kUnsolved
                          ? "Creando el índice de los requerimientos sin resolver del año "
                          : "Creando el índice de los requerimientos del año "} +
          std::to_string(year) + " (" + std::to_string(i + 1) + " de " +
          std::to_string(missing.size()) + ")…");
     sqldb::Error error;
-    data::ExtraIndex index{YearIndexName(year, kind), "CODACCIDENTE",
-                           YearIndexCondition(year, kind)};
+    const data::ExtraIndex index = YearIndex(year, kind);
     if (!data::rebuild_index(connection, *rso, index, error)) {
       message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
       return false;
@@ -155,6 +158,58 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   return true;
 }
 
+namespace {
+
+// The statements that build the requests' and responses' indexes the
+// database lacks.
+bool MissingRequestIndexes(sqldb::Connection& connection, std::vector<std::string>& statements,
+                           std::string& message) {
+  statements.clear();
+  for (const char* name : {"RSO", "RSOS"}) {
+    std::vector<std::string> missing;
+    sqldb::Error error;
+    if (!data::missing_index_ddl(connection, *Dictionary().find_table(name), missing, error)) {
+      message = Describe(error);
+      return false;
+    }
+    statements.insert(statements.end(), missing.begin(), missing.end());
+  }
+  return true;
+}
+
+}  // namespace
+
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress) {
+  message.clear();
+  std::vector<std::string> statements;
+  if (!MissingRequestIndexes(connection, statements, message)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < statements.size(); ++i) {
+    if (progress) {
+      progress("Creando los índices de los requerimientos y sus respuestas (" +
+               std::to_string(i + 1) + " de " + std::to_string(statements.size()) + ")…");
+    }
+    if (connection.execute(statements[i])) {
+      continue;
+    }
+    // Another program (a bulk load, a program starting at the same time)
+    // may have built the same index meanwhile: only an index still missing
+    // is a failure.
+    const std::string failure = Describe(connection.last_error());
+    std::vector<std::string> still;
+    if (!MissingRequestIndexes(connection, still, message)) {
+      return false;
+    }
+    if (std::find(still.begin(), still.end(), statements[i]) != still.end()) {
+      message = failure;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress, const Progress& steps) {
   sqldb::Error error;
@@ -162,13 +217,10 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
     message = message.empty() ? Describe(error) : message + ": " + Describe(error);
     return false;
   }
-  if (!KeepSearchIndex(connection, message, search_progress)) {
-    return false;
-  }
-  if (!KeepSolvedMark(connection, message, steps)) {
-    return false;
-  }
-  return KeepYearIndexes(connection, this_year, message, steps);
+  return KeepRequestIndexes(connection, message, steps) &&
+         KeepSearchIndex(connection, message, search_progress) &&
+         KeepSolvedMark(connection, message, steps) &&
+         KeepYearIndexes(connection, this_year, message, steps);
 }
 
 }  // namespace kd70

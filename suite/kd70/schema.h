@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/data/dictionary.h"
 #include "platform/sql/connection.h"
 #include "suite/kd70/search_index.h"
 
@@ -15,10 +16,11 @@ namespace kd70 {
 using Progress = std::function<void(std::string_view step)>;
 
 // Creates the suite's schema in an empty database, or brings an older one to
-// kSchemaVersion, in one transaction; then builds the search index when the
-// database lacks it (telling `search_progress` how far it is), the solved
-// mark when it lacks that, and renews the year indexes for `this_year`
-// (telling `steps` of each slow step). False with
+// kSchemaVersion, in one transaction; then builds the requests' and
+// responses' indexes it lacks, the search index when the database lacks it
+// (telling `search_progress` how far it is), the solved mark when it lacks
+// that, and renews the year indexes for `this_year` (telling `steps` of
+// each slow step). False with
 // `message` saying what failed.
 bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& message,
                   const SearchIndexProgress& search_progress = {}, const Progress& steps = {});
@@ -31,9 +33,11 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
 // settings can ask for: this year and the one before. The unsolved
 // requests' pages have their own, limited to the requests whose mark says
 // they are not solved (solved_mark.h).
-enum class YearIndex { kAll, kUnsolved };
-std::string YearIndexName(int year, YearIndex kind = YearIndex::kAll);
-std::string YearIndexCondition(int year, YearIndex kind = YearIndex::kAll);
+enum class YearIndexKind { kAll, kUnsolved };
+std::string YearIndexName(int year, YearIndexKind kind = YearIndexKind::kAll);
+std::string YearIndexCondition(int year, YearIndexKind kind = YearIndexKind::kAll);
+// The index of the requests (of one kind) of `year` and after.
+data::ExtraIndex YearIndex(int year, YearIndexKind kind = YearIndexKind::kAll);
 
 // Makes both kinds of index of `this_year` and the year before exist and
 // drops those of older years. Creates only what is missing, so a call in a
@@ -41,8 +45,15 @@ std::string YearIndexCondition(int year, YearIndex kind = YearIndex::kAll);
 bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& message,
                      const Progress& progress = {});
 
+// Builds the indexes of the requests and responses that the database lacks:
+// a bulk load builds them after committing its rows, and one stopped in
+// between leaves them to the next start. On a database that has them it
+// costs a look-up per table.
+bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
+                        const Progress& progress = {});
+
 // The year indexes of one kind present, by year, oldest first.
 std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& message,
-                                    YearIndex kind = YearIndex::kAll);
+                                    YearIndexKind kind = YearIndexKind::kAll);
 
 }  // namespace kd70

@@ -138,6 +138,51 @@ TEST_P(BulkLoad, EveryPartyARequestNamesExistsAndRowsAlreadyThereAreKept) {
             5);
 }
 
+// Requests are made a batch of numbers at a time, each batch working out
+// its requests' days: the days of each period must still be evenly filled,
+// in number order, across the batches' seams.
+TEST_P(BulkLoad, RequestsFillTheirPeriodsDaysEvenlyInNumberOrderAcrossBatches) {
+  admin::BulkPlan plan;
+  plan.old_requests = 41'000;
+  plan.current_requests = 500;
+  plan.responses_per_request = 1;
+  plan.this_year = 2025;
+  std::string message;
+  ASSERT_TRUE(admin::LoadBulk(connection(), plan, {}, message)) << message;
+
+  // 2015 to 2024: 3,653 days, 11 or 12 requests each.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT FECHACCIDENTE FROM RSO WHERE "
+                  "YEAR(FECHACCIDENTE) < 2025 GROUP BY FECHACCIDENTE HAVING COUNT(*) BETWEEN 11 "
+                  "AND 12) D"),
+            3653);
+  // 2025, a year past: 500 requests over its 365 days, one or two a day.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM (SELECT FECHACCIDENTE FROM RSO WHERE "
+                  "YEAR(FECHACCIDENTE) = 2025 GROUP BY FECHACCIDENTE HAVING COUNT(*) BETWEEN 1 "
+                  "AND 2) D"),
+            365);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM RSO A JOIN RSO B ON B.CODACCIDENTE = A.CODACCIDENTE + 1 "
+                  "WHERE B.FECHACCIDENTE < A.FECHACCIDENTE"),
+            0)
+      << "a later number is never on an earlier day";
+  EXPECT_EQ(Count(on_postgres() ? "SELECT COUNT(*) FROM RSO WHERE CAST(FECHA_REQUERIMIENTO AS "
+                                  "DATE) <> FECHACCIDENTE"
+                                : "SELECT COUNT(*) FROM RSO WHERE substr(FECHA_REQUERIMIENTO, 1, "
+                                  "10) <> FECHACCIDENTE"),
+            0)
+      << "each request is received on its own day";
+  EXPECT_EQ(Count("SELECT MAX(CODACCIDENTE) FROM RSO WHERE YEAR(FECHACCIDENTE) = 2024"), 41'000);
+
+  // The responses' key, built again after the rows, holds.
+  EXPECT_FALSE(connection().execute("INSERT INTO RSOS (CODACCIDENTE, CNS) VALUES (1, 1)"));
+  if (on_postgres()) {
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM pg_class WHERE relname = 'rso' AND relnamespace = "
+                    "(SELECT oid FROM pg_namespace WHERE nspname = current_schema()) AND "
+                    "'parallel_workers=0' = ANY (reloptions)"),
+              1)
+        << "the requests' queries still keep to one process";
+  }
+}
+
 ZORVA_ON_BOTH_ENGINES(BulkLoad);
 
 }  // namespace

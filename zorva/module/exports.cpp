@@ -40,7 +40,7 @@ void Add(zorva_export entry) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   const auto same = std::find_if(r.entries.begin(), r.entries.end(), [&](const zorva_export& e) {
-    return std::string_view(e.name) == entry.name;
+    return std::string_view(e.name) == entry.name && e.kind == entry.kind;
   });
   if (same != r.entries.end()) {
     *same = entry;
@@ -53,7 +53,10 @@ void Add(zorva_export entry) {
     if (rank_a != rank_b) {
       return rank_a < rank_b;
     }
-    return std::string_view(a.name) < std::string_view(b.name);
+    if (std::string_view(a.name) != std::string_view(b.name)) {
+      return std::string_view(a.name) < std::string_view(b.name);
+    }
+    return a.kind < b.kind;
   });
   r.table.count = static_cast<int>(r.entries.size());
   r.table.entries = r.entries.data();
@@ -63,6 +66,11 @@ void Add(zorva_export entry) {
 
 ExportRegistration::ExportRegistration(const char* name, void (*procedure)()) {
   Add(zorva_export{name, ZORVA_EXPORT_PROCEDURE, procedure});
+}
+
+ExportRegistration::ExportRegistration(const char* name, zorva_procedure_at procedure) {
+  Add(zorva_export{name, ZORVA_EXPORT_PROCEDURE_AT,
+                   reinterpret_cast<zorva_export_function>(procedure)});
 }
 
 ExportRegistration::ExportRegistration(const char* name, zorva_export_kind kind,

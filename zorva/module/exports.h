@@ -20,6 +20,8 @@ class ExportRegistration {
  public:
   // A window procedure.
   ExportRegistration(const char* name, void (*procedure)());
+  // A window procedure opened at one record, by its number.
+  ExportRegistration(const char* name, zorva_procedure_at procedure);
   ExportRegistration(const char* name, zorva_export_kind kind, zorva_export_function function);
 };
 

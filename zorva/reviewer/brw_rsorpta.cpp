@@ -1,5 +1,8 @@
 #include "zorva/reviewer/brw_rsorpta.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "zorva/module/exports.h"
 #include "zorva/module/suite_services.h"
 #include "zorva/reviewer/reviewer_window.h"
@@ -9,6 +12,7 @@ namespace zorva {
 namespace {
 
 const ExportRegistration kBrwRsoRptaExport{"ZORVA:BRWRSORPTA", &BrwRSOrpta};
+const ExportRegistration kBrwRsoRptaAtExport{"ZORVA:BRWRSORPTA", &BrwRSOrptaAt};
 
 }  // namespace
 
@@ -19,6 +23,13 @@ const ExportRegistration kBrwRsoRptaExport{"ZORVA:BRWRSORPTA", &BrwRSOrpta};
 void BrwRSOrpta() {
   RunWindow<ReviewerWindow>(ReviewerKind{kBrwRsoRptaProcedure, brw_rsorpta::Layout(),
                                          kd70::VLX.IDFUSR.str(), ReviewerRequests::kOpen, true});
+}
+
+void BrwRSOrptaAt(long request) {
+  ReviewerKind kind{kBrwRsoRptaProcedure, brw_rsorpta::Layout(), kd70::VLX.IDFUSR.str(),
+                    ReviewerRequests::kOpen, true};
+  kind.shown_request = static_cast<int32_t>(request);
+  RunWindow<ReviewerWindow>(std::move(kind));
 }
 
 }  // namespace zorva

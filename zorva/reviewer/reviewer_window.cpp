@@ -49,6 +49,7 @@ ReviewerWindow::ReviewerWindow(ReviewerKind kind)
           }(),
           std::move(kind.layout)),
       updates_(kind.updates),
+      shown_request_(kind.shown_request),
       views_(BindThreadViews<BrwRsoViews>(kind.procedure)),
       requests_(*this, views_.requests, control(ui::kRequestList), settings_,
                 std::move(kind.reviewer), kind.which),
@@ -114,6 +115,9 @@ void ReviewerWindow::FinishOpening() {
                       *kd70::Access().RSOS.table().find_key("RSOS:RSOSLLLAVE"), views_.responses);
   AddAlertKey(rt::key::kShiftMouseLeft);
   AddAlertKey(kSearchKey);
+  if (shown_request_ != 0) {
+    requests_.Locate(data::Value{int64_t{shown_request_}});
+  }
 }
 
 void ReviewerWindow::SetUpRequests() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,8 @@ struct ReviewerKind {
   // The working browse changes the request and its responses; the query
   // only looks.
   bool updates;
+  // The request highlighted as the window opens (0: the first one).
+  int32_t shown_request = 0;
 };
 
 // zorva:BrwRSOrpta and zorva:SlcRSOrpta: one reviewer's requests with the
@@ -67,6 +70,7 @@ class ReviewerWindow : public Frame<> {
   void ReassignRequest();
 
   bool updates_;
+  int32_t shown_request_;
   BrwRsoViews& views_;
   BrwRsoSettings settings_;
   ReviewerRequestList requests_;

@@ -30,6 +30,10 @@ Configuración:
   ZORVA_SETTINGS  archivo de configuración del programa (por omisión
                   $XDG_CONFIG_HOME/zorva/zorva.ini, o ~/.config/zorva/zorva.ini)
   ZORVA_MODULE    biblioteca del módulo de soporte (libzorva.so)
+  [Avisos] SOLICITUDES_ASIGNADAS
+                  S (por omisión) o N: el escritorio avisa al revisor de cada
+                  solicitud que otra persona le asigna; el menú Soporte lo
+                  cambia con «Avisar de solicitudes asignadas»
 )";
 
 }  // namespace

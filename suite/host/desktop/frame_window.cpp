@@ -17,8 +17,9 @@ QString Q(const std::string& text) {
 
 }  // namespace
 
-FrameWindow::FrameWindow(Session& session, const std::vector<MenuEntry>& entries)
-    : session_(session), user_label_(new QLabel(this)) {
+FrameWindow::FrameWindow(Session& session, HostServices& services,
+                         const std::vector<MenuEntry>& entries)
+    : session_(session), services_(services), user_label_(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Sistema de Soporte"));
   resize(720, 420);
 
@@ -32,6 +33,11 @@ FrameWindow::FrameWindow(Session& session, const std::vector<MenuEntry>& entries
     menu->addSeparator();
   }
   menu->addAction(Q(kShowTreeText), this, [this] { ShowTree(); });
+  QAction* notices = menu->addAction(Q(kAssignmentNoticesText));
+  notices->setObjectName(QStringLiteral("avisos-asignadas"));
+  notices->setCheckable(true);
+  notices->setChecked(services_.NoticesOfAssignments());
+  connect(notices, &QAction::toggled, this, [this](bool on) { SetAssignmentNotices(on); });
   menu->addSeparator();
   menu->addAction(Q(kQuitText), this, [this] { close(); });
 
@@ -89,6 +95,16 @@ void FrameWindow::ShowTree() {
     case Session::ShowTree::kAlreadyShown:
       break;
   }
+}
+
+void FrameWindow::SetAssignmentNotices(bool on) {
+  std::string error;
+  if (!services_.SetNoticesOfAssignments(on, &error)) {
+    statusBar()->showMessage(QStringLiteral("No se pudo guardar el ajuste: %1").arg(Q(error)));
+    return;
+  }
+  statusBar()->showMessage(on ? QStringLiteral("Se avisará de las solicitudes asignadas")
+                              : QStringLiteral("No se avisará de las solicitudes asignadas"));
 }
 
 void FrameWindow::TakeNotifications() {

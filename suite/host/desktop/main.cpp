@@ -15,6 +15,7 @@
 #include "platform/runtime/event_log.h"
 #include "platform/runtime/threads.h"
 #include "platform/sql/thread_connection.h"
+#include "suite/host/desktop/assignment_notifier.h"
 #include "suite/host/desktop/command_line.h"
 #include "suite/host/desktop/display_check.h"
 #include "suite/host/desktop/frame_window.h"
@@ -62,9 +63,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zorva"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.zorva.Zorva"));
   const std::filesystem::path data = host::DataFolder();
-  QApplication::setWindowIcon(QIcon::fromTheme(
-      QStringLiteral("org.zorva.Zorva"),
-      QIcon(QString::fromStdString((data / "icons" / "org.zorva.Zorva.svg").string()))));
+  const std::filesystem::path icon_file = data / "icons" / "org.zorva.Zorva.svg";
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.zorva.Zorva"),
+                                               QIcon(QString::fromStdString(icon_file.string()))));
   host::QuitOnSignal quit_on_signal;
   auto front_end = std::make_unique<qtfe::FrontEndSetup>();
   qtfe::Screenshots::from_environment(front_end->screen());
@@ -95,7 +96,12 @@ int main(int argc, char** argv) {
   start_up->Begin();
   host::SetWindowOptions(services.WindowOptions());
 
-  host::FrameWindow frame{*session, host::MenuEntries(module->menu_names())};
+  host::FrameWindow frame{*session, services, host::MenuEntries(module->menu_names())};
+  // The notification service reads the icon's file itself.
+  host::AssignmentNotifier assignments{*session, services,
+                                       std::filesystem::exists(icon_file)
+                                           ? QString::fromStdString(icon_file.string())
+                                           : QStringLiteral("org.zorva.Zorva")};
   host::FrameScreenshots screenshots{frame};
   // exit(), not quit(): quit() first asks every window to close, and runtime
   // windows refuse (their procedures decide), which would cancel the ending.
@@ -103,11 +109,16 @@ int main(int argc, char** argv) {
   const std::string application = services.Application();
   host::StartUp* preparing = start_up.get();
   const rt::ThreadNumber sign_in = rt::start(
-      [&frame, application, preparing] {
+      [&frame, &assignments, &session, application, preparing] {
         const host::SignInOutcome outcome = host::SignInWindow(application, preparing);
         if (outcome.signed_in) {
           // Off the GUI thread: what a send that died left in the outbox goes.
           vlx::TidyOutbox(kd70::GLO.CIAUSR.str());
+          // The reviewer hears of requests others assign to them.
+          session->WatchAssignments(kd70::VLX.IDFUSR.str(), kd70::VLX.USUARIO.str(),
+                                    [&assignments](std::vector<kd70::RequestAssignment> assigned) {
+                                      assignments.Deliver(std::move(assigned));
+                                    });
         }
         // Back to the GUI thread; dropped if the frame is gone already.
         QMetaObject::invokeMethod(

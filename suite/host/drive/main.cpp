@@ -21,6 +21,7 @@
 #include "suite/host/profile.h"
 #include "suite/host/session.h"
 #include "suite/host/suite_procedures.h"
+#include "suite/kd70/globals.h"
 
 namespace {
 
@@ -104,6 +105,20 @@ int main(int argc, char** argv) {
     return module->variable(rt::upper(name.substr(0, prefix.size())) == prefix
                                 ? std::string{name}
                                 : prefix + std::string{name});
+  };
+  // As the desktop host does after the sign-in, when the script asks; the
+  // notices follow the host's setting as the desktop's do.
+  surroundings.watch_assignments = [&session, &services](host::AssignmentWatch::Deliver deliver) {
+    return session.WatchAssignments(
+        kd70::VLX.IDFUSR.str(), kd70::VLX.USUARIO.str(),
+        [&services, deliver = std::move(deliver)](std::vector<kd70::RequestAssignment> assigned) {
+          if (services.NoticesOfAssignments()) {
+            deliver(std::move(assigned));
+          }
+        });
+  };
+  surroundings.find_procedure_at = [&module](std::string_view name, long number) {
+    return module->procedure_at(name, number);
   };
   surroundings.application = services.Application();
   surroundings.script_name = script_file;

@@ -48,7 +48,7 @@ int Runner::Run(const std::vector<Command>& commands) {
     }
     Outcome outcome;
     if (c.name == "sql" || c.name == "signin" || c.name == "set" || c.name == "clock" ||
-        c.name == "file-content") {
+        c.name == "file-content" || c.name == "watch-assignments") {
       outcome = Setup(c);
     } else if (c.name == "expect") {
       outcome = Expect(c);

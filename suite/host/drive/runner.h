@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -10,8 +11,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/runtime/headless_driver.h"
+#include "suite/host/assignment_notices.h"
+#include "suite/host/assignment_watch.h"
 #include "suite/host/drive/script.h"
 
 namespace host::drive {
@@ -28,6 +32,12 @@ struct Surroundings {
   // The module-wide variable of that name as text; nothing when the module
   // has none of that name.
   std::function<std::optional<std::string>(std::string_view)> module_variable;
+  // Starts the watch of requests others assign to the signed-in user,
+  // handing each burst to the function given; false when it cannot start.
+  std::function<bool(AssignmentWatch::Deliver)> watch_assignments;
+  // The window procedure of that name opened at one record; an empty
+  // procedure when the module has none.
+  std::function<rt::Procedure(std::string_view, long)> find_procedure_at;
   // The application a signed-in user works in.
   std::string application;
   // The script file's name, to prefix every report with.
@@ -63,6 +73,11 @@ class Runner {
   Outcome ExpectWindow(const Command& c);
   Outcome ExpectControl(const Command& c);
   Outcome ExpectHelp(const Command& c);
+  Outcome WatchAssignments();
+  Outcome ExpectNotice(const Command& c);
+  // Opens the reviewer browse at the request of the notice expected last, as
+  // choosing it on the desktop does.
+  Outcome OpenNotice();
   Outcome ExpectRows(const Command& c, const rt::MirroredWindow& w, rt::ControlId id);
 
   Outcome Start(const Command& c);
@@ -119,6 +134,17 @@ class Runner {
   std::optional<int> last_called_response_;
   bool last_was_call_ = false;
   std::size_t help_checked_ = 0;  // help requests an expect help has looked at
+
+  // The notices the watch of assignments gave, as the desktop would show
+  // them, in their order; filled on the watch's thread.
+  struct Notices {
+    std::mutex mutex;
+    std::condition_variable came;
+    std::vector<DeskNotice> shown;
+  };
+  std::shared_ptr<Notices> notices_ = std::make_shared<Notices>();
+  std::size_t notices_checked_ = 0;
+  std::optional<DeskNotice> last_notice_;
 };
 
 }  // namespace host::drive

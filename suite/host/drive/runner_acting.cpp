@@ -111,6 +111,9 @@ Runner::Outcome Runner::Act(const Command& c) {
   if (c.name == "wait" && !a[0].quoted) {
     return WaitUntil(c);
   }
+  if (c.name == "open-notice") {
+    return OpenNotice();
+  }
   if (c.name == "wait") {
     return WaitFor(a[0].text, a.size() == 2 ? std::stoi(a[1].text.substr(1)) : 0);
   }

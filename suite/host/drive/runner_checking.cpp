@@ -131,6 +131,9 @@ Runner::Outcome Runner::Expect(const Command& c) {
   if (what == "help") {
     return ExpectHelp(c);
   }
+  if (what == "notice" || what == "no-notice") {
+    return ExpectNotice(c);
+  }
   if (what == "notify" || what == "no-notify" || what == "response" || what == "sql" ||
       what == "global" || what == "field" || what == "threads" || what == "thread" ||
       what == "clipboard" || what == "lifecycle") {

@@ -87,6 +87,9 @@ std::string SignInRefusal(kd70::SignInResult result, const std::string& user) {
 
 Runner::Outcome Runner::Setup(const Command& c) {
   const auto& a = c.args;
+  if (c.name == "watch-assignments") {
+    return WatchAssignments();
+  }
   if (c.name == "sql") {
     sqldb::Error error;
     sqldb::Connection* connection = sqldb::thread_connection(&error);

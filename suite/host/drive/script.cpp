@@ -21,15 +21,39 @@ struct Shape {
 constexpr std::size_t kAny = 99;
 
 // How many words each command takes after its name.
-constexpr std::array<Shape, 30> kShapes = {{
-    {"sql", 1, 1},          {"signin", 1, 1}, {"set", 2, 2},      {"clock", 2, 2},
-    {"file-content", 2, 4}, {"init", 0, 0},   {"kill", 0, 0},     {"start", 1, kAny},
-    {"call", 1, kAny},      {"wait", 1, 5},   {"type", 2, 2},     {"accept", 1, 1},
-    {"press", 1, 1},        {"select", 2, 2}, {"dblclick", 2, 2}, {"key", 2, 4},
-    {"rightclick", 2, 2},   {"menu", 1, 1},   {"expand", 2, 2},   {"contract", 2, 2},
-    {"header", 2, 2},       {"scroll", 2, 2}, {"tab", 2, 2},      {"resize", 2, 2},
-    {"post", 2, 2},         {"answer", 1, 2}, {"file", 1, 1},     {"close", 0, 0},
-    {"expect", 1, 6},       {"focus", 1, 1},
+constexpr std::array<Shape, 32> kShapes = {{
+    {"sql", 1, 1},
+    {"signin", 1, 1},
+    {"set", 2, 2},
+    {"clock", 2, 2},
+    {"file-content", 2, 4},
+    {"init", 0, 0},
+    {"kill", 0, 0},
+    {"start", 1, kAny},
+    {"call", 1, kAny},
+    {"wait", 1, 5},
+    {"type", 2, 2},
+    {"accept", 1, 1},
+    {"press", 1, 1},
+    {"select", 2, 2},
+    {"dblclick", 2, 2},
+    {"key", 2, 4},
+    {"rightclick", 2, 2},
+    {"menu", 1, 1},
+    {"expand", 2, 2},
+    {"contract", 2, 2},
+    {"header", 2, 2},
+    {"scroll", 2, 2},
+    {"tab", 2, 2},
+    {"resize", 2, 2},
+    {"post", 2, 2},
+    {"answer", 1, 2},
+    {"file", 1, 1},
+    {"close", 0, 0},
+    {"expect", 1, 6},
+    {"focus", 1, 1},
+    {"watch-assignments", 0, 0},
+    {"open-notice", 0, 0},
 }};
 
 bool IsNumber(const Word& word) {
@@ -160,7 +184,10 @@ std::string CheckExpect(const std::vector<Word>& a) {
     }
     return {};
   }
-  if (what == "response" || what == "no-notify") {
+  if (what == "notice") {
+    return takes(2) ? std::string{} : "expect notice takes the notice's title and its text";
+  }
+  if (what == "response" || what == "no-notify" || what == "no-notice") {
     if (!takes(1) || !IsNumber(a[1])) {
       return "expect " + what + " takes a number";
     }

@@ -48,9 +48,10 @@ TEST_F(EventLogTest, EachEventIsOneLineWithDateUserWindowKindAndText) {
   rt::log_event(rt::LogKind::kDatabase, "zorva:BrwRSO", "Registro duplicado (RSO): UNIQUE");
   rt::log_event(rt::LogKind::kMail, "", "no se envió por smtp.local:\r\nconexión rechazada");
   rt::log_event(rt::LogKind::kShown, "Requerimientos", "Debe ingresar|el cliente");
+  rt::log_event(rt::LogKind::kDesktop, "Avisos", "sin servicio de avisos");
 
   const std::vector<std::string> lines = Lines(file_);
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   const std::regex date{R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \| )"};
   for (const std::string& line : lines) {
     EXPECT_TRUE(std::regex_search(line, date)) << line;
@@ -64,6 +65,8 @@ TEST_F(EventLogTest, EachEventIsOneLineWithDateUserWindowKindAndText) {
   EXPECT_TRUE(
       lines[2].ends_with(" | soporte | Requerimientos | mensaje | Debe ingresar / el cliente"))
       << lines[2];
+  EXPECT_TRUE(lines[3].ends_with(" | soporte | Avisos | escritorio | sin servicio de avisos"))
+      << lines[3];
 }
 
 TEST_F(EventLogTest, TheProcedureOfTheThreadNamesTheWindowBeforeTheCaption) {

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "build_version.h"
 #include "platform/runtime/current_dir.h"
 #include "platform/runtime/program_run.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/thread_connection.h"
 #include "suite/host/work_folder.h"
+#include "suite/kd70/request_assignment.h"
 
 namespace {
 
@@ -394,6 +397,77 @@ TEST_F(DriveToolTest, EveryProgramSaysTheBuildsVersion) {
   }
 }
 
+// Two programs on the demo desk: the reviewer's session watches for requests
+// assigned to them while another user, in another program, reassigns one
+// through the request form; the reviewer is told, with the client, and the
+// notice opens their browse at that request.
+TEST_F(DriveToolTest, AReviewerIsToldOfARequestAnotherUserAssignedThem) {
+  LoadDemo();
+  const std::string database = (folder_ / "zorva.db").string();
+  int32_t request = 0;
+  std::string client;
+  {
+    sqldb::set_database(database);
+    auto statement = sqldb::thread_connection()->prepare(
+        "SELECT MIN(CODACCIDENTE) FROM RSO R WHERE REVISOR <> 'E01' AND NOT EXISTS (SELECT 1 "
+        "FROM RSOS S WHERE S.CODACCIDENTE = R.CODACCIDENTE AND S.INDDEFINTIVA = '1')");
+    ASSERT_EQ(statement->step(), sqldb::StepResult::kRow);
+    request = static_cast<int32_t>(statement->column_int(0));
+    std::string error;
+    const auto read = kd70::ReadAssignments({request}, error);
+    ASSERT_TRUE(read && read->size() == 1) << error;
+    client = read->front().client;
+    statement.reset();
+    sqldb::close_thread_connection();
+  }
+  const std::filesystem::path watching = folder_ / "vigilando.txt";
+  const std::string number = std::to_string(request);
+  std::future<rt::ProgramOutput> reviewer = std::async(std::launch::async, [&] {
+    return Drive(
+        "signin admin\n"
+        "watch-assignments\n"
+        "file-content " +
+            watching.string() +
+            " \"si\"\n"
+            "expect notice \"Solicitud asignada\" \"Solicitud " +
+            number + " · " + client +
+            "\"\n"
+            "open-notice\n"
+            "wait \"Respuestas a Requerimientos por Revisor\"\n"
+            "expect ?RSO:CODACCIDENTE text \"" +
+            number +
+            "\"\n"
+            "expect ?PRO:RAZONSOCIAL text \"" +
+            client +
+            "\"\n"
+            "expect no-notice 500\n"
+            "close\n",
+        "20000");
+  });
+  for (int i = 0; i < 300 && !std::filesystem::exists(watching); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(std::filesystem::exists(watching)) << "the reviewer's session is watching";
+  const std::filesystem::path other = folder_ / "otro";
+  std::filesystem::create_directories(other);
+  std::ofstream{other / "reasignar.zd"} << "signin soporte\n"
+                                        << "start ZORVA:FRMRSO change RSO:CODACCIDENTE \"" << number
+                                        << "\"\n"
+                                        << "wait \"Registro de Requerimientos\"\n"
+                                        << "type ?RSO:REVISOR \"E01\"\n"
+                                        << "press ?OK\n"
+                                        << "expect no-window \"Registro de Requerimientos\"\n";
+  std::optional<rt::ProgramOutput> writer =
+      rt::run_capturing(ZORVA_TEST_DRIVE,
+                        {"--db", database, "--module", ZORVA_TEST_MODULE, "--settings",
+                         (other / "zorva.ini").string(), (other / "reasignar.zd").string()},
+                        std::chrono::seconds(60));
+  ASSERT_TRUE(writer);
+  EXPECT_EQ(writer->exit_status, 0) << writer->out;
+  const rt::ProgramOutput out = reviewer.get();
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 #ifdef ZORVA_TEST_DESKTOP
 // The desktop program answers --help without a screen and names its settings.
 TEST_F(DriveToolTest, TheDesktopProgramExplainsItselfInSpanish) {
@@ -402,7 +476,7 @@ TEST_F(DriveToolTest, TheDesktopProgramExplainsItselfInSpanish) {
   ASSERT_TRUE(out);
   EXPECT_EQ(out->exit_status, 0);
   for (const char* said : {"Uso: zorva", "--version", "carpeta de datos", "ZORVA_DB",
-                           "ZORVA_SETTINGS", "ZORVA_MODULE"}) {
+                           "ZORVA_SETTINGS", "ZORVA_MODULE", "SOLICITUDES_ASIGNADAS"}) {
     EXPECT_NE(out->out.find(said), std::string::npos) << said << " in " << out->out;
   }
 }

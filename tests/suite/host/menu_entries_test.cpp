@@ -34,7 +34,8 @@ TEST(MenuEntriesTest, TheModulesWindowsByTheirNamesEachWithItsOwnLetter) {
   };
   EXPECT_EQ(entries, expected);
 
-  std::set<char> letters{Letter(host::kShowTreeText), Letter(host::kQuitText)};
+  std::set<char> letters{Letter(host::kShowTreeText), Letter(host::kAssignmentNoticesText),
+                         Letter(host::kQuitText)};
   for (const host::MenuEntry& entry : entries) {
     SCOPED_TRACE(entry.text);
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(Letter(entry.text))))

@@ -127,8 +127,20 @@ TEST(SessionTest, RunsTheModuleAndEndsEveryThreadBeforeKill) {
     ASSERT_TRUE(driver.wait_idle(*window));
     EXPECT_FALSE(driver.window(*window)->state.hidden);
 
+    // The watch of assigned requests: one for a user with a staff code; it
+    // ends with the session, and none starts once the session ended.
+    const auto ignore = [](std::vector<kd70::RequestAssignment>) {};
+    EXPECT_FALSE(session.WatchAssignments("", "admin", ignore)) << "no staff code";
+    EXPECT_TRUE(session.WatchAssignments("E01", "admin", ignore));
+    EXPECT_FALSE(session.WatchAssignments("E01", "admin", ignore)) << "one runs already";
+    const std::vector<rt::ThreadNumber> running = rt::running_threads();
+
     EXPECT_TRUE(session.End());
     EXPECT_FALSE(rt::thread_running(tree));
+    for (rt::ThreadNumber thread : running) {
+      EXPECT_FALSE(rt::thread_running(thread)) << "thread " << thread;
+    }
+    EXPECT_FALSE(session.WatchAssignments("E01", "admin", ignore)) << "the session ended";
     EXPECT_FALSE(besk::Life().Running()) << "KILL reached the sibling modules";
   }
   module.reset();

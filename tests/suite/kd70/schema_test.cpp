@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data/schema.h"
@@ -184,6 +186,65 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) 
     EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
         << plan;
   }
+}
+
+// A bulk load builds the requests' and responses' indexes after committing
+// its rows; one stopped in between leaves them to the next start, which
+// builds them (the unique keys too) and tells of each.
+TEST_P(Kd70Schema, TheRequestAndResponseIndexesABulkLoadLeftUnbuiltAreBuiltAtTheNextStart) {
+  const char* indexes[] = {"RSOS_RSOSLLLAVE", "RSOS_RSOSLLAVE2", "RSO_REVISOR", "RSOS_FINAL_RSO"};
+  for (const char* index : indexes) {
+    exec(std::string{"DROP INDEX "} + index);
+  }
+  std::vector<std::string> steps;
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message, {}, [&steps](std::string_view step) {
+    steps.emplace_back(step);
+  })) << message;
+  EXPECT_EQ(steps.size(), 4u);
+  EXPECT_NE(steps.back().find("4 de 4"), std::string::npos) << steps.back();
+  const std::string reviewer =
+      "SELECT CODACCIDENTE FROM RSO WHERE UPPER(REVISOR) = 'E01' ORDER BY CODACCIDENTE";
+  EXPECT_NE(rt::upper(Plan(reviewer)).find("RSO_REVISOR"), std::string::npos) << Plan(reviewer);
+  exec("INSERT INTO RSOS (CODACCIDENTE, CNS) VALUES (7, 1)");
+  EXPECT_FALSE(connection().execute("INSERT INTO RSOS (CODACCIDENTE, CNS) VALUES (7, 1)"))
+      << "the responses' key is unique again";
+
+  steps.clear();
+  ASSERT_TRUE(kd70::KeepRequestIndexes(connection(), message, [&steps](std::string_view step) {
+    steps.emplace_back(step);
+  })) << message;
+  EXPECT_TRUE(steps.empty()) << "nothing is built when nothing is missing";
+}
+
+// A program starting while another builds the same index (a bulk load's
+// sessions) finds it missing, builds it too and loses the race for its
+// name: the index is there, so the start goes on.
+TEST_P(Kd70Schema, AnIndexAnotherProgramBuildsMeanwhileIsNoFailure) {
+  if (!on_postgres()) {
+    GTEST_SKIP() << "SQLite has one writer at a time";
+  }
+  exec("DROP INDEX RSO_REVISOR");
+  sqldb::Error error;
+  auto other = sqldb::open(setting(), error);
+  ASSERT_NE(other, nullptr) << error.text;
+  ASSERT_TRUE(other->begin(sqldb::TxMode::kWrite));
+  ASSERT_TRUE(other->execute("CREATE INDEX RSO_REVISOR ON RSO (UPPER(REVISOR), CODACCIDENTE)"))
+      << other->last_error().text;
+  std::thread commits_later([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    other->commit();
+  });
+  std::string message;
+  const bool kept = kd70::KeepRequestIndexes(connection(), message);
+  commits_later.join();
+  EXPECT_TRUE(kept) << message;
+  auto count = connection().prepare(
+      "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = "
+      "'rso_revisor'");
+  ASSERT_NE(count, nullptr);
+  ASSERT_EQ(count->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(count->column_int(0), 1);
 }
 
 // A database of version 1 has no row versions: the upgrade adds them to

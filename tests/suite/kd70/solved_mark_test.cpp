@@ -145,7 +145,7 @@ TEST_P(Kd70SolvedMark, TheProgramsWritesKeepTheMarkAndLeaveTheRequestsVersion) {
 TEST_P(Kd70SolvedMark, TheStartWorksOutEveryMarkWhereTheTriggersWereMissing) {
   std::string message;
   for (int year : {2025, 2026}) {
-    exec("DROP INDEX " + kd70::YearIndexName(year, kd70::YearIndex::kUnsolved));
+    exec("DROP INDEX " + kd70::YearIndexName(year, kd70::YearIndexKind::kUnsolved));
   }
   ASSERT_TRUE(kd70::DropSolvedMark(connection(), message)) << message;
   exec("ALTER TABLE RSO DROP COLUMN ZORVA_RESUELTO");
@@ -155,7 +155,7 @@ TEST_P(Kd70SolvedMark, TheStartWorksOutEveryMarkWhereTheTriggersWereMissing) {
       "(2, 2, '1')");
   ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
   EXPECT_EQ(Marked(), Numbers{2});
-  EXPECT_EQ(kd70::YearIndexesPresent(connection(), message, kd70::YearIndex::kUnsolved),
+  EXPECT_EQ(kd70::YearIndexesPresent(connection(), message, kd70::YearIndexKind::kUnsolved),
             (std::vector<int>{2025, 2026}));
 
   ASSERT_TRUE(kd70::DropSolvedMark(connection(), message)) << message;

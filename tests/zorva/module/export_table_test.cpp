@@ -35,9 +35,15 @@ TEST(ExportTable, HostOpensTheLibraryAndRunsItsLifecycleByName) {
 
   std::vector<std::string> names;
   std::map<std::string, const zorva_export*> by_name;
+  std::vector<std::string> opened_at;
   for (int i = 0; i < table->count; ++i) {
     const zorva_export& entry = table->entries[i];
     names.emplace_back(entry.name);
+    if (entry.kind == ZORVA_EXPORT_PROCEDURE_AT) {
+      // Named as the plain procedure it opens at a record.
+      opened_at.emplace_back(entry.name);
+      continue;
+    }
     EXPECT_TRUE(by_name.emplace(entry.name, &entry).second) << "twice: " << entry.name;
     EXPECT_NE(entry.function, nullptr) << entry.name;
     EXPECT_EQ(std::string(entry.name).rfind("ZORVA:", 0), 0u) << entry.name;
@@ -58,6 +64,10 @@ TEST(ExportTable, HostOpensTheLibraryAndRunsItsLifecycleByName) {
                            : variable              ? ZORVA_EXPORT_VARIABLE
                                                    : ZORVA_EXPORT_PROCEDURE)
         << name;
+  }
+  EXPECT_EQ(opened_at, (std::vector<std::string>{"ZORVA:BRWRSORPTA"}));
+  for (const std::string& name : opened_at) {
+    EXPECT_EQ(by_name.at(name)->kind, ZORVA_EXPORT_PROCEDURE) << name;
   }
   // A variable reads like snprintf: the whole length, the text cut to the buffer.
   const auto read =

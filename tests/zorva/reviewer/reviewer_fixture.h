@@ -13,10 +13,10 @@ namespace reviewer_test {
 
 using Strings = std::vector<std::string>;
 
-inline zorva_export_function Export(std::string_view name) {
+inline zorva_export_function Export(std::string_view name, int kind = ZORVA_EXPORT_PROCEDURE) {
   const zorva_export_table* table = zorva_exports();
   for (int i = 0; i < table->count; ++i) {
-    if (std::string_view(table->entries[i].name) == name) {
+    if (std::string_view(table->entries[i].name) == name && table->entries[i].kind == kind) {
       return table->entries[i].function;
     }
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/text.h"
 #include "tests/zorva/reviewer/reviewer_fixture.h"
 #include "zorva/module/module_objects.h"
 #include "zorva/reviewer/reviewer_window.h"
@@ -134,6 +135,37 @@ TEST_P(BrwRsoRpta, RightsAndRestrictionsTakeTheResponseActionsAndTheButtons) {
   EXPECT_EQ(driver_.open_windows().size(), 1u) << "no change by double-click";
   EXPECT_TRUE(driver_.menus().empty()) << "no context menu";
   Close(window);
+}
+
+// What the host opens when the reviewer chooses the desktop's notice of a
+// request assigned to them.
+TEST_P(BrwRsoRpta, OpenedAtARequestHighlightsItOrTheOneAfterIt) {
+  const auto at =
+      reinterpret_cast<zorva_procedure_at>(Export("ZORVA:BRWRSORPTA", ZORVA_EXPORT_PROCEDURE_AT));
+  ASSERT_NE(at, nullptr);
+  struct AtCase {
+    long request;
+    int row;
+  };
+  const AtCase cases[] = {
+      {3, 2},
+      {6, 3},
+      {2, 2},  // solved since: the next open one
+      {1, 1},
+  };
+  const Strings listed = {"1", "3", "6"};
+  kd70::VLX.IDFUSR = "E1";
+  for (const AtCase& c : cases) {
+    SCOPED_TRACE("request " + std::to_string(c.request));
+    thread_ = driver_.start([at, c] { at(c.request); });
+    auto window = driver_.wait_window(thread_);
+    ASSERT_TRUE(window) << window.error();
+    EXPECT_EQ(Numbers(*window, ui::kRequestList), listed);
+    EXPECT_EQ(State(*window, ui::kRequestList).selected_row, c.row);
+    EXPECT_EQ(rt::clip(State(*window, ui::kLocator).text), listed[c.row - 1]);
+    EXPECT_EQ(State(*window, ui::kClientName).text, "Cliente Uno");
+    Close(*window);
+  }
 }
 
 TEST_P(SlcRsoRpta, ListsEveryRequestOfTheSignedInReviewerAndChangesNothing) {
