@@ -161,7 +161,8 @@ class PageLookups {
   }
 
  private:
-  // FetchMany's text for `keys`, padded to a power of two with the last.
+  // FetchMany's text for `keys`: on SQLite padded to a power of two with the
+  // last, on PostgreSQL the keys as arrays of texts.
   void Add(const std::string& table_name, const std::vector<std::string>& key,
            const std::set<std::vector<std::string>>& keys) {
     const data::Table& table = *kd70::Dictionary().find_table(table_name);
@@ -169,19 +170,26 @@ class PageLookups {
     for (const data::Field& field : table.fields()) {
       columns += field.column() + ", ";
     }
+    const bool arrays = connection_.engine() == sqldb::Engine::kPostgres;
     std::size_t asked = 1;
-    while (asked < keys.size()) {
+    while (!arrays && asked < keys.size()) {
       asked *= 2;
     }
     std::string where;
-    for (std::size_t i = 0; i < asked; ++i) {
+    if (arrays) {
+      where = key.size() == 1 ? key[0] + " = ANY(CAST(? AS text[]))"
+                              : "(" + key[0] + ", " + key[1] +
+                                    ") IN (SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS "
+                                    "text[])))";
+    }
+    for (std::size_t i = 0; !arrays && i < asked; ++i) {
       if (key.size() == 1) {
         where += i ? ", ?" : key[0] + " IN (?";
       } else {
         where += std::string(i ? " OR " : "") + "(" + key[0] + " = ? AND " + key[1] + " = ?)";
       }
     }
-    if (key.size() == 1) {
+    if (!arrays && key.size() == 1) {
       where += ")";
     }
     auto statement =
@@ -191,8 +199,18 @@ class PageLookups {
       ok_ = false;
       return;
     }
+    if (arrays) {
+      // The generated keys hold no quote or backslash.
+      for (std::size_t p = 0; p < key.size(); ++p) {
+        std::string array;
+        for (const auto& one : keys) {
+          array += (array.empty() ? "{\"" : ",\"") + one[p] + "\"";
+        }
+        statement->bind_text(static_cast<int>(p) + 1, array + "}");
+      }
+    }
     int mark = 1;
-    for (std::size_t i = 0; i < asked; ++i) {
+    for (std::size_t i = 0; !arrays && i < asked; ++i) {
       const auto& one =
           *std::next(keys.begin(), static_cast<std::ptrdiff_t>(std::min(i, keys.size() - 1)));
       for (const std::string& value : one) {
