@@ -120,7 +120,10 @@ void FirstPageBareSql(benchmark::State& state, std::string target) {
 // column read as text: what the three lookups cost the engine alone.
 class PageLookups {
  public:
-  explicit PageLookups(sqldb::Connection& connection) : connection_(connection) {
+  // `arrays`: PostgreSQL's texts, the keys as arrays; else the lists of
+  // values SQLite is sent (and PostgreSQL was, to compare).
+  PageLookups(sqldb::Connection& connection, bool arrays)
+      : connection_(connection), arrays_(arrays) {
     std::set<std::vector<std::string>> staff;
     std::set<std::vector<std::string>> clients;
     std::set<std::vector<std::string>> contacts;
@@ -161,7 +164,8 @@ class PageLookups {
   }
 
  private:
-  // FetchMany's text for `keys`, padded to a power of two with the last.
+  // FetchMany's text for `keys`: the keys as arrays of texts, or a list
+  // padded to a power of two with the last.
   void Add(const std::string& table_name, const std::vector<std::string>& key,
            const std::set<std::vector<std::string>>& keys) {
     const data::Table& table = *kd70::Dictionary().find_table(table_name);
@@ -169,19 +173,26 @@ class PageLookups {
     for (const data::Field& field : table.fields()) {
       columns += field.column() + ", ";
     }
+    const bool arrays = arrays_;
     std::size_t asked = 1;
-    while (asked < keys.size()) {
+    while (!arrays && asked < keys.size()) {
       asked *= 2;
     }
     std::string where;
-    for (std::size_t i = 0; i < asked; ++i) {
+    if (arrays) {
+      where = key.size() == 1 ? key[0] + " = ANY(CAST(? AS text[]))"
+                              : "(" + key[0] + ", " + key[1] +
+                                    ") IN (SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS "
+                                    "text[])))";
+    }
+    for (std::size_t i = 0; !arrays && i < asked; ++i) {
       if (key.size() == 1) {
         where += i ? ", ?" : key[0] + " IN (?";
       } else {
         where += std::string(i ? " OR " : "") + "(" + key[0] + " = ? AND " + key[1] + " = ?)";
       }
     }
-    if (key.size() == 1) {
+    if (!arrays && key.size() == 1) {
       where += ")";
     }
     auto statement =
@@ -191,8 +202,18 @@ class PageLookups {
       ok_ = false;
       return;
     }
+    if (arrays) {
+      // The generated keys hold no quote or backslash.
+      for (std::size_t p = 0; p < key.size(); ++p) {
+        std::string array;
+        for (const auto& one : keys) {
+          array += (array.empty() ? "{\"" : ",\"") + one[p] + "\"";
+        }
+        statement->bind_text(static_cast<int>(p) + 1, array + "}");
+      }
+    }
     int mark = 1;
-    for (std::size_t i = 0; i < asked; ++i) {
+    for (std::size_t i = 0; !arrays && i < asked; ++i) {
       const auto& one =
           *std::next(keys.begin(), static_cast<std::ptrdiff_t>(std::min(i, keys.size() - 1)));
       for (const std::string& value : one) {
@@ -203,14 +224,15 @@ class PageLookups {
   }
 
   sqldb::Connection& connection_;
+  bool arrays_;
   std::vector<std::unique_ptr<sqldb::Statement>> statements_;
   bool ok_ = true;
 };
 
-void FirstPageLookupsBareSql(benchmark::State& state, std::string target) {
+void FirstPageLookupsBareSql(benchmark::State& state, std::string target, bool lists) {
   Use(target);
   sqldb::Connection* connection = sqldb::thread_connection();
-  PageLookups lookups{*connection};
+  PageLookups lookups{*connection, !lists && connection->engine() == sqldb::Engine::kPostgres};
   if (!lookups.ok()) {
     state.SkipWithError(connection->last_error().text.c_str());
     return;
@@ -364,7 +386,10 @@ int main(int argc, char** argv) {
     }
     add("FirstPage/BareSql" + set.suffix, FirstPageBareSql, set.target);
     add("FirstPage/QtModel" + set.suffix, FirstPageQtModel, set.engine, set.target);
-    add("FirstPage/LookupsBareSql" + set.suffix, FirstPageLookupsBareSql, set.target);
+    add("FirstPage/LookupsBareSql" + set.suffix, FirstPageLookupsBareSql, set.target, false);
+    if (set.engine == sqldb::Engine::kPostgres) {
+      add("FirstPage/LookupsBareSqlLists" + set.suffix, FirstPageLookupsBareSql, set.target, true);
+    }
     add("FirstPage/RowFills" + set.suffix, FirstPageRowFills, set.target);
     add("FirstPage/Browse" + set.suffix, FirstPageBrowse, set.target);
     add("Responses/Browse" + set.suffix, ResponsesBrowse, set.target);

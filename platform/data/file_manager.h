@@ -104,7 +104,8 @@ class FileManager {
   Level TryFetch(const Key& key);
   Level TryFetch(std::string_view key_name);
   // The rows of many fetches by one key at once, in one statement per few
-  // dozen values: answers[i] is the row (its values, one per field, and its
+  // dozen values (on PostgreSQL one for all, a key of texts and integers
+  // asked as arrays): answers[i] is the row (its values, one per field, and its
   // version) that Fetch would read for keys[i] (values of the key's fields),
   // or null when there is none; the same values share one row. Inside a
   // LookupScope every answer is remembered as Fetch remembers it, so the

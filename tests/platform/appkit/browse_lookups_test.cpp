@@ -97,7 +97,7 @@ TEST_P(BrowseLookupsTest, RowsNotedAreReadInOneStatementAndGiveWhatFetchingEachG
 TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
   exec("DELETE FROM PAR");
   fill(connection(), 40, 40, 2);
-  // Children (code, 1) and (code, 3): 40 present, 40 missing, in two statements.
+  // Children (code, 1) and (code, 3): 40 present, 40 missing.
   appkit::BrowseLookups lookups;
   for (int i = 1; i <= 40; ++i) {
     for (int32_t cns : {1, 3}) {
@@ -109,10 +109,10 @@ TEST_P(BrowseLookupsTest, KeysOfTwoFieldsAndMoreRowsThanOneStatementAsksFor) {
   }
   const std::uint64_t before = sqldb::statements_sent();
   lookups.ReadNoted();
-  // 32, 32 and 16 keys: three statements of two texts, each prepared once on
-  // PostgreSQL.
+  // SQLite: 32, 32 and 16 keys, three statements of two texts. PostgreSQL:
+  // the 80 keys as two arrays, one statement, prepared once.
   const std::uint64_t read = sqldb::statements_sent() - before;
-  EXPECT_EQ(read, engine() == sqldb::Engine::kPostgres ? 5u : 3u);
+  EXPECT_EQ(read, engine() == sqldb::Engine::kPostgres ? 2u : 3u);
   for (int i = 1; i <= 40; ++i) {
     for (int32_t cns : {1, 3}) {
       children().Clear();
