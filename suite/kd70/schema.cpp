@@ -8,6 +8,7 @@
 #include "platform/data/schema.h"
 #include "platform/runtime/text.h"
 #include "suite/kd70/dictionary.h"
+#include "suite/kd70/schema_step.h"
 #include "suite/kd70/search_index.h"
 #include "suite/kd70/solved_mark.h"
 
@@ -29,10 +30,6 @@ const std::vector<data::Migration>& Migrations() {
                                                     "DROP INDEX IF EXISTS RSOS_FINAL_FECHA"};
   static const std::vector<data::Migration> migrations = {{4, replaced, replaced}};
   return migrations;
-}
-
-std::string Describe(const sqldb::Error& error) {
-  return error.code.empty() ? error.text : error.code + ": " + error.text;
 }
 
 bool YearOfIndex(std::string_view name, YearIndexKind kind, int& year) {
@@ -73,7 +70,7 @@ std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& 
                "upper(tablename) = 'RSO'");
   std::vector<int> years;
   if (!statement) {
-    message = Describe(connection.last_error());
+    message = DescribeError(connection.last_error());
     return years;
   }
   sqldb::StepResult step;
@@ -84,7 +81,7 @@ std::vector<int> YearIndexesPresent(sqldb::Connection& connection, std::string& 
     }
   }
   if (step == sqldb::StepResult::kError) {
-    message = Describe(statement->error());
+    message = DescribeError(statement->error());
   }
   std::sort(years.begin(), years.end());
   return years;
@@ -117,7 +114,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
         const std::string name = YearIndexName(year, kind);
         if (!connection.execute("DROP INDEX IF EXISTS " + name)) {
           message =
-              "no se pudo borrar el índice " + name + ": " + Describe(connection.last_error());
+              "no se pudo borrar el índice " + name + ": " + DescribeError(connection.last_error());
           return false;
         }
       }
@@ -133,7 +130,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
     sqldb::Error error;
     const data::ExtraIndex index = YearIndex(year, kind);
     if (!data::rebuild_index(connection, *rso, index, error)) {
-      message = "no se pudo crear el índice " + index.name + ": " + Describe(error);
+      message = "no se pudo crear el índice " + index.name + ": " + DescribeError(error);
       return false;
     }
   }
@@ -144,7 +141,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
   // never gains from parallel workers.
   if (created && connection.engine() == sqldb::Engine::kPostgres &&
       !connection.execute("ALTER TABLE RSO SET (parallel_workers = 0)")) {
-    message = Describe(connection.last_error());
+    message = DescribeError(connection.last_error());
     return false;
   }
   // The planners weigh a new index by fresh statistics.
@@ -152,7 +149,7 @@ bool KeepYearIndexes(sqldb::Connection& connection, int this_year, std::string& 
     tell("Actualizando las estadísticas de los requerimientos…");
   }
   if (created && !connection.execute("ANALYZE RSO")) {
-    message = Describe(connection.last_error());
+    message = DescribeError(connection.last_error());
     return false;
   }
   return true;
@@ -169,7 +166,7 @@ bool MissingRequestIndexes(sqldb::Connection& connection, std::vector<std::strin
     std::vector<std::string> missing;
     sqldb::Error error;
     if (!data::missing_index_ddl(connection, *Dictionary().find_table(name), missing, error)) {
-      message = Describe(error);
+      message = DescribeError(error);
       return false;
     }
     statements.insert(statements.end(), missing.begin(), missing.end());
@@ -197,7 +194,7 @@ bool KeepRequestIndexes(sqldb::Connection& connection, std::string& message,
     // Another program (a bulk load, a program starting at the same time)
     // may have built the same index meanwhile: only an index still missing
     // is a failure.
-    const std::string failure = Describe(connection.last_error());
+    const std::string failure = DescribeError(connection.last_error());
     std::vector<std::string> still;
     if (!MissingRequestIndexes(connection, still, message)) {
       return false;
@@ -214,7 +211,7 @@ bool EnsureSchema(sqldb::Connection& connection, int this_year, std::string& mes
                   const SearchIndexProgress& search_progress, const Progress& steps) {
   sqldb::Error error;
   if (!data::ensure_schema(connection, Dictionary(), Migrations(), error, message)) {
-    message = message.empty() ? Describe(error) : message + ": " + Describe(error);
+    message = message.empty() ? DescribeError(error) : message + ": " + DescribeError(error);
     return false;
   }
   return KeepRequestIndexes(connection, message, steps) &&

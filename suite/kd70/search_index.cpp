@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "suite/kd70/schema_step.h"
+
 namespace kd70 {
 namespace {
 
@@ -257,23 +259,15 @@ std::vector<std::string> PgTriggers() {
   };
 }
 
-std::string Describe(const sqldb::Error& error) {
-  return error.code.empty() ? error.text : error.code + ": " + error.text;
-}
+constexpr std::string_view kStep = "índice de búsqueda";
 
 bool Fail(sqldb::Connection& connection, std::string& message) {
-  message = "índice de búsqueda: " + Describe(connection.last_error());
-  return false;
+  return FailStep(connection, kStep, message);
 }
 
 bool RunAll(sqldb::Connection& connection, const std::vector<std::string>& statements,
             std::string& message) {
-  for (const std::string& sql : statements) {
-    if (!connection.execute(sql)) {
-      return Fail(connection, message);
-    }
-  }
-  return true;
+  return RunStep(connection, statements, kStep, message);
 }
 
 enum class IndexState { kMissing, kEarlier, kCurrent };
@@ -362,7 +356,7 @@ bool Fill(sqldb::Connection& connection, std::string& message,
       fill->bind_int(4, to);
     }
     if (fill->step() == sqldb::StepResult::kError) {
-      message = "índice de búsqueda: " + Describe(fill->error());
+      message = std::string{kStep} + ": " + DescribeError(fill->error());
       return false;
     }
     done += fill->changes();

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "suite/kd70/schema_step.h"
+
 namespace kd70 {
 namespace {
 
@@ -143,23 +145,15 @@ std::vector<std::string> DropTriggers(Engine engine) {
   return statements;
 }
 
-std::string Describe(const sqldb::Error& error) {
-  return error.code.empty() ? error.text : error.code + ": " + error.text;
-}
+constexpr std::string_view kStep = "marca de requerimientos resueltos";
 
 bool Fail(sqldb::Connection& connection, std::string& message) {
-  message = "marca de requerimientos resueltos: " + Describe(connection.last_error());
-  return false;
+  return FailStep(connection, kStep, message);
 }
 
 bool RunAll(sqldb::Connection& connection, const std::vector<std::string>& statements,
             std::string& message) {
-  for (const std::string& sql : statements) {
-    if (!connection.execute(sql)) {
-      return Fail(connection, message);
-    }
-  }
-  return true;
+  return RunStep(connection, statements, kStep, message);
 }
 
 // What the database has of the mark.
