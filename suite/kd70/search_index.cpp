@@ -231,16 +231,16 @@ std::string PgFill(int64_t from, int64_t to) {
 constexpr const char* kPgFillSettings = "SET jit = off; SET work_mem = '256MB'";
 
 // The word index and the key, built on the whole table beside each other
-// (PostgreSQL 15 builds a GIN index on one process). The word index gathers
-// its entries in memory and merges what it wrote out: the more memory, the
-// fewer merges.
+// (PostgreSQL 15 builds a GIN index on one process). More memory for the
+// GIN build's gathered entries made it slower here (1 GB: 23-28 s at a
+// million requests, 64 MB: 19-21 s).
 std::vector<std::string> PgIndexes() {
   return {"CREATE INDEX RSO_BUSQUEDA_OBRA_TODO ON RSO_BUSQUEDA_OBRA USING gin (VEC_TODO)",
           "CREATE UNIQUE INDEX RSO_BUSQUEDA_OBRA_CLAVE ON RSO_BUSQUEDA_OBRA (CODACCIDENTE)"};
 }
 
 constexpr const char* kPgIndexSettings =
-    "SET jit = off; SET maintenance_work_mem = '1GB'; SET max_parallel_maintenance_workers = 2";
+    "SET jit = off; SET maintenance_work_mem = '64MB'; SET max_parallel_maintenance_workers = 2";
 
 // How far the slower of the two builds has read the table, in blocks.
 constexpr const char* kPgIndexProgress =
