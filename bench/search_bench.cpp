@@ -1,9 +1,12 @@
 // The desk's full-text search at 10,000 and 1,000,000 requests: the first
 // page of 30 ranked results for two common words and for a rare one, and
-// what keeping the index costs a request's insert.
+// what keeping the index costs a request's insert, and building the index
+// for a whole set.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,50 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
   connection->execute("DELETE FROM RSO WHERE CODACCIDENTE > 900000000");
 }
 
+// The machine's one-minute load average, beside the figures.
+double LoadAverage() {
+  std::ifstream file{"/proc/loadavg"};
+  double load = 0;
+  file >> load;
+  return load;
+}
+
+// The index built anew for the whole set, as the schema step builds it on a
+// database without one: each iteration drops it (not timed) and builds it.
+// `index_s` is the part after the fill (PostgreSQL's GIN index and the
+// swap; SQLite's merge has no stage of its own).
+void BuildIndex(benchmark::State& state, std::string target) {
+  Use(target);
+  sqldb::Connection* connection = sqldb::thread_connection();
+  std::string message;
+  double index_s = 0;
+  double load = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!kd70::DropSearchIndex(*connection, message)) {
+      state.SkipWithError(message.c_str());
+      return;
+    }
+    load = LoadAverage();
+    state.ResumeTiming();
+    const auto started = std::chrono::steady_clock::now();
+    auto indexing = started;
+    const bool built = kd70::KeepSearchIndex(*connection, message,
+                                             [&](kd70::SearchIndexStage stage, int64_t, int64_t) {
+                                               if (stage == kd70::SearchIndexStage::kFill) {
+                                                 indexing = std::chrono::steady_clock::now();
+                                               }
+                                             });
+    index_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - indexing).count();
+    if (!built) {
+      state.SkipWithError(message.c_str());
+      return;
+    }
+  }
+  state.counters["index_s"] = index_s;
+  state.counters["load"] = load;
+}
+
 // Every set is left with its index, as it was prepared.
 bool RestoreIndexes(const std::vector<std::string>& targets) {
   for (const std::string& target : targets) {
@@ -104,6 +151,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
                                  set.target, false)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Build/Index" + set.suffix).c_str(), BuildIndex, set.target)
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->UseRealTime();
   });
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

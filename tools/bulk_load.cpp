@@ -8,13 +8,13 @@
 #include "platform/data/schema.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/date.h"
+#include "platform/sql/parallel_statements.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
 #include "suite/kd70/solved_mark.h"
 #include "tools/bulk_indexes.h"
 #include "tools/load_settings.h"
-#include "tools/parallel_statements.h"
 
 namespace admin {
 namespace {
@@ -217,7 +217,7 @@ bool RefreshStatistics(sqldb::Connection& connection, bool apart, const BulkProg
     }
   };
   if (apart) {
-    ParallelStatements vacuums{std::move(statements), kSessions};
+    sqldb::ParallelStatements vacuums{std::move(statements), kSessions};
     if (!vacuums.Run([&tell](int done, int) { tell(done); }, message)) {
       message = "estadísticas: " + message;
       return false;
@@ -371,7 +371,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
     return Fail(connection, {}, message);
   }
   if (apart) {
-    ParallelStatements builds{others, kSessions};
+    sqldb::ParallelStatements builds{others, kSessions};
     builds.set_session_setup(IndexSessionSettings());
     if (!builds.Run(
             [&](int done, int) {
@@ -387,11 +387,12 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   if (!kd70::KeepYearIndexes(connection, year, message)) {
     return false;
   }
-  if (!kd70::KeepSearchIndex(connection, message, [&progress](int64_t done, int64_t all) {
-        if (progress) {
-          progress("índice de búsqueda", done, all);
-        }
-      })) {
+  if (!kd70::KeepSearchIndex(connection, message,
+                             [&progress](kd70::SearchIndexStage stage, int64_t done, int64_t all) {
+                               if (progress) {
+                                 progress(kd70::SearchIndexStageName(stage), done, all);
+                               }
+                             })) {
     return false;
   }
   return RefreshStatistics(connection, apart, progress, message);

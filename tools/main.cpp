@@ -47,9 +47,11 @@ sqldb::Connection* Prepare(const std::string& target, std::string& message) {
     return nullptr;
   }
   admin::ProgressBar bar{stderr};
-  const bool ready = kd70::EnsureSchema(
-      *connection, rt::today().year(), message,
-      [&bar](int64_t done, int64_t total) { bar.Update("índice de búsqueda", done, total); });
+  const bool ready =
+      kd70::EnsureSchema(*connection, rt::today().year(), message,
+                         [&bar](kd70::SearchIndexStage stage, int64_t done, int64_t total) {
+                           bar.Update(kd70::SearchIndexStageName(stage), done, total);
+                         });
   bar.Finish();
   if (!ready) {
     message = "no se pudo crear o actualizar el esquema: " + message;

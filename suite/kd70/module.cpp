@@ -45,15 +45,19 @@ data::Level Prepare(int year) {
     return Fail(data::ErrorCode::kNotOpen, data::message_of(data::ErrorCode::kNotOpen), error.text);
   }
   std::string message;
-  // The search index is filled once (a database from before it, a million
-  // requests in some seconds): told as it goes, once a percent.
+  // The search index is built once (a database from before it, a million
+  // requests in some seconds): told as it goes, once a percent of each stage.
   int told_percent = -1;
-  const auto searching = [&told_percent](int64_t done, int64_t total) {
+  SearchIndexStage told_stage = SearchIndexStage::kFill;
+  const auto searching = [&](SearchIndexStage stage, int64_t done, int64_t total) {
     const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
-    if (percent != told_percent) {
+    if (percent != told_percent || stage != told_stage) {
       told_percent = percent;
-      Tell("Preparando el índice de búsqueda de los requerimientos: " + std::to_string(percent) +
-           " %…");
+      told_stage = stage;
+      Tell((stage == SearchIndexStage::kFill
+                ? "Preparando el índice de búsqueda de los requerimientos: "
+                : "Ordenando las palabras del índice de búsqueda: ") +
+           std::to_string(percent) + " %…");
     }
   };
   if (!EnsureSchema(*connection, year, message, searching, Tell)) {

@@ -1,8 +1,10 @@
 #include "suite/kd70/search_index.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
+#include "platform/sql/parallel_statements.h"
 #include "suite/kd70/schema_step.h"
 
 namespace kd70 {
@@ -13,6 +15,9 @@ using sqldb::Engine;
 // Programs starting together on one database build the index once.
 constexpr int64_t kSearchIndexLock = 0x5A4F525642;
 constexpr int64_t kFillBatch = 50'000;
+// PostgreSQL fills its index on this many sessions at once, then builds the
+// word index and the key beside each other.
+constexpr int kPgSessions = 6;
 
 // What one request is found by. A response's text goes to PRIVADO when the
 // response is private, to PUBLICO otherwise.
@@ -168,6 +173,7 @@ constexpr const char* kPgOwnResponses =
 // Marks an index made as this one makes it; one without the mark is made anew.
 constexpr const char* kPgMark = "Índice de búsqueda del Soporte, versión 2";
 
+// What the fill's sessions need, committed before they start.
 std::vector<std::string> PgTable() {
   return {
       std::string{"DO "} + kPgConfiguration,
@@ -175,9 +181,17 @@ std::vector<std::string> PgTable() {
       // SQLite's tokenizer splits them (an address "ana@x.com" is three words).
       "CREATE OR REPLACE FUNCTION ZORVA_PALABRAS(t text) RETURNS tsvector LANGUAGE sql IMMUTABLE "
       "AS $$ SELECT to_tsvector('zorva_es', regexp_replace(t, '[^[:alnum:]]+', ' ', 'g')) $$",
-      "CREATE TABLE RSO_BUSQUEDA (CODACCIDENTE integer PRIMARY KEY, PUBLICO text NOT NULL, "
+      // Filled by other sessions, so made and committed before them; it
+      // becomes RSO_BUSQUEDA only when it is whole (PgSwap).
+      "DROP TABLE IF EXISTS RSO_BUSQUEDA_OBRA",
+      "CREATE TABLE RSO_BUSQUEDA_OBRA (CODACCIDENTE integer NOT NULL, PUBLICO text NOT NULL, "
       "PRIVADO text NOT NULL, VEC_PUBLICO tsvector NOT NULL, VEC_TODO tsvector NOT NULL)",
-      std::string{"COMMENT ON TABLE RSO_BUSQUEDA IS '"} + kPgMark + "'",
+  };
+}
+
+// The entry renewed at every change, which the triggers call.
+std::vector<std::string> PgRenewal() {
+  return {
       // One statement writes the request's entry whether it had one or not;
       // only a request that is gone has its entry deleted. PL/pgSQL keeps
       // the plans of its statements for the session; a SQL function would
@@ -195,30 +209,58 @@ std::vector<std::string> PgTable() {
 
 // A whole range of requests at once: the responses' texts gathered by one
 // grouping instead of a look-up per request.
-const std::string& PgFill() {
-  static const std::string fill =
-      "INSERT INTO RSO_BUSQUEDA " +
-      PgEntries(PgTexts(
-          "(SELECT CODACCIDENTE, "
-          "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO <> 1) "
-          "AS PUB, "
-          "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER (WHERE PRIVADO = 1) "
-          "AS PRIV FROM RSOS WHERE CODACCIDENTE BETWEEN ? AND ? GROUP BY CODACCIDENTE) S "
-          "ON S.CODACCIDENTE = R.CODACCIDENTE",
-          "R.CODACCIDENTE BETWEEN ? AND ?"));
-  return fill;
+// `from` and `to` are numbers this program worked out (the fill runs on
+// sessions of its own, which take statements without parameters).
+std::string PgFill(int64_t from, int64_t to) {
+  const std::string range =
+      "CODACCIDENTE BETWEEN " + std::to_string(from) + " AND " + std::to_string(to);
+  return "INSERT INTO RSO_BUSQUEDA_OBRA " +
+         PgEntries(PgTexts("(SELECT CODACCIDENTE, "
+                           "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER "
+                           "(WHERE PRIVADO <> 1) "
+                           "AS PUB, "
+                           "string_agg(CONCLUSION || ' ' || CODDOCTO, ' ' ORDER BY CNS) FILTER "
+                           "(WHERE PRIVADO = 1) "
+                           "AS PRIV FROM RSOS WHERE " +
+                               range +
+                               " GROUP BY CODACCIDENTE) S ON S.CODACCIDENTE = R.CODACCIDENTE",
+                           "R." + range));
 }
 
-// The words are read once per request: its private words (most often none)
-// are added to its public ones.
+// The fill's sessions: memory to gather each range's responses, no
+// compiling of their statements.
+constexpr const char* kPgFillSettings = "SET jit = off; SET work_mem = '256MB'";
+
+// The word index and the key, built on the whole table beside each other
+// (PostgreSQL 15 builds a GIN index on one process). More memory for the
+// GIN build's gathered entries made it slower here (1 GB: 23-28 s at a
+// million requests, 64 MB: 19-21 s).
+std::vector<std::string> PgIndexes() {
+  return {"CREATE INDEX RSO_BUSQUEDA_OBRA_TODO ON RSO_BUSQUEDA_OBRA USING gin (VEC_TODO)",
+          "CREATE UNIQUE INDEX RSO_BUSQUEDA_OBRA_CLAVE ON RSO_BUSQUEDA_OBRA (CODACCIDENTE)"};
+}
+
+constexpr const char* kPgIndexSettings =
+    "SET jit = off; SET maintenance_work_mem = '64MB'; SET max_parallel_maintenance_workers = 2";
+
+// How far the slower of the two builds has read the table, in blocks.
+constexpr const char* kPgIndexProgress =
+    "SELECT COALESCE(MIN(blocks_done), 0), COALESCE(MAX(blocks_total), 0) FROM "
+    "pg_stat_progress_create_index WHERE relid = to_regclass('rso_busqueda_obra')";
+
+// The whole table takes the index's name, with the names the index had.
 // The search reads the statistics of the index's words to choose how to
 // find its candidates.
-std::vector<std::string> PgIndexes() {
-  return {"SET LOCAL maintenance_work_mem = '256MB'",
-          "CREATE INDEX RSO_BUSQUEDA_TODO ON RSO_BUSQUEDA USING gin (VEC_TODO)",
+std::vector<std::string> PgSwap() {
+  return {"ALTER TABLE RSO_BUSQUEDA_OBRA RENAME TO RSO_BUSQUEDA",
+          "ALTER TABLE RSO_BUSQUEDA ADD CONSTRAINT RSO_BUSQUEDA_PKEY PRIMARY KEY USING INDEX "
+          "RSO_BUSQUEDA_OBRA_CLAVE",
+          "ALTER INDEX RSO_BUSQUEDA_OBRA_TODO RENAME TO RSO_BUSQUEDA_TODO",
           // A search reads a few thousand rows at most: starting parallel
           // workers for it would cost more than the reading.
-          "ALTER TABLE RSO_BUSQUEDA SET (parallel_workers = 0)", "ANALYZE RSO_BUSQUEDA"};
+          "ALTER TABLE RSO_BUSQUEDA SET (parallel_workers = 0)",
+          std::string{"COMMENT ON TABLE RSO_BUSQUEDA IS '"} + kPgMark + "'",
+          "ANALYZE RSO_BUSQUEDA"};
 }
 
 std::vector<std::string> PgTriggers() {
@@ -332,42 +374,173 @@ bool RequestRange(sqldb::Connection& connection, int64_t& low, int64_t& high, in
   return true;
 }
 
-bool Fill(sqldb::Connection& connection, std::string& message,
-          const SearchIndexProgress& progress) {
+// SQLite fills its index on its one writer, in the transaction of the build.
+bool SqliteFill(sqldb::Connection& connection, std::string& message,
+                const SearchIndexProgress& progress) {
   int64_t low = 0;
   int64_t high = 0;
   int64_t count = 0;
   if (!RequestRange(connection, low, high, count, message)) {
     return false;
   }
-  const bool sqlite = connection.engine() == Engine::kSqlite;
-  auto fill = connection.prepare(sqlite ? std::string{kSqliteFill} : PgFill());
+  auto fill = connection.prepare(kSqliteFill);
   if (!fill) {
     return Fail(connection, message);
   }
   int64_t done = 0;
   for (int64_t from = low; count > 0 && from <= high; from += kFillBatch) {
-    const int64_t to = std::min(from + kFillBatch - 1, high);
     fill->reset();
     fill->bind_int(1, from);
-    fill->bind_int(2, to);
-    if (!sqlite) {
-      fill->bind_int(3, from);
-      fill->bind_int(4, to);
-    }
+    fill->bind_int(2, std::min(from + kFillBatch - 1, high));
     if (fill->step() == sqldb::StepResult::kError) {
       message = std::string{kStep} + ": " + DescribeError(fill->error());
       return false;
     }
     done += fill->changes();
     if (progress) {
-      progress(std::min(done, count), count);
+      progress(SearchIndexStage::kFill, std::min(done, count), count);
     }
   }
   return true;
 }
 
+bool BuildSqlite(sqldb::Connection& connection, IndexState state, std::string& message,
+                 const SearchIndexProgress& progress) {
+  sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
+  if (!transaction.ok()) {
+    return Fail(connection, message);
+  }
+  // Another program may have built it while this one waited for the writer.
+  if (!ReadState(connection, state, message)) {
+    return false;
+  }
+  if (state == IndexState::kCurrent) {
+    return true;
+  }
+  // An index made by an earlier version is made anew, in the same
+  // transaction: a failure leaves the earlier one in place.
+  if ((state == IndexState::kEarlier &&
+       !RunAll(connection, DropStatements(Engine::kSqlite), message)) ||
+      !RunAll(connection, SqliteTable(), message) || !SqliteFill(connection, message, progress) ||
+      !RunAll(connection, SqliteAfterFill(), message) ||
+      !RunAll(connection, SqliteTriggers(), message)) {
+    return false;
+  }
+  return transaction.commit() || Fail(connection, message);
+}
+
+// The fill's ranges of requests, one statement each, for the sessions to
+// share out.
+std::vector<std::string> PgFills(int64_t low, int64_t high, int64_t count) {
+  std::vector<std::string> fills;
+  for (int64_t from = low; count > 0 && from <= high; from += kFillBatch) {
+    fills.push_back(PgFill(from, std::min(from + kFillBatch - 1, high)));
+  }
+  return fills;
+}
+
+bool RunOnSessions(std::vector<std::string> statements, const char* settings,
+                   const sqldb::ParallelStatements::Done& done,
+                   const sqldb::ParallelStatements::Waiting& waiting, std::string& message) {
+  sqldb::ParallelStatements run{std::move(statements), kPgSessions};
+  run.set_session_setup(settings);
+  if (waiting) {
+    run.set_waiting(waiting, std::chrono::milliseconds{250});
+  }
+  if (!run.Run(done, message)) {
+    message = "índice de búsqueda: " + message;
+    return false;
+  }
+  return true;
+}
+
+// The index is filled and indexed as a table of its own (RSO_BUSQUEDA_OBRA)
+// on several sessions, each range committed as it ends, while this
+// session's transaction keeps the desk's tables from changing (readers go
+// on). That transaction then puts the whole table in place of the earlier
+// index with its triggers: until it commits nobody sees the new index, and
+// a build stopped before leaves only the work table, which the next build
+// drops.
+bool BuildPostgres(sqldb::Connection& connection, IndexState state, std::string& message,
+                   const SearchIndexProgress& progress) {
+  if (!RunAll(connection, PgTable(), message)) {
+    return false;
+  }
+  sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
+  int64_t low = 0;
+  int64_t high = 0;
+  int64_t count = 0;
+  if (!transaction.ok() || !connection.execute("LOCK TABLE RSO, RSOS, PRO, PROT IN SHARE MODE")) {
+    return Fail(connection, message);
+  }
+  if (!RequestRange(connection, low, high, count, message)) {
+    return false;
+  }
+  std::vector<std::string> fills = PgFills(low, high, count);
+  // An empty desk's build is told nothing, as on SQLite.
+  const SearchIndexProgress tell = count > 0 ? progress : SearchIndexProgress{};
+  const auto filled = [&](int done, int total) {
+    if (tell) {
+      tell(SearchIndexStage::kFill, total > 0 ? count * done / total : count, count);
+    }
+  };
+  int64_t blocks = 1;
+  const auto indexing = [&] {
+    if (!tell || !connection.execute("SELECT pg_stat_clear_snapshot()")) {
+      return;
+    }
+    auto read = connection.prepare(kPgIndexProgress);
+    if (read && read->step() == sqldb::StepResult::kRow && read->column_int(1) > 0) {
+      blocks = read->column_int(1);
+      tell(SearchIndexStage::kIndex, read->column_int(0), blocks);
+    }
+  };
+  const auto indexed = [&](int done, int total) {
+    if (tell && done == total) {
+      tell(SearchIndexStage::kIndex, blocks, blocks);
+    }
+  };
+  if (!RunOnSessions(std::move(fills), kPgFillSettings, filled, {}, message) ||
+      !RunOnSessions(PgIndexes(), kPgIndexSettings, indexed, indexing, message)) {
+    return false;
+  }
+  if ((state == IndexState::kEarlier &&
+       !RunAll(connection, DropStatements(Engine::kPostgres), message)) ||
+      !RunAll(connection, PgSwap(), message) || !RunAll(connection, PgRenewal(), message) ||
+      !RunAll(connection, PgTriggers(), message)) {
+    return false;
+  }
+  return transaction.commit() || Fail(connection, message);
+}
+
+// Programs starting together on one database build the index once: the
+// others wait for the lock, then find it built. Held by the session, since
+// the build spans transactions.
+class BuildLock {
+ public:
+  explicit BuildLock(sqldb::Connection& connection)
+      : connection_(connection),
+        held_(connection.execute("SELECT pg_advisory_lock(" + std::to_string(kSearchIndexLock) +
+                                 ")")) {}
+  ~BuildLock() {
+    if (held_) {
+      connection_.execute("SELECT pg_advisory_unlock(" + std::to_string(kSearchIndexLock) + ")");
+    }
+  }
+  BuildLock(const BuildLock&) = delete;
+  BuildLock& operator=(const BuildLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  sqldb::Connection& connection_;
+  bool held_;
+};
+
 }  // namespace
+
+std::string_view SearchIndexStageName(SearchIndexStage stage) {
+  return stage == SearchIndexStage::kFill ? "índice de búsqueda" : "palabras del índice";
+}
 
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress) {
@@ -379,13 +552,11 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
   if (state == IndexState::kCurrent) {
     return true;
   }
-  sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
-  if (!transaction.ok()) {
-    return Fail(connection, message);
+  if (connection.engine() == Engine::kSqlite) {
+    return BuildSqlite(connection, state, message, progress);
   }
-  const bool postgres = connection.engine() == Engine::kPostgres;
-  if (postgres && !connection.execute("SELECT pg_advisory_xact_lock(" +
-                                      std::to_string(kSearchIndexLock) + ")")) {
+  const BuildLock lock{connection};
+  if (!lock.held()) {
     return Fail(connection, message);
   }
   // Another program may have built it while this one waited for the lock.
@@ -395,20 +566,11 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
   if (state == IndexState::kCurrent) {
     return true;
   }
-  // An index made by an earlier version is made anew, in the same
-  // transaction: a failure leaves the earlier one in place.
-  if ((state == IndexState::kEarlier &&
-       !RunAll(connection, DropStatements(connection.engine()), message)) ||
-      !RunAll(connection, postgres ? PgTable() : SqliteTable(), message) ||
-      !Fill(connection, message, progress) ||
-      !RunAll(connection, postgres ? PgIndexes() : SqliteAfterFill(), message) ||
-      !RunAll(connection, postgres ? PgTriggers() : SqliteTriggers(), message)) {
-    return false;
+  if (BuildPostgres(connection, state, message, progress)) {
+    return true;
   }
-  if (!transaction.commit()) {
-    return Fail(connection, message);
-  }
-  return true;
+  connection.execute("DROP TABLE IF EXISTS RSO_BUSQUEDA_OBRA");
+  return false;
 }
 
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message) {

@@ -21,13 +21,23 @@ namespace kd70 {
 // (unaccent, no stemming, so both engines find the same requests).
 inline constexpr std::string_view kSearchTable = "RSO_BUSQUEDA";
 
-// Called while the index is filled: requests indexed so far of `total`.
-using SearchIndexProgress = std::function<void(int64_t done, int64_t total)>;
+// What a build is doing: filling the index (`done` requests of `total`),
+// then, on PostgreSQL, building its word index on the filled table (`done`
+// blocks of the table read of `total`).
+enum class SearchIndexStage { kFill, kIndex };
+
+// Called on the calling thread while the index is built.
+using SearchIndexProgress =
+    std::function<void(SearchIndexStage stage, int64_t done, int64_t total)>;
+
+// How a progress bar names the stage.
+std::string_view SearchIndexStageName(SearchIndexStage stage);
 
 // Makes the index exist, filling it from the tables when it is new or was
 // made by an earlier version (which it replaces); a call on a database that
 // has the current one costs a look-up. False with `message` on failure
-// (nothing changed).
+// (nothing changed). PostgreSQL builds it on several sessions to the
+// process's database (sqldb::database(), which `connection` must be on).
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress = {});
 

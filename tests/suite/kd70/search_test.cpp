@@ -89,6 +89,42 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
+// What a build told of its stages, in order.
+struct BuildSteps {
+  std::vector<std::pair<int64_t, int64_t>> fill;
+  std::vector<std::pair<int64_t, int64_t>> index;
+  bool index_before_fill_ended = false;
+
+  kd70::SearchIndexProgress Recorder() {
+    return [this](kd70::SearchIndexStage stage, int64_t done, int64_t total) {
+      if (stage == kd70::SearchIndexStage::kFill) {
+        index_before_fill_ended = index_before_fill_ended || !index.empty();
+        fill.emplace_back(done, total);
+      } else {
+        index.emplace_back(done, total);
+      }
+    };
+  }
+
+  // The desk's 5 requests filled; PostgreSQL then tells its word index
+  // until it is built.
+  void ExpectWhole(bool postgres) const {
+    ASSERT_FALSE(fill.empty());
+    EXPECT_EQ(fill.back(), (std::pair<int64_t, int64_t>{5, 5}));
+    EXPECT_TRUE(std::is_sorted(fill.begin(), fill.end()));
+    EXPECT_FALSE(index_before_fill_ended);
+    if (!postgres) {
+      EXPECT_TRUE(index.empty());
+      return;
+    }
+    ASSERT_FALSE(index.empty());
+    EXPECT_EQ(index.back().first, index.back().second);
+    for (const auto& [done, total] : index) {
+      EXPECT_LE(done, total);
+    }
+  }
+};
+
 class Kd70Search : public kd70_test::DeskDatabaseTest {
  protected:
   void SetUp() override {
@@ -140,13 +176,32 @@ TEST_P(Kd70Search, FindsTheCorpusExpectedHitsAndKeepsUpWithEveryChange) {
 TEST_P(Kd70Search, ABuildOverAnExistingDeskFindsTheSame) {
   std::string message;
   ASSERT_TRUE(kd70::DropSearchIndex(connection(), message)) << message;
-  std::vector<std::pair<int64_t, int64_t>> steps;
-  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, [&](int64_t done, int64_t total) {
-    steps.emplace_back(done, total);
-  })) << message;
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), (std::pair<int64_t, int64_t>{5, 5}));
+  BuildSteps steps;
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, steps.Recorder())) << message;
+  steps.ExpectWhole(on_postgres());
   ExpectEveryCase();
+}
+
+// A build stopped half-way on PostgreSQL leaves its work table behind (on
+// SQLite nothing, its build being one transaction): the next build starts
+// afresh and the index is whole.
+TEST_P(Kd70Search, WhatAStoppedBuildLeftIsNoIndexAndTheNextBuildReplacesIt) {
+  std::string message;
+  ASSERT_TRUE(kd70::DropSearchIndex(connection(), message)) << message;
+  exec("CREATE TABLE RSO_BUSQUEDA_OBRA (CODACCIDENTE integer)");
+  exec("INSERT INTO RSO_BUSQUEDA_OBRA VALUES (1)");
+  BuildSteps steps;
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, steps.Recorder())) << message;
+  steps.ExpectWhole(on_postgres());
+  ExpectEveryCase();
+  auto left = connection().prepare(
+      on_postgres() ? "SELECT COUNT(*) FROM pg_class WHERE relname = 'rso_busqueda_obra' AND "
+                      "relnamespace = (SELECT oid FROM pg_namespace WHERE nspname = "
+                      "current_schema())"
+                    : "SELECT COUNT(*) FROM sqlite_master WHERE name = 'RSO_BUSQUEDA_OBRA'");
+  ASSERT_NE(left, nullptr);
+  ASSERT_EQ(left->step(), sqldb::StepResult::kRow);
+  EXPECT_EQ(left->column_int(0), on_postgres() ? 0 : 1) << "SQLite's build has no work table";
 }
 
 TEST_P(Kd70Search, RenamedClientsAndMovedResponsesAreFoundByTheirNewText) {
@@ -171,14 +226,13 @@ TEST_P(Kd70Search, AnIndexOfAnEarlierVersionIsMadeAnewAndThenKeptUp) {
   exec(on_postgres() ? "COMMENT ON TABLE RSO_BUSQUEDA IS NULL"
                      : "INSERT INTO RSO_BUSQUEDA (RSO_BUSQUEDA, rank) VALUES ('automerge', 4)");
   std::string message;
-  std::vector<std::pair<int64_t, int64_t>> steps;
-  const auto count = [&](int64_t done, int64_t total) { steps.emplace_back(done, total); };
-  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, count)) << message;
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), (std::pair<int64_t, int64_t>{5, 5}));
-  steps.clear();
-  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, count)) << message;
-  EXPECT_TRUE(steps.empty());
+  BuildSteps steps;
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, steps.Recorder())) << message;
+  steps.ExpectWhole(on_postgres());
+  BuildSteps again;
+  ASSERT_TRUE(kd70::KeepSearchIndex(connection(), message, again.Recorder())) << message;
+  EXPECT_TRUE(again.fill.empty());
+  EXPECT_TRUE(again.index.empty());
   ExpectEveryCase();
   exec("UPDATE RSO SET DESCRIPCION = 'Teclado roto' WHERE CODACCIDENTE = 4");
   EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{4});

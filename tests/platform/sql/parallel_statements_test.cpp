@@ -1,4 +1,4 @@
-#include "tools/parallel_statements.h"
+#include "platform/sql/parallel_statements.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "platform/runtime/text.h"
 #include "tests/support/db/engine_test.h"
+#include "tests/support/db/slow_sqlite_reads.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_P(ParallelStatementsTest, EveryStatementRunsAndEachEndIsToldOnTheCallingThr
   for (int i = 1; i <= 7; ++i) {
     statements.push_back("CREATE TABLE T" + std::to_string(i) + " (A INTEGER)");
   }
-  admin::ParallelStatements run{statements, 3};
+  sqldb::ParallelStatements run{statements, 3};
   std::vector<int> told;
   const auto caller = std::this_thread::get_id();
   std::string message;
@@ -49,7 +50,7 @@ TEST_P(ParallelStatementsTest, EveryStatementRunsAndEachEndIsToldOnTheCallingThr
 
 TEST_P(ParallelStatementsTest, AFailureIsNamedAndWhatWasNotStartedIsLeft) {
   exec("CREATE TABLE TAKEN (A INTEGER)");
-  admin::ParallelStatements run{{"CREATE TABLE FIRST (A INTEGER)", "CREATE TABLE TAKEN (A INTEGER)",
+  sqldb::ParallelStatements run{{"CREATE TABLE FIRST (A INTEGER)", "CREATE TABLE TAKEN (A INTEGER)",
                                  "CREATE TABLE NEVER (A INTEGER)"},
                                 1};
   std::string message;
@@ -63,7 +64,7 @@ TEST_P(ParallelStatementsTest, EachSessionRunsItsSetupFirst) {
   if (!on_postgres()) {
     GTEST_SKIP() << "session settings are PostgreSQL's";
   }
-  admin::ParallelStatements run{
+  sqldb::ParallelStatements run{
       {"CREATE TABLE SEEN AS SELECT current_setting('application_name') AS NAME"}, 2};
   run.set_session_setup("SET application_name = 'zorva_indices'");
   std::string message;
@@ -72,6 +73,27 @@ TEST_P(ParallelStatementsTest, EachSessionRunsItsSetupFirst) {
   ASSERT_NE(statement, nullptr);
   ASSERT_EQ(statement->step(), sqldb::StepResult::kRow);
   EXPECT_EQ(statement->column_text(0), "zorva_indices");
+}
+
+TEST_P(ParallelStatementsTest, WhileALongStatementRunsTheWaitingIsToldOnTheCallingThread) {
+  exec("CREATE TABLE SLOW (A INTEGER)");
+  exec("INSERT INTO SLOW VALUES (1), (2), (3)");
+  testdb::SlowSqliteReads slow{"SLOW"};
+  sqldb::ParallelStatements run{
+      {on_postgres() ? "SELECT pg_sleep(0.5) FROM SLOW LIMIT 1" : "SELECT COUNT(*) FROM SLOW"}, 2};
+  const std::thread::id caller = std::this_thread::get_id();
+  int waited = 0;
+  bool elsewhere = false;
+  run.set_waiting(
+      [&] {
+        ++waited;
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+      },
+      std::chrono::milliseconds{5});
+  std::string message;
+  ASSERT_TRUE(run.Run({}, message)) << message;
+  EXPECT_GT(waited, 0);
+  EXPECT_FALSE(elsewhere);
 }
 
 ZORVA_ON_BOTH_ENGINES(ParallelStatementsTest);

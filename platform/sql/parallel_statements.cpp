@@ -1,4 +1,4 @@
-#include "tools/parallel_statements.h"
+#include "platform/sql/parallel_statements.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -9,7 +9,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/thread_connection.h"
 
-namespace admin {
+namespace sqldb {
 namespace {
 
 // What the sessions share: the next statement to take, how many ended, the
@@ -77,7 +77,15 @@ bool ParallelStatements::Run(const Done& done, std::string& message) {
         lock.lock();
         continue;
       }
-      shared.changed.wait(lock);
+      if (!waiting_) {
+        shared.changed.wait(lock);
+        continue;
+      }
+      if (shared.changed.wait_for(lock, every_) == std::cv_status::timeout) {
+        lock.unlock();
+        waiting_();
+        lock.lock();
+      }
     }
   }
   for (std::thread& thread : threads) {
@@ -87,4 +95,4 @@ bool ParallelStatements::Run(const Done& done, std::string& message) {
   return shared.failure.empty();
 }
 
-}  // namespace admin
+}  // namespace sqldb
