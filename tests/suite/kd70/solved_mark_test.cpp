@@ -194,10 +194,6 @@ TEST_P(Kd70SolvedMark, WritersAtOnceLeaveTheMarkOfWhatBothCommitted) {
   if (!on_postgres()) {
     GTEST_SKIP() << "SQLite runs one writer at a time";
   }
-  // Only the mark's triggers run here: the search index's own renewals of
-  // one request from two writers at once collide on its key.
-  std::string message;
-  ASSERT_TRUE(kd70::DropSearchIndex(connection(), message)) << message;
   exec("INSERT INTO RSO (CODACCIDENTE, DESCRIPCION) VALUES (1, 'a')");
   exec("INSERT INTO RSOS (CODACCIDENTE, CNS, INDDEFINTIVA) VALUES (1, 1, '1')");
   const struct {
