@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "platform/data/schema.h"
 #include "suite/kd70/dictionary.h"
@@ -31,15 +33,19 @@ bool PrintStatus(sqldb::Connection& connection, const std::string& target, std::
   }
   fmt::print("Base de datos: {}\nVersión del esquema: {} (el programa espera {})\n",
              Describe(target), version, kd70::kSchemaVersion);
-  std::vector<int> years = kd70::YearIndexesPresent(connection, message);
-  if (!message.empty()) {
-    return false;
+  for (const auto& [kind, title] :
+       {std::pair{kd70::YearIndexKind::kAll, "Índices por año:"},
+        std::pair{kd70::YearIndexKind::kUnsolved, "Índices por año de los sin resolver:"}}) {
+    const std::vector<int> years = kd70::YearIndexesPresent(connection, message, kind);
+    if (!message.empty()) {
+      return false;
+    }
+    fmt::print("{}", title);
+    for (int year : years) {
+      fmt::print(" {}", kd70::YearIndexName(year, kind));
+    }
+    fmt::print("\n");
   }
-  fmt::print("Índices por año:");
-  for (int year : years) {
-    fmt::print(" {}", kd70::YearIndexName(year));
-  }
-  fmt::print("\n");
   for (const char* table : {"RSO", "RSOS", "RSOA", "RSOH", "PRO", "PROT", "EMP", "USR", "VSV"}) {
     auto statement = connection.prepare(std::string{"SELECT COUNT(*) FROM "} + table);
     if (!statement || statement->step() != sqldb::StepResult::kRow) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
+#include "platform/runtime/clock.h"
 #include "platform/runtime/program_run.h"
 
 namespace {
@@ -48,6 +50,13 @@ TEST_F(AdminCommandTest, StatusOnADatabaseThatIsThereShowsIt) {
   const rt::ProgramOutput out = Admin({"--db", database, "status"});
   EXPECT_EQ(out.exit_status, 0);
   EXPECT_NE(out.out.find("SQLite " + database), std::string::npos) << out.out;
+  // Both kinds of year index, this year's and the year before's.
+  const int year = rt::today().year();
+  for (const std::string& index :
+       {"RSO_ANO" + std::to_string(year - 1), "RSO_ANO" + std::to_string(year),
+        "RSO_ABIERTO" + std::to_string(year - 1), "RSO_ABIERTO" + std::to_string(year)}) {
+    EXPECT_NE(out.out.find(" " + index), std::string::npos) << index << "\n" << out.out;
+  }
 }
 
 }  // namespace
