@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 namespace bench {
 namespace {
@@ -29,7 +30,13 @@ std::optional<std::string> Target(sqldb::Engine engine, const std::string& name)
     if (folder.empty()) {
       folder = std::filesystem::current_path() / "bench-data";
     }
-    std::filesystem::create_directories(folder);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+      std::fprintf(stderr, "bench: the folder %s for the SQLite sets cannot be made: %s\n",
+                   folder.c_str(), error.message().c_str());
+      return std::nullopt;
+    }
     return (folder / (name + ".db")).string();
   }
   std::string server = Environment("ZORVA_BENCH_PG");
