@@ -12,8 +12,9 @@ namespace kd70 {
 // with their numbers from one index each (RSO_RECEPCION_NUMERO and
 // RSOS_FINAL_PERIODO take the place of RSO_RECEPCION and RSOS_FINAL_FECHA).
 // 5: the triggers that announce the writes of the lists' tables (and, on
-// SQLite, their change log).
-inline constexpr int kSchemaVersion = 5;
+// SQLite, their change log). 6: the indexes of the final responses hold those
+// alone (RSOS_FINAL_PERIODO and RSOS_FINAL_RSO are made again).
+inline constexpr int kSchemaVersion = 6;
 
 // Every table, key and relation of the suite's database. Built on first use,
 // then only read, from any thread.

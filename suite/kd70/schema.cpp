@@ -24,11 +24,15 @@ std::string_view YearIndexPrefix(YearIndexKind kind) {
 // lack, and version 3's report indexes are indexes they lack, which the
 // upgrade adds by itself; version 4 drops the indexes its new ones replace;
 // version 5's announcing triggers are made anew for every table by the
-// upgrade itself.
+// upgrade itself; version 6 drops the final responses' indexes of every
+// response, which the upgrade makes again over the final ones alone.
 const std::vector<data::Migration>& Migrations() {
   static const std::vector<std::string> replaced = {"DROP INDEX IF EXISTS RSO_RECEPCION",
                                                     "DROP INDEX IF EXISTS RSOS_FINAL_FECHA"};
-  static const std::vector<data::Migration> migrations = {{4, replaced, replaced}};
+  static const std::vector<std::string> narrowed = {"DROP INDEX IF EXISTS RSOS_FINAL_PERIODO",
+                                                    "DROP INDEX IF EXISTS RSOS_FINAL_RSO"};
+  static const std::vector<data::Migration> migrations = {{4, replaced, replaced},
+                                                          {6, narrowed, narrowed}};
   return migrations;
 }
 

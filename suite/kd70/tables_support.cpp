@@ -60,14 +60,19 @@ std::vector<data::TableDefinition> SupportTables() {
       {{"RSOS:RSOSLLLAVE", {"RSOS:CODACCIDENTE", "RSOS:CNS"}, true},
        {"RSOS:RSOSLLAVE2", {"RSOS:IDFUNCIONARIO", "RSOS:CODACCIDENTE"}, false}});
   // "Is this request solved?" asks for its responses in state 1.
-  rsos.indexes = {{"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""},
-                  // The reports: the responses recorded in a period, the
-                  // final ones in a period with their request and number (read
-                  // from the index alone), and a request's final ones in time
-                  // order (whether one came before another).
-                  {"RSOS_FECHA_RTA", "FECHA_RTA", ""},
-                  {"RSOS_FINAL_PERIODO", "INDDEFINTIVA, FECHA_RTA, CODACCIDENTE, CNS", ""},
-                  {"RSOS_FINAL_RSO", "INDDEFINTIVA, CODACCIDENTE, FECHA_RTA, CNS", ""}};
+  rsos.indexes = {
+      {"RSOS_DEFINITIVA", "CODACCIDENTE, INDDEFINTIVA", ""},
+      // The reports: the responses recorded in a period, the final ones in a
+      // period with their request and number (read from the index alone),
+      // and a request's final ones in time order (whether one came before
+      // another). The last two hold the final responses only, which is all
+      // the reports ask of them: a third of the entries to build and keep.
+      // Their state comes last: PostgreSQL seeks by the columns after one
+      // that the index's own condition fixes only when they lead, and
+      // SQLite reads the state from the index alone only when it holds it.
+      {"RSOS_FECHA_RTA", "FECHA_RTA", ""},
+      {"RSOS_FINAL_PERIODO", "FECHA_RTA, CODACCIDENTE, CNS, INDDEFINTIVA", "INDDEFINTIVA = '1'"},
+      {"RSOS_FINAL_RSO", "CODACCIDENTE, FECHA_RTA, CNS, INDDEFINTIVA", "INDDEFINTIVA = '1'"}};
   tables.push_back(std::move(rsos));
   tables.push_back(TableOf(
       "RSOA",

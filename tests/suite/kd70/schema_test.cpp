@@ -48,11 +48,54 @@ class Kd70Schema : public kd70_test::DeskDatabaseTest {
                                                         : -1;
   }
 
+  // Responses over two years, a third of them final, with the planner's
+  // statistics: an empty table costs every index alike.
+  void FillResponses() {
+    const std::string answered = on_postgres()
+                                     ? "TIMESTAMP '2025-06-01' + i * INTERVAL '5 hours'"
+                                     : "datetime('2025-06-01', '+' || (i * 5) || ' hours')";
+    exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO RSOS (CODACCIDENTE, CNS, INDDEFINTIVA, FECHA_RTA) SELECT i / 3, i % 3, "
+        "CASE WHEN i % 3 = 2 THEN '1' ELSE '2' END, " +
+        answered + " FROM n");
+    // A vacuum marks the rows visible to all, as after a load: PostgreSQL
+    // then reads them from the index alone.
+    exec(on_postgres() ? "VACUUM ANALYZE RSOS" : "ANALYZE RSOS");
+  }
+
+  struct IndexRead {
+    const char* query;
+    const char* index;
+  };
+
+  // Each query is served by its index alone. On PostgreSQL a table this
+  // small is read alone from an index only when a vacuum could mark its rows
+  // visible to all, which another session's open snapshot prevents; else the
+  // narrower index of every response's time costs the same. So there that
+  // one is set aside for the look, in a transaction that is rolled back.
+  void ExpectReadFromIndexesAlone(const std::vector<IndexRead>& reads) {
+    sqldb::Transaction look{connection(), sqldb::TxMode::kWrite};
+    ASSERT_TRUE(look.ok()) << connection().last_error().text;
+    if (on_postgres()) {
+      exec("DROP INDEX RSOS_FECHA_RTA");
+    }
+    for (const IndexRead& read : reads) {
+      SCOPED_TRACE(read.index);
+      const std::string plan = rt::upper(Plan(read.query));
+      EXPECT_NE(plan.find(read.index), std::string::npos) << plan;
+      EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
+          << plan;
+    }
+  }
+
   std::string Plan(const std::string& query) {
     std::string plan;
     if (on_postgres()) {
-      // So few rows would be read whole; the point is which index serves.
+      // So few rows would be read whole, or through a bitmap of their
+      // places; the point is which index serves, and whether it is alone.
       exec("SET enable_seqscan = off");
+      exec("SET enable_bitmapscan = off");
     }
     auto statement =
         connection().prepare((on_postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + query);
@@ -169,23 +212,52 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) 
   ASSERT_NE(old_indexes, nullptr) << connection().last_error().text;
   ASSERT_EQ(old_indexes->step(), sqldb::StepResult::kRow);
   EXPECT_EQ(old_indexes->column_int(0), 0);
-  const struct {
-    const char* query;
-    const char* index;
-  } reads[] = {
+  FillResponses();
+  ExpectReadFromIndexesAlone({
       {"SELECT r.CODACCIDENTE FROM RSO r WHERE r.FECHA_REQUERIMIENTO >= '2026-01-01'",
        "RSO_RECEPCION_NUMERO"},
       {"SELECT s.CODACCIDENTE, s.CNS FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= "
-       "'2026-01-01' AND s.FECHA_RTA < '2027-01-01'",
+       "'2026-01-01' AND s.FECHA_RTA < '2026-01-08'",
        "RSOS_FINAL_PERIODO"},
-  };
-  for (const auto& read : reads) {
-    SCOPED_TRACE(read.index);
-    const std::string plan = rt::upper(Plan(read.query));
-    EXPECT_NE(plan.find(read.index), std::string::npos) << plan;
-    EXPECT_NE(plan.find(on_postgres() ? "INDEX ONLY SCAN" : "COVERING INDEX"), std::string::npos)
-        << plan;
+  });
+}
+
+// Up to version 5 the final responses' indexes held every response; the
+// upgrade makes them again over the final ones alone, and the reports' reads
+// are still served by them alone.
+TEST_P(Kd70Schema, AVersionFiveDatabaseKeepsOnlyTheFinalResponsesInTheirIndexes) {
+  exec("DROP INDEX RSOS_FINAL_PERIODO");
+  exec("DROP INDEX RSOS_FINAL_RSO");
+  exec("CREATE INDEX RSOS_FINAL_PERIODO ON RSOS (INDDEFINTIVA, FECHA_RTA, CODACCIDENTE, CNS)");
+  exec("CREATE INDEX RSOS_FINAL_RSO ON RSOS (INDDEFINTIVA, CODACCIDENTE, FECHA_RTA, CNS)");
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 5");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  int version = 0;
+  sqldb::Error error;
+  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+  EXPECT_EQ(version, kd70::kSchemaVersion);
+  auto definitions = connection().prepare(
+      on_postgres() ? "SELECT upper(indexdef) FROM pg_indexes WHERE schemaname = "
+                      "current_schema() AND upper(indexname) LIKE 'RSOS_FINAL_%'"
+                    : "SELECT upper(sql) FROM sqlite_master WHERE upper(name) LIKE 'RSOS_FINAL_%'");
+  ASSERT_NE(definitions, nullptr) << connection().last_error().text;
+  int narrowed = 0;
+  while (definitions->step() == sqldb::StepResult::kRow) {
+    const std::string definition{definitions->column_text(0)};
+    EXPECT_NE(definition.find("WHERE"), std::string::npos) << definition;
+    ++narrowed;
   }
+  EXPECT_EQ(narrowed, 2);
+  FillResponses();
+  ExpectReadFromIndexesAlone({
+      {"SELECT s.CODACCIDENTE, s.CNS FROM RSOS s WHERE s.INDDEFINTIVA = '1' AND s.FECHA_RTA >= "
+       "'2026-01-01' AND s.FECHA_RTA < '2026-01-08'",
+       "RSOS_FINAL_PERIODO"},
+      {"SELECT e.CNS FROM RSOS e WHERE e.CODACCIDENTE = 500 AND e.INDDEFINTIVA = '1' AND "
+       "e.FECHA_RTA < '2027-01-01'",
+       "RSOS_FINAL_RSO"},
+  });
 }
 
 // A bulk load builds the requests' and responses' indexes after committing
