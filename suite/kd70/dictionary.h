@@ -14,7 +14,9 @@ namespace kd70 {
 // 5: the triggers that announce the writes of the lists' tables (and, on
 // SQLite, their change log). 6: the indexes of the final responses hold those
 // alone (RSOS_FINAL_PERIODO and RSOS_FINAL_RSO are made again).
-inline constexpr int kSchemaVersion = 6;
+// 7: the search index kept through a queue of the requests whose entry is
+// due (search_queue.h): the triggers queue, a drain renews.
+inline constexpr int kSchemaVersion = 7;
 
 // Every table, key and relation of the suite's database. Built on first use,
 // then only read, from any thread.

@@ -1,12 +1,14 @@
 #include "suite/kd70/module.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/runtime/clock.h"
 #include "platform/sql/thread_connection.h"
 #include "suite/kd70/files.h"
+#include "suite/kd70/search_queue_drainer.h"
 
 namespace kd70 {
 namespace {
@@ -15,6 +17,11 @@ std::atomic<data::ErrorReporter*> given_errors{nullptr};
 // The year whose indexes were last made; 0 before the first time.
 std::atomic<int> served_year{0};
 std::mutex year_mutex;
+
+// The search index's queue is drained in the background while the module
+// is started.
+std::mutex drainer_mutex;
+std::unique_ptr<SearchQueueDrainer> drainer;
 
 std::mutex progress_mutex;
 Progress progress_observer;
@@ -77,11 +84,25 @@ data::Level Init(data::ErrorReporter* errors, const SettingsSource* settings) {
   if (sqldb::database().empty()) {
     sqldb::set_database(DatabaseTarget(settings));
   }
-  std::lock_guard lock{year_mutex};
-  return Prepare(rt::today().year());
+  data::Level level;
+  {
+    std::lock_guard lock{year_mutex};
+    level = Prepare(rt::today().year());
+  }
+  if (level == data::Level::kBenign) {
+    std::lock_guard lock{drainer_mutex};
+    if (!drainer) {
+      drainer = std::make_unique<SearchQueueDrainer>();
+    }
+  }
+  return level;
 }
 
 void Kill() {
+  {
+    std::lock_guard lock{drainer_mutex};
+    drainer.reset();
+  }
   if (data::ErrorReporter* errors = given_errors.exchange(nullptr); errors != nullptr) {
     for (data::FileManager* file : AllFileManagers()) {
       if (file->Errors() == errors) {

@@ -8,6 +8,8 @@
 
 #include "platform/runtime/text.h"
 #include "platform/sql/thread_connection.h"
+#include "suite/kd70/search_index.h"
+#include "suite/kd70/search_queue.h"
 
 namespace kd70 {
 namespace {
@@ -127,18 +129,18 @@ constexpr const char* kPgQueries =
 
 std::string PgNewest(const Narrowing& narrowing, PrivateResponses with_private) {
   return std::string{kPgQueries} +
-         "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM "
-         "RSO_BUSQUEDA ORDER BY CODACCIDENTE DESC LIMIT ?) B JOIN RSO R ON R.CODACCIDENTE = "
+         "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM " +
+         PgCurrentSearchIndex() +
+         " I ORDER BY CODACCIDENTE DESC LIMIT ?) B JOIN RSO R ON R.CODACCIDENTE = "
          "B.CODACCIDENTE WHERE " +
          PgMatch(with_private) + narrowing.sql + " ORDER BY B.CODACCIDENTE DESC LIMIT " +
          std::to_string(kSearchCandidates);
 }
 
 std::string PgIndexed(const Narrowing& narrowing, PrivateResponses with_private) {
-  return std::string{kPgQueries} +
-         "SELECT B.CODACCIDENTE FROM Q, RSO_BUSQUEDA B JOIN RSO R ON R.CODACCIDENTE = "
-         "B.CODACCIDENTE WHERE " +
-         PgMatch(with_private) + narrowing.sql;
+  return std::string{kPgQueries} + "SELECT B.CODACCIDENTE FROM Q, " + PgCurrentSearchIndex() +
+         " B JOIN RSO R ON R.CODACCIDENTE = B.CODACCIDENTE WHERE " + PgMatch(with_private) +
+         narrowing.sql;
 }
 
 std::string PgPage(PrivateResponses with_private) {
@@ -146,14 +148,14 @@ std::string PgPage(PrivateResponses with_private) {
       with_private == PrivateResponses::kSearched ? "B.VEC_TODO" : "B.VEC_PUBLICO";
   return "WITH Q AS (SELECT to_tsquery('zorva_es', ?) AS Q), "
          "G AS (SELECT B.CODACCIDENTE AS N, ts_rank(" +
-         vector +
-         ", Q.Q, 1) AS S, R.FECHACCIDENTE AS F FROM Q, RSO_BUSQUEDA B JOIN RSO R ON "
+         vector + ", Q.Q, 1) AS S, R.FECHACCIDENTE AS F FROM Q, " + PgCurrentSearchIndex() +
+         " B JOIN RSO R ON "
          "R.CODACCIDENTE = B.CODACCIDENTE WHERE B.CODACCIDENTE = ANY (CAST(? AS integer[])) "
          "ORDER BY S DESC, F DESC, N DESC LIMIT ? OFFSET ?) "
          "SELECT " +
          HitColumns(IndexedText(with_private), "0") +
-         " FROM G JOIN RSO R ON R.CODACCIDENTE = G.N JOIN RSO_BUSQUEDA T ON "
-         "T.CODACCIDENTE = G.N LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
+         " FROM G JOIN RSO R ON R.CODACCIDENTE = G.N JOIN " + PgCurrentSearchIndex() +
+         " T ON T.CODACCIDENTE = G.N LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
          "ORDER BY G.S DESC, G.F DESC, G.N DESC";
 }
 
@@ -287,6 +289,10 @@ bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, Sea
   failure = {};
   const Narrowing narrowing = NarrowingOf(asked.filters);
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
+  if (std::string message; !PrepareSearch(connection, message)) {
+    failure = {std::move(message), {}};
+    return false;
+  }
   const bool all = asked.with_private == PrivateResponses::kSearched;
   std::vector<int64_t> candidates;
   if (!sqlite && !PgCandidates(connection, asked, narrowing, candidates, failure)) {

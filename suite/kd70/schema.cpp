@@ -25,14 +25,16 @@ std::string_view YearIndexPrefix(YearIndexKind kind) {
 // upgrade adds by itself; version 4 drops the indexes its new ones replace;
 // version 5's announcing triggers are made anew for every table by the
 // upgrade itself; version 6 drops the final responses' indexes of every
-// response, which the upgrade makes again over the final ones alone.
+// response, which the upgrade makes again over the final ones alone; version
+// 7 keeps the search index through a queue of the requests whose entry is
+// due.
 const std::vector<data::Migration>& Migrations() {
   static const std::vector<std::string> replaced = {"DROP INDEX IF EXISTS RSO_RECEPCION",
                                                     "DROP INDEX IF EXISTS RSOS_FINAL_FECHA"};
   static const std::vector<std::string> narrowed = {"DROP INDEX IF EXISTS RSOS_FINAL_PERIODO",
                                                     "DROP INDEX IF EXISTS RSOS_FINAL_RSO"};
-  static const std::vector<data::Migration> migrations = {{4, replaced, replaced},
-                                                          {6, narrowed, narrowed}};
+  static const std::vector<data::Migration> migrations = {
+      {4, replaced, replaced}, {6, narrowed, narrowed}, SearchQueueMigration(7)};
   return migrations;
 }
 

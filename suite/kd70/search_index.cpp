@@ -6,6 +6,7 @@
 
 #include "platform/sql/parallel_statements.h"
 #include "suite/kd70/schema_step.h"
+#include "suite/kd70/search_queue.h"
 
 namespace kd70 {
 namespace {
@@ -38,14 +39,6 @@ constexpr const char* kSqliteFill =
     "INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) SELECT CODACCIDENTE, PUBLICO, PRIVADO "
     "FROM RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE BETWEEN ? AND ?";
 
-// The entries of the requests `numbers` selects are written anew.
-std::string SqliteRenewal(const std::string& numbers) {
-  return "DELETE FROM RSO_BUSQUEDA WHERE rowid IN (" + numbers +
-         "); INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) SELECT CODACCIDENTE, PUBLICO, "
-         "PRIVADO FROM RSO_BUSQUEDA_TEXTO WHERE CODACCIDENTE IN (" +
-         numbers + ");";
-}
-
 // FTS5 settings: "hashsize" is how much it gathers in memory before writing a
 // segment, "automerge" how many segments of one level it waits for before
 // merging them into one.
@@ -76,6 +69,17 @@ std::vector<std::string> SqliteAfterFill() {
           SqliteSetting("hashsize", 1 << 20), SqliteSetting("automerge", kSqliteMergedLevel)};
 }
 
+// The requests `numbers` selects wait for their entry (search_queue.h).
+std::string SqliteEnqueue(const std::string& numbers) {
+  return "INSERT OR IGNORE INTO RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE) " + numbers + ";";
+}
+
+std::string SqliteEnqueueValues(const std::string& numbers) {
+  return SqliteEnqueue("VALUES " + numbers);
+}
+
+// Every change a request is found by queues the request; a client's or
+// contact's queues the requests that name it, on a delete too.
 std::vector<std::string> SqliteTriggers() {
   const std::string request_columns = "CODACCIDENTE, DESCRIPCION, CODDOCTO, IDTERCERO, IDCONTACTO";
   const std::string response_columns = "CODACCIDENTE, CONCLUSION, CODDOCTO, PRIVADO";
@@ -83,35 +87,39 @@ std::vector<std::string> SqliteTriggers() {
                           const std::string& body) {
     return "CREATE TRIGGER " + name + " AFTER " + when + " FOR EACH ROW BEGIN " + body + " END";
   };
+  const std::string clients = "SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO IN ";
+  const std::string contacts =
+      "SELECT CODACCIDENTE FROM RSO WHERE (IDTERCERO = OLD.IDTERCERO AND IDCONTACTO = "
+      "OLD.IDCONTACTO) OR (IDTERCERO = NEW.IDTERCERO AND IDCONTACTO = NEW.IDCONTACTO)";
   return {
-      trigger("RSO_BUSQUEDA_AI", "INSERT ON RSO", SqliteRenewal("NEW.CODACCIDENTE")),
+      "CREATE TABLE IF NOT EXISTS RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE INTEGER PRIMARY KEY)",
+      trigger("RSO_BUSQUEDA_AI", "INSERT ON RSO", SqliteEnqueueValues("(NEW.CODACCIDENTE)")),
       trigger("RSO_BUSQUEDA_AU", "UPDATE OF " + request_columns + " ON RSO",
-              SqliteRenewal("OLD.CODACCIDENTE, NEW.CODACCIDENTE")),
-      trigger("RSO_BUSQUEDA_AD", "DELETE ON RSO",
-              "DELETE FROM RSO_BUSQUEDA WHERE rowid = OLD.CODACCIDENTE;"),
-      trigger("RSOS_BUSQUEDA_AI", "INSERT ON RSOS", SqliteRenewal("NEW.CODACCIDENTE")),
+              SqliteEnqueueValues("(OLD.CODACCIDENTE), (NEW.CODACCIDENTE)")),
+      trigger("RSO_BUSQUEDA_AD", "DELETE ON RSO", SqliteEnqueueValues("(OLD.CODACCIDENTE)")),
+      trigger("RSOS_BUSQUEDA_AI", "INSERT ON RSOS", SqliteEnqueueValues("(NEW.CODACCIDENTE)")),
       trigger("RSOS_BUSQUEDA_AU", "UPDATE OF " + response_columns + " ON RSOS",
-              SqliteRenewal("OLD.CODACCIDENTE, NEW.CODACCIDENTE")),
-      trigger("RSOS_BUSQUEDA_AD", "DELETE ON RSOS", SqliteRenewal("OLD.CODACCIDENTE")),
-      trigger("PRO_BUSQUEDA_AI", "INSERT ON PRO",
-              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO")),
+              SqliteEnqueueValues("(OLD.CODACCIDENTE), (NEW.CODACCIDENTE)")),
+      trigger("RSOS_BUSQUEDA_AD", "DELETE ON RSOS", SqliteEnqueueValues("(OLD.CODACCIDENTE)")),
+      trigger("PRO_BUSQUEDA_AI", "INSERT ON PRO", SqliteEnqueue(clients + "(NEW.IDTERCERO)")),
       trigger("PRO_BUSQUEDA_AU", "UPDATE OF IDTERCERO, RAZONSOCIAL ON PRO",
-              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO IN "
-                            "(OLD.IDTERCERO, NEW.IDTERCERO)")),
+              SqliteEnqueue(clients + "(OLD.IDTERCERO, NEW.IDTERCERO)")),
+      trigger("PRO_BUSQUEDA_AD", "DELETE ON PRO", SqliteEnqueue(clients + "(OLD.IDTERCERO)")),
       trigger("PROT_BUSQUEDA_AI", "INSERT ON PROT",
-              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO "
-                            "AND IDCONTACTO = NEW.IDCONTACTO")),
+              SqliteEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO AND "
+                            "IDCONTACTO = NEW.IDCONTACTO")),
       trigger("PROT_BUSQUEDA_AU", "UPDATE OF IDTERCERO, IDCONTACTO, NOMBRE ON PROT",
-              SqliteRenewal("SELECT CODACCIDENTE FROM RSO WHERE (IDTERCERO = OLD.IDTERCERO "
-                            "AND IDCONTACTO = OLD.IDCONTACTO) OR (IDTERCERO = NEW.IDTERCERO "
-                            "AND IDCONTACTO = NEW.IDCONTACTO)")),
+              SqliteEnqueue(contacts)),
+      trigger("PROT_BUSQUEDA_AD", "DELETE ON PROT",
+              SqliteEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = OLD.IDTERCERO AND "
+                            "IDCONTACTO = OLD.IDCONTACTO")),
   };
 }
 
 constexpr const char* kSqliteTriggerNames[] = {
-    "RSO_BUSQUEDA_AI",  "RSO_BUSQUEDA_AU",  "RSO_BUSQUEDA_AD", "RSOS_BUSQUEDA_AI",
-    "RSOS_BUSQUEDA_AU", "RSOS_BUSQUEDA_AD", "PRO_BUSQUEDA_AI", "PRO_BUSQUEDA_AU",
-    "PROT_BUSQUEDA_AI", "PROT_BUSQUEDA_AU"};
+    "RSO_BUSQUEDA_AI",  "RSO_BUSQUEDA_AU",  "RSO_BUSQUEDA_AD",  "RSOS_BUSQUEDA_AI",
+    "RSOS_BUSQUEDA_AU", "RSOS_BUSQUEDA_AD", "PRO_BUSQUEDA_AI",  "PRO_BUSQUEDA_AU",
+    "PRO_BUSQUEDA_AD",  "PROT_BUSQUEDA_AI", "PROT_BUSQUEDA_AU", "PROT_BUSQUEDA_AD"};
 
 // --- PostgreSQL ---
 
@@ -189,21 +197,36 @@ std::vector<std::string> PgTable() {
   };
 }
 
-// The entry renewed at every change, which the triggers call.
-std::vector<std::string> PgRenewal() {
+// The entries of every request `where` selects, written anew (columns in
+// the index's order).
+std::string PgEntriesOf(const std::string& where) {
+  return PgEntries(PgTexts(kPgOwnResponses, where));
+}
+
+// Takes up to `most` queued requests off the queue and renews their entries,
+// returning how many it took; a request that is gone loses its entry. The
+// queue's rows that a writer holds (its transaction has just queued the
+// request again, uncommitted) are left for the next drain, so a drain never
+// waits for a writer nor takes a change it cannot see yet. Each statement of
+// the function reads what is committed when it starts: the entries are
+// worked out after the requests were taken off the queue, so a writer that
+// queued one of them before the taking is read whole.
+std::vector<std::string> PgDrain() {
   return {
-      // One statement writes the request's entry whether it had one or not;
-      // only a request that is gone has its entry deleted. PL/pgSQL keeps
-      // the plans of its statements for the session; a SQL function would
-      // plan them again at every change.
-      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_RENOVAR(numero integer) RETURNS void "
-      "LANGUAGE plpgsql AS $$ BEGIN INSERT INTO RSO_BUSQUEDA " +
-          PgEntries(PgTexts(kPgOwnResponses, "R.CODACCIDENTE = numero")) +
+      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_VACIAR(most integer) RETURNS integer "
+      "LANGUAGE plpgsql AS $$ DECLARE numeros integer[]; BEGIN "
+      "WITH T AS (DELETE FROM RSO_BUSQUEDA_PENDIENTE WHERE CODACCIDENTE IN (SELECT CODACCIDENTE "
+      "FROM RSO_BUSQUEDA_PENDIENTE ORDER BY CODACCIDENTE LIMIT most FOR UPDATE SKIP LOCKED) "
+      "RETURNING CODACCIDENTE) SELECT array_agg(CODACCIDENTE) INTO numeros FROM T; "
+      "IF numeros IS NULL THEN RETURN 0; END IF; "
+      "INSERT INTO RSO_BUSQUEDA " +
+          PgEntriesOf("R.CODACCIDENTE = ANY (numeros)") +
           " ON CONFLICT (CODACCIDENTE) DO UPDATE SET PUBLICO = EXCLUDED.PUBLICO, "
           "PRIVADO = EXCLUDED.PRIVADO, VEC_PUBLICO = EXCLUDED.VEC_PUBLICO, "
           "VEC_TODO = EXCLUDED.VEC_TODO; "
-          "IF NOT FOUND THEN DELETE FROM RSO_BUSQUEDA WHERE CODACCIDENTE = numero; END IF; "
-          "END $$",
+          "DELETE FROM RSO_BUSQUEDA B WHERE B.CODACCIDENTE = ANY (numeros) AND NOT EXISTS "
+          "(SELECT 1 FROM RSO R WHERE R.CODACCIDENTE = B.CODACCIDENTE); "
+          "RETURN cardinality(numeros); END $$",
   };
 }
 
@@ -263,41 +286,56 @@ std::vector<std::string> PgSwap() {
           "ANALYZE RSO_BUSQUEDA"};
 }
 
+// A request queued: the row is written (or rewritten) by the writer's
+// transaction, whose lock on it keeps a drain from taking it before the
+// change is committed.
+std::string PgEnqueue(const std::string& numbers) {
+  return "INSERT INTO RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE) " + numbers +
+         " ON CONFLICT (CODACCIDENTE) DO UPDATE SET CODACCIDENTE = EXCLUDED.CODACCIDENTE; ";
+}
+
+// Every change a request is found by queues the request; a client's or
+// contact's queues the requests that name it, on a delete too.
 std::vector<std::string> PgTriggers() {
+  const auto function = [](const std::string& name, const std::string& body) {
+    return "CREATE OR REPLACE FUNCTION " + name +
+           "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + body + "RETURN NULL; END $$";
+  };
+  const auto trigger = [](const std::string& table, const std::string& columns,
+                          const std::string& function_name) {
+    return "CREATE TRIGGER " + table + "_BUSQUEDA AFTER INSERT OR DELETE OR UPDATE OF " + columns +
+           " ON " + table + " FOR EACH ROW EXECUTE FUNCTION " + function_name + "()";
+  };
   return {
+      "CREATE TABLE IF NOT EXISTS RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE integer PRIMARY KEY)",
       // Requests and responses both name their request; the one it named
-      // before is renewed only when that is another.
-      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_FILA() RETURNS trigger LANGUAGE plpgsql AS $$ "
-      "BEGIN "
-      "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.CODACCIDENTE <> NEW.CODACCIDENTE) THEN "
-      "PERFORM ZORVA_BUSQUEDA_RENOVAR(OLD.CODACCIDENTE); END IF; "
-      "IF TG_OP <> 'DELETE' THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(NEW.CODACCIDENTE); END IF; "
-      "RETURN NULL; END $$",
-      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CLIENTE() RETURNS trigger LANGUAGE plpgsql AS $$ "
-      "BEGIN "
-      "IF TG_OP = 'UPDATE' AND OLD.IDTERCERO <> NEW.IDTERCERO THEN "
-      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO WHERE IDTERCERO = OLD.IDTERCERO; "
-      "END IF; "
-      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO WHERE IDTERCERO = NEW.IDTERCERO; "
-      "RETURN NULL; END $$",
-      "CREATE OR REPLACE FUNCTION ZORVA_BUSQUEDA_CONTACTO() RETURNS trigger LANGUAGE plpgsql AS $$ "
-      "BEGIN "
-      "IF TG_OP = 'UPDATE' AND (OLD.IDTERCERO <> NEW.IDTERCERO OR "
-      "OLD.IDCONTACTO <> NEW.IDCONTACTO) THEN PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM "
-      "RSO "
-      "WHERE IDTERCERO = OLD.IDTERCERO AND IDCONTACTO = OLD.IDCONTACTO; END IF; "
-      "PERFORM ZORVA_BUSQUEDA_RENOVAR(CODACCIDENTE) FROM RSO "
-      "WHERE IDTERCERO = NEW.IDTERCERO AND IDCONTACTO = NEW.IDCONTACTO; "
-      "RETURN NULL; END $$",
-      "CREATE TRIGGER RSO_BUSQUEDA AFTER INSERT OR DELETE OR UPDATE OF CODACCIDENTE, DESCRIPCION, "
-      "CODDOCTO, IDTERCERO, IDCONTACTO ON RSO FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_FILA()",
-      "CREATE TRIGGER RSOS_BUSQUEDA AFTER INSERT OR DELETE OR UPDATE OF CODACCIDENTE, CONCLUSION, "
-      "CODDOCTO, PRIVADO ON RSOS FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_FILA()",
-      "CREATE TRIGGER PRO_BUSQUEDA AFTER INSERT OR UPDATE OF IDTERCERO, RAZONSOCIAL ON PRO "
-      "FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_CLIENTE()",
-      "CREATE TRIGGER PROT_BUSQUEDA AFTER INSERT OR UPDATE OF IDTERCERO, IDCONTACTO, NOMBRE ON "
-      "PROT "
-      "FOR EACH ROW EXECUTE FUNCTION ZORVA_BUSQUEDA_CONTACTO()",
+      // before is queued only when that is another.
+      function("ZORVA_BUSQUEDA_FILA",
+               "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.CODACCIDENTE <> "
+               "NEW.CODACCIDENTE) THEN " +
+                   PgEnqueue("VALUES (OLD.CODACCIDENTE)") + "END IF; IF TG_OP <> 'DELETE' THEN " +
+                   PgEnqueue("VALUES (NEW.CODACCIDENTE)") + "END IF; "),
+      function("ZORVA_BUSQUEDA_CLIENTE",
+               "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND OLD.IDTERCERO <> NEW.IDTERCERO) "
+               "THEN " +
+                   PgEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = OLD.IDTERCERO") +
+                   "END IF; IF TG_OP <> 'DELETE' THEN " +
+                   PgEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO") +
+                   "END IF; "),
+      function("ZORVA_BUSQUEDA_CONTACTO",
+               "IF TG_OP = 'DELETE' OR (TG_OP = 'UPDATE' AND (OLD.IDTERCERO <> NEW.IDTERCERO "
+               "OR OLD.IDCONTACTO <> NEW.IDCONTACTO)) THEN " +
+                   PgEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = OLD.IDTERCERO AND "
+                             "IDCONTACTO = OLD.IDCONTACTO") +
+                   "END IF; IF TG_OP <> 'DELETE' THEN " +
+                   PgEnqueue("SELECT CODACCIDENTE FROM RSO WHERE IDTERCERO = NEW.IDTERCERO AND "
+                             "IDCONTACTO = NEW.IDCONTACTO") +
+                   "END IF; "),
+      trigger("RSO", "CODACCIDENTE, DESCRIPCION, CODDOCTO, IDTERCERO, IDCONTACTO",
+              "ZORVA_BUSQUEDA_FILA"),
+      trigger("RSOS", "CODACCIDENTE, CONCLUSION, CODDOCTO, PRIVADO", "ZORVA_BUSQUEDA_FILA"),
+      trigger("PRO", "IDTERCERO, RAZONSOCIAL", "ZORVA_BUSQUEDA_CLIENTE"),
+      trigger("PROT", "IDTERCERO, IDCONTACTO, NOMBRE", "ZORVA_BUSQUEDA_CONTACTO"),
   };
 }
 
@@ -344,7 +382,7 @@ bool ReadState(sqldb::Connection& connection, IndexState& state, std::string& me
   return true;
 }
 
-std::vector<std::string> DropStatements(Engine engine) {
+std::vector<std::string> TriggerDrops(Engine engine) {
   std::vector<std::string> statements;
   if (engine == Engine::kSqlite) {
     for (const char* name : kSqliteTriggerNames) {
@@ -356,8 +394,14 @@ std::vector<std::string> DropStatements(Engine engine) {
                            table);
     }
   }
+  return statements;
+}
+
+std::vector<std::string> DropStatements(Engine engine) {
+  std::vector<std::string> statements = TriggerDrops(engine);
   statements.push_back("DROP VIEW IF EXISTS RSO_BUSQUEDA_TEXTO");
   statements.push_back("DROP TABLE IF EXISTS RSO_BUSQUEDA");
+  statements.push_back("DROP TABLE IF EXISTS RSO_BUSQUEDA_PENDIENTE");
   return statements;
 }
 
@@ -404,13 +448,14 @@ bool SqliteFill(sqldb::Connection& connection, std::string& message,
   return true;
 }
 
-bool BuildSqlite(sqldb::Connection& connection, IndexState state, std::string& message,
+bool BuildSqlite(sqldb::Connection& connection, std::string& message,
                  const SearchIndexProgress& progress) {
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
     return Fail(connection, message);
   }
   // Another program may have built it while this one waited for the writer.
+  IndexState state = IndexState::kMissing;
   if (!ReadState(connection, state, message)) {
     return false;
   }
@@ -418,9 +463,10 @@ bool BuildSqlite(sqldb::Connection& connection, IndexState state, std::string& m
     return true;
   }
   // An index made by an earlier version is made anew, in the same
-  // transaction: a failure leaves the earlier one in place.
-  if ((state == IndexState::kEarlier &&
-       !RunAll(connection, DropStatements(Engine::kSqlite), message)) ||
+  // transaction: a failure leaves the earlier one in place. Triggers left
+  // without an index (a schema upgrade while a bulk load had dropped it) go
+  // with it, and the new index starts with an empty queue.
+  if (!RunAll(connection, DropStatements(Engine::kSqlite), message) ||
       !RunAll(connection, SqliteTable(), message) || !SqliteFill(connection, message, progress) ||
       !RunAll(connection, SqliteAfterFill(), message) ||
       !RunAll(connection, SqliteTriggers(), message)) {
@@ -461,7 +507,7 @@ bool RunOnSessions(std::vector<std::string> statements, const char* settings,
 // index with its triggers: until it commits nobody sees the new index, and
 // a build stopped before leaves only the work table, which the next build
 // drops.
-bool BuildPostgres(sqldb::Connection& connection, IndexState state, std::string& message,
+bool BuildPostgres(sqldb::Connection& connection, std::string& message,
                    const SearchIndexProgress& progress) {
   if (!RunAll(connection, PgTable(), message)) {
     return false;
@@ -504,9 +550,8 @@ bool BuildPostgres(sqldb::Connection& connection, IndexState state, std::string&
       !RunOnSessions(PgIndexes(), kPgIndexSettings, indexed, indexing, message)) {
     return false;
   }
-  if ((state == IndexState::kEarlier &&
-       !RunAll(connection, DropStatements(Engine::kPostgres), message)) ||
-      !RunAll(connection, PgSwap(), message) || !RunAll(connection, PgRenewal(), message) ||
+  if (!RunAll(connection, DropStatements(Engine::kPostgres), message) ||
+      !RunAll(connection, PgSwap(), message) || !RunAll(connection, PgDrain(), message) ||
       !RunAll(connection, PgTriggers(), message)) {
     return false;
   }
@@ -542,9 +587,10 @@ std::string_view SearchIndexStageName(SearchIndexStage stage) {
   return stage == SearchIndexStage::kFill ? "índice de búsqueda" : "palabras del índice";
 }
 
-bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
+namespace {
+
+bool BuildIndexIfDue(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress) {
-  message.clear();
   IndexState state = IndexState::kMissing;
   if (!ReadState(connection, state, message)) {
     return false;
@@ -553,7 +599,7 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
     return true;
   }
   if (connection.engine() == Engine::kSqlite) {
-    return BuildSqlite(connection, state, message, progress);
+    return BuildSqlite(connection, message, progress);
   }
   const BuildLock lock{connection};
   if (!lock.held()) {
@@ -566,11 +612,41 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
   if (state == IndexState::kCurrent) {
     return true;
   }
-  if (BuildPostgres(connection, state, message, progress)) {
+  if (BuildPostgres(connection, message, progress)) {
     return true;
   }
   connection.execute("DROP TABLE IF EXISTS RSO_BUSQUEDA_OBRA");
   return false;
+}
+
+}  // namespace
+
+bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
+                     const SearchIndexProgress& progress) {
+  message.clear();
+  return BuildIndexIfDue(connection, message, progress) &&
+         DrainWholeSearchQueue(connection, message);
+}
+
+data::Migration SearchQueueMigration(int version) {
+  std::vector<std::string> sqlite = TriggerDrops(Engine::kSqlite);
+  for (std::string& statement : SqliteTriggers()) {
+    sqlite.push_back(std::move(statement));
+  }
+  std::vector<std::string> postgres = TriggerDrops(Engine::kPostgres);
+  for (std::vector<std::string> part : {PgTriggers(), PgDrain()}) {
+    postgres.insert(postgres.end(), part.begin(), part.end());
+  }
+  postgres.push_back("DROP FUNCTION IF EXISTS ZORVA_BUSQUEDA_RENOVAR(integer)");
+  return {version, std::move(sqlite), std::move(postgres)};
+}
+
+std::string PgCurrentSearchIndex() {
+  return "(SELECT CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO FROM RSO_BUSQUEDA WHERE "
+         "CODACCIDENTE NOT IN (SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE) UNION ALL "
+         "SELECT * FROM (" +
+         PgEntriesOf("R.CODACCIDENTE IN (SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE)") +
+         ") E (CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO))";
 }
 
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/data/schema.h"
 #include "platform/sql/connection.h"
 
 namespace kd70 {
@@ -13,8 +14,10 @@ namespace kd70 {
 // search for (the request's description and document, its client's and
 // contact's names, each response's conclusion and document). Responses marked
 // private are kept apart, so users who may not see them never find a request
-// by their words. Triggers keep it in the same transaction as every insert,
-// change and delete of requests, responses, clients and contacts.
+// by their words. Triggers queue the request in the same transaction as
+// every insert, change and delete of requests, responses, clients and
+// contacts, and a drain renews the queued requests' entries later
+// (search_queue.h); a search reads queued requests as they stand now.
 //
 // SQLite: an FTS5 table (unicode61 without diacritics). PostgreSQL: tsvector
 // columns under a GIN index, with the text-search configuration "zorva_es"
@@ -34,8 +37,9 @@ using SearchIndexProgress =
 std::string_view SearchIndexStageName(SearchIndexStage stage);
 
 // Makes the index exist, filling it from the tables when it is new or was
-// made by an earlier version (which it replaces); a call on a database that
-// has the current one costs a look-up. False with `message` on failure
+// made by an earlier version (which it replaces), and leaves its queue
+// empty; a call on a database that has the current one and nothing queued
+// costs two look-ups. False with `message` on failure
 // (nothing changed). PostgreSQL builds it on several sessions to the
 // process's database (sqldb::database(), which `connection` must be on).
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
@@ -44,5 +48,20 @@ bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
 // Removes the index and its triggers: a bulk load runs without them and
 // calls KeepSearchIndex after.
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message);
+
+// The schema step that brings an index kept by triggers renewing each entry
+// at once to the queue: makes the queue (empty, the entries being current)
+// and the triggers that fill it, and the drain's function. On a database
+// whose index a bulk load had dropped, the triggers queue changes until
+// KeepSearchIndex builds it.
+data::Migration SearchQueueMigration(int version);
+
+// PostgreSQL: the index as a search reads it, a subquery with its columns
+// (CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO): the stored entries
+// of the requests not queued, and the entries of the queued ones worked out
+// anew from their tables with the same functions (a deleted request has
+// none). One statement reads the queue and the entries as of one moment, and
+// a drain's renewal and its taking off the queue commit together.
+std::string PgCurrentSearchIndex();
 
 }  // namespace kd70
