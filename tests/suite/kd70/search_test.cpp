@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "suite/kd70/request_search.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
+#include "suite/kd70/search_queue.h"
 #include "tests/suite/kd70/desk_database_test.h"
 #include "tests/support/db/engine_test.h"
 
@@ -156,6 +161,38 @@ class Kd70Search : public kd70_test::DeskDatabaseTest {
     return numbers;
   }
 
+  int64_t Waiting() {
+    int64_t waiting = -1;
+    std::string message;
+    EXPECT_TRUE(kd70::CountSearchQueue(connection(), waiting, message)) << message;
+    return waiting;
+  }
+
+  void Drain() {
+    std::string message;
+    ASSERT_TRUE(kd70::DrainWholeSearchQueue(connection(), message)) << message;
+    EXPECT_EQ(Waiting(), 0);
+  }
+
+  // Whether the stored index holds an entry for the request.
+  bool Stored(int number) {
+    auto statement = connection().prepare(std::string{"SELECT COUNT(*) FROM RSO_BUSQUEDA WHERE "} +
+                                          (on_postgres() ? "CODACCIDENTE" : "rowid") + " = " +
+                                          std::to_string(number));
+    EXPECT_NE(statement, nullptr);
+    EXPECT_EQ(statement->step(), sqldb::StepResult::kRow);
+    return statement->column_int(0) > 0;
+  }
+
+  // Each case's hits in their order.
+  std::vector<std::vector<int>> EveryCaseInOrder() {
+    std::vector<std::vector<int>> found;
+    for (const Case& c : Cases()) {
+      found.push_back(Found(c));
+    }
+    return found;
+  }
+
   void ExpectEveryCase() {
     for (const Case& c : Cases()) {
       SCOPED_TRACE(c.typed);
@@ -171,6 +208,45 @@ class Kd70Search : public kd70_test::DeskDatabaseTest {
 
 TEST_P(Kd70Search, FindsTheCorpusExpectedHitsAndKeepsUpWithEveryChange) {
   ExpectEveryCase();
+}
+
+// The corpus' saves wait in the queue, none drained: PostgreSQL's search
+// reads them anew and leaves them queued, SQLite's drains them first. Both
+// rank as the drained index does.
+TEST_P(Kd70Search, QueuedChangesAreFoundAsTheDrainedIndexFindsThem) {
+  ASSERT_GT(Waiting(), 0);
+  const std::vector<std::vector<int>> queued = EveryCaseInOrder();
+  EXPECT_EQ(Waiting() > 0, on_postgres());
+  Drain();
+  const std::vector<std::vector<int>> drained = EveryCaseInOrder();
+  for (std::size_t i = 0; i < Cases().size(); ++i) {
+    SCOPED_TRACE(Cases()[i].typed);
+    EXPECT_EQ(queued[i], drained[i]);
+  }
+  ExpectEveryCase();
+}
+
+// Nothing of a deleted client, contact or request is found once the delete
+// is saved, before a drain and after it; the drain removes the request's
+// entry.
+TEST_P(Kd70Search, DeletedClientsContactsAndRequestsAreNotFound) {
+  Drain();
+  ASSERT_TRUE(Stored(4));
+  exec("DELETE FROM PRO WHERE IDTERCERO = 'C2'");
+  exec("DELETE FROM PROT WHERE IDTERCERO = 'C1' AND IDCONTACTO = 'K1'");
+  exec("DELETE FROM RSO WHERE CODACCIDENTE = 4");
+  for (const bool drained : {false, true}) {
+    SCOPED_TRACE(drained ? "drained" : "queued");
+    if (drained) {
+      Drain();
+    }
+    EXPECT_EQ(Found({"lopez", {}}), std::vector<int>{});
+    EXPECT_EQ(Found({"nunez", {}}), std::vector<int>{});
+    EXPECT_EQ(Found({"duplicado", {}}), std::vector<int>{});
+    EXPECT_EQ(Found({"instalacion", {}}), std::vector<int>{1});
+  }
+  EXPECT_FALSE(Stored(4));
+  EXPECT_TRUE(Stored(2));
 }
 
 TEST_P(Kd70Search, ABuildOverAnExistingDeskFindsTheSame) {
@@ -279,6 +355,143 @@ TEST_P(Kd70Search, PagesFollowOneAnotherWithoutRepeats) {
   EXPECT_EQ(seen.back(), 100);
 }
 
+// Writers of another transaction on PostgreSQL (SQLite has one writer at a
+// time): a drain that took a request off the queue holds its row, so a
+// writer queueing it again waits for the drain's commit and queues it anew;
+// a request a writer holds is left queued by a drain, which does not wait.
+class Kd70SearchWriters : public Kd70Search {
+ protected:
+  void SetUp() override {
+    Kd70Search::SetUp();
+    if (IsSkipped() || HasFatalFailure()) {
+      return;
+    }
+    if (!on_postgres()) {
+      GTEST_SKIP() << "SQLite has one writer at a time";
+    }
+    Drain();
+  }
+
+  std::unique_ptr<sqldb::Connection> Another() {
+    sqldb::Error error;
+    std::unique_ptr<sqldb::Connection> other = sqldb::open(setting(), error);
+    EXPECT_NE(other, nullptr) << error.text;
+    return other;
+  }
+
+  // Waits, a bounded while, until a session of this database waits for a
+  // row lock.
+  bool SomeoneWaitsForALock() {
+    for (int tries = 0; tries < 1000; ++tries) {
+      auto statement = connection().prepare(
+          "SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND datname = "
+          "current_database()");
+      if (statement && statement->step() == sqldb::StepResult::kRow &&
+          statement->column_int(0) > 0) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    }
+    return false;
+  }
+};
+
+TEST_P(Kd70SearchWriters, AChangeSavedWhileADrainRunsIsFoundAfterIt) {
+  exec("UPDATE RSO SET DESCRIPCION = 'Teclado roto' WHERE CODACCIDENTE = 4");
+  std::unique_ptr<sqldb::Connection> draining = Another();
+  ASSERT_NE(draining, nullptr);
+  ASSERT_TRUE(draining->begin(sqldb::TxMode::kWrite));
+  int64_t drained = 0;
+  std::string message;
+  ASSERT_TRUE(kd70::DrainSearchQueue(*draining, kd70::kSearchDrainBatch, drained, message))
+      << message;
+  EXPECT_EQ(drained, 1);
+  std::thread writer([this] {
+    std::unique_ptr<sqldb::Connection> writing = Another();
+    ASSERT_NE(writing, nullptr);
+    EXPECT_TRUE(
+        writing->execute("UPDATE RSO SET DESCRIPCION = 'Monitor quemado' WHERE CODACCIDENTE = 4"))
+        << writing->last_error().text;
+  });
+  const bool waited = SomeoneWaitsForALock();
+  EXPECT_TRUE(draining->commit());
+  writer.join();
+  EXPECT_TRUE(waited) << "the writer did not wait for the drain";
+  EXPECT_EQ(Waiting(), 1);
+  for (const bool drained_after : {false, true}) {
+    SCOPED_TRACE(drained_after ? "drained" : "queued");
+    if (drained_after) {
+      Drain();
+    }
+    EXPECT_EQ(Found({"monitor", {}}), std::vector<int>{4});
+    EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{});
+  }
+}
+
+TEST_P(Kd70SearchWriters, ADrainLeavesWhatAnOpenWriterHoldsQueued) {
+  exec("UPDATE RSO SET DESCRIPCION = 'Teclado roto' WHERE CODACCIDENTE = 4");
+  std::unique_ptr<sqldb::Connection> writing = Another();
+  ASSERT_NE(writing, nullptr);
+  ASSERT_TRUE(writing->begin(sqldb::TxMode::kWrite));
+  ASSERT_TRUE(
+      writing->execute("UPDATE RSO SET DESCRIPCION = 'Impresora atascada' WHERE CODACCIDENTE = 4"));
+  int64_t drained = -1;
+  std::string message;
+  ASSERT_TRUE(kd70::DrainSearchQueue(connection(), kd70::kSearchDrainBatch, drained, message))
+      << message;
+  EXPECT_EQ(drained, 0);
+  EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{4}) << "the change committed before";
+  ASSERT_TRUE(writing->commit());
+  EXPECT_EQ(Found({"impresora", {}}), std::vector<int>{4});
+  EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{});
+  Drain();
+  EXPECT_EQ(Found({"impresora", {}}), std::vector<int>{4});
+}
+
+// Two writers and a drain at once: every committed change is found, queued
+// or drained. One writer renames a client (queueing its three requests),
+// the other changes one of them.
+TEST_P(Kd70SearchWriters, TwoWritersAndADrainAtOnceLoseNoChange) {
+  constexpr int kChanges = 40;
+  std::atomic<int> writing{2};
+  const auto write = [this, &writing](const std::string& pattern) {
+    std::unique_ptr<sqldb::Connection> writer = Another();
+    ASSERT_NE(writer, nullptr);
+    for (int i = 0; i < kChanges; ++i) {
+      std::string sql = pattern;
+      sql.replace(sql.find('#'), 1, std::to_string(i));
+      EXPECT_TRUE(writer->execute(sql)) << writer->last_error().text;
+    }
+    --writing;
+  };
+  std::thread renaming(write,
+                       "UPDATE PRO SET RAZONSOCIAL = 'Panadería nombre#' WHERE IDTERCERO = 'C2'");
+  std::thread changing(write, "UPDATE RSO SET DESCRIPCION = 'Pago cambio#' WHERE CODACCIDENTE = 4");
+  std::unique_ptr<sqldb::Connection> draining = Another();
+  ASSERT_NE(draining, nullptr);
+  std::string message;
+  bool drains_worked = true;
+  while (writing > 0) {
+    drains_worked = kd70::DrainWholeSearchQueue(*draining, message) && drains_worked;
+  }
+  renaming.join();
+  changing.join();
+  EXPECT_TRUE(drains_worked) << message;
+  const std::string last = std::to_string(kChanges - 1);
+  for (const bool drained : {false, true}) {
+    SCOPED_TRACE(drained ? "drained" : "as the drain left it");
+    if (drained) {
+      Drain();
+    }
+    std::vector<int> renamed = Found({("nombre" + last).c_str(), {}});
+    std::sort(renamed.begin(), renamed.end());
+    EXPECT_EQ(renamed, (std::vector<int>{2, 4, 6}));
+    EXPECT_EQ(Found({("cambio" + last).c_str(), {}}), std::vector<int>{4});
+    EXPECT_EQ(Found({"cambio0", {}}), std::vector<int>{});
+  }
+}
+
 ZORVA_ON_BOTH_ENGINES(Kd70Search);
+ZORVA_ON_BOTH_ENGINES(Kd70SearchWriters);
 
 }  // namespace
