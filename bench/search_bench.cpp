@@ -1,7 +1,8 @@
 // The desk's full-text search at 10,000 and 1,000,000 requests: the first
-// page of 30 ranked results for two common words and for a rare one, and
-// what keeping the index costs a request's insert, and building the index
-// for a whole set.
+// page of 30 ranked results for two common words and for a rare one, with
+// nothing and with 100 requests waiting for their entry, what keeping the
+// index costs a request's insert and what its drain costs per request, and
+// building the index for a whole set.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include "suite/kd70/files.h"
 #include "suite/kd70/request_search.h"
 #include "suite/kd70/search_index.h"
+#include "suite/kd70/search_queue.h"
 
 namespace {
 
@@ -25,23 +27,81 @@ void Use(const std::string& target) {
   }
 }
 
+bool Run(benchmark::State& state, sqldb::Connection& connection, const std::string& sql) {
+  if (!connection.execute(sql)) {
+    state.SkipWithError(connection.last_error().text.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool DrainAll(benchmark::State& state, sqldb::Connection& connection) {
+  std::string message;
+  if (!kd70::DrainWholeSearchQueue(connection, message)) {
+    state.SkipWithError(message.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The newest `count` requests put on the index's queue, as saves that no
+// drain has reached yet leave them.
+std::string Queue(sqldb::Engine engine, int count) {
+  const std::string newest =
+      "SELECT CODACCIDENTE FROM RSO ORDER BY CODACCIDENTE DESC LIMIT " + std::to_string(count);
+  return engine == sqldb::Engine::kSqlite
+             ? "INSERT OR IGNORE INTO RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE) " + newest
+             : "INSERT INTO RSO_BUSQUEDA_PENDIENTE (CODACCIDENTE) " + newest +
+                   " ON CONFLICT DO NOTHING";
+}
+
 // Words as staff type them: prefixes matched, the private responses searched.
-void FirstPage(benchmark::State& state, std::string target, std::string words) {
+// `queued` requests wait for their entry at every search (put back before
+// each one, not timed, as SQLite's search drains them).
+void FirstPage(benchmark::State& state, std::string target, std::string words, int queued) {
   Use(target);
+  sqldb::Connection* connection = sqldb::thread_connection();
+  if (!DrainAll(state, *connection)) {
+    return;
+  }
   const kd70::SearchAsked asked{data::ParseSearch(words), {}, kd70::PrivateResponses::kSearched};
   kd70::SearchPage page;
   kd70::SearchFailure failure;
   for (auto _ : state) {
+    if (queued > 0) {
+      state.PauseTiming();
+      const bool put = Run(state, *connection, Queue(connection->engine(), queued));
+      state.ResumeTiming();
+      if (!put) {
+        return;
+      }
+    }
     if (!kd70::SearchRequests(asked, page, failure)) {
       state.SkipWithError(failure.text.c_str());
       return;
     }
   }
   state.counters["rows"] = static_cast<double>(page.hits.size());
+  DrainAll(state, *connection);
 }
 
+bool SaveRequest(int32_t number) {
+  data::FileManager& requests = kd70::Access().RSO;
+  requests.Clear();
+  kd70::RSO.CODACCIDENTE = number;
+  kd70::RSO.FECHACCIDENTE = rt::today();
+  kd70::RSO.IDTERCERO = "C01";
+  kd70::RSO.IDCONTACTO = "01";
+  kd70::RSO.DESCRIPCION = "No imprime la factura electrónica del pedido " + std::to_string(number);
+  kd70::RSO.CODDOCTO = "./DOCTOS/" + std::to_string(number) + ".doc";
+  return requests.Insert() == data::Level::kBenign;
+}
+
+constexpr const char* kRemoveSaved = "DELETE FROM RSO WHERE CODACCIDENTE > 900000000";
+
 // A request saved as the request form saves it, then removed again, so the
-// set stays as generated. `indexed` false: the same without the index, which
+// set stays as generated. With the index the save queues the request; the
+// queue is drained when the benchmark ends. `indexed` false: the same without the index, which
 // is dropped once (building it again for a million requests takes most of a
 // minute) and built again when every benchmark has run.
 void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
@@ -53,24 +113,53 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
     state.SkipWithError(message.c_str());
     return;
   }
-  data::FileManager& requests = kd70::Access().RSO;
   int32_t number = 900'000'000;
   for (auto _ : state) {
-    requests.Clear();
-    kd70::RSO.CODACCIDENTE = ++number;
-    kd70::RSO.FECHACCIDENTE = rt::today();
-    kd70::RSO.IDTERCERO = "C01";
-    kd70::RSO.IDCONTACTO = "01";
-    kd70::RSO.DESCRIPCION =
-        "No imprime la factura electrónica del pedido " + std::to_string(number);
-    kd70::RSO.CODDOCTO = "./DOCTOS/" + std::to_string(number) + ".doc";
-    if (requests.Insert() != data::Level::kBenign) {
+    if (!SaveRequest(++number)) {
       state.SkipWithError("the insert failed");
       break;
     }
   }
   // After the timed loop: the set goes back to what was generated.
-  connection->execute("DELETE FROM RSO WHERE CODACCIDENTE > 900000000");
+  connection->execute(kRemoveSaved);
+  if (indexed) {
+    DrainAll(state, *connection);
+  }
+}
+
+// What the drain costs: kSearchDrainBatch requests saved (not timed), then
+// their entries made by one drain's transaction; `request_us` is the time
+// per request.
+void DrainSaved(benchmark::State& state, std::string target) {
+  Use(target);
+  sqldb::Connection* connection = sqldb::thread_connection();
+  std::string message;
+  if (!kd70::KeepSearchIndex(*connection, message)) {
+    state.SkipWithError(message.c_str());
+    return;
+  }
+  int32_t number = 900'000'000;
+  int64_t drained = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kd70::kSearchDrainBatch; ++i) {
+      if (!SaveRequest(++number)) {
+        state.SkipWithError("the insert failed");
+        return;
+      }
+    }
+    state.ResumeTiming();
+    if (!kd70::DrainSearchQueue(*connection, kd70::kSearchDrainBatch, drained, message)) {
+      state.SkipWithError(message.c_str());
+      return;
+    }
+  }
+  state.counters["drained"] = static_cast<double>(drained);
+  state.counters["request_us"] = benchmark::Counter(
+      static_cast<double>(kd70::kSearchDrainBatch) * 1e-6,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  connection->execute(kRemoveSaved);
+  DrainAll(state, *connection);
 }
 
 // The machine's one-minute load average, beside the figures.
@@ -137,17 +226,23 @@ int main(int argc, char** argv) {
   std::vector<std::string> targets;
   bench::ForEachPreparedSet([&targets](const bench::PreparedSet& set) {
     targets.push_back(set.target);
-    // Each in a quarter of the requests' descriptions.
-    benchmark::RegisterBenchmark(("Search/TwoWords" + set.suffix).c_str(), FirstPage, set.target,
-                                 "nómina periodo")
-        ->Unit(benchmark::kMillisecond);
-    // One request's own number: in its description and its documents.
-    benchmark::RegisterBenchmark(("Search/RareWord" + set.suffix).c_str(), FirstPage, set.target,
-                                 std::to_string(set.size / 2 + 7))
-        ->Unit(benchmark::kMillisecond);
+    for (const int queued : {0, 100}) {
+      const std::string waiting = queued > 0 ? "/Queued" + std::to_string(queued) : "";
+      // Each in a quarter of the requests' descriptions.
+      benchmark::RegisterBenchmark(("Search/TwoWords" + waiting + set.suffix).c_str(), FirstPage,
+                                   set.target, "nómina periodo", queued)
+          ->Unit(benchmark::kMillisecond);
+      // One request's own number: in its description and its documents.
+      benchmark::RegisterBenchmark(("Search/RareWord" + waiting + set.suffix).c_str(), FirstPage,
+                                   set.target, std::to_string(set.size / 2 + 7), queued)
+          ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark(("Insert/Indexed" + set.suffix).c_str(), InsertRequest, set.target,
                                  true)
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Drain/Saved" + set.suffix).c_str(), DrainSaved, set.target)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(8);
     benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
                                  set.target, false)
         ->Unit(benchmark::kMicrosecond);

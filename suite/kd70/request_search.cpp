@@ -83,15 +83,17 @@ std::string HitColumns(const std::string& text, const std::string& ranked) {
          text + ", " + ranked;
 }
 
-std::string IndexedText(PrivateResponses with_private) {
-  return with_private == PrivateResponses::kSearched ? "T.PUBLICO || ' ' || T.PRIVADO"
-                                                     : "T.PUBLICO";
+// The indexed text of the entry `entry` names.
+std::string IndexedText(PrivateResponses with_private, const std::string& entry) {
+  return with_private == PrivateResponses::kSearched
+             ? entry + ".PUBLICO || ' ' || " + entry + ".PRIVADO"
+             : entry + ".PUBLICO";
 }
 
 // FTS5 reads the matches newest first and stops at the candidates; only they
 // are ranked, and only the page's rows are then read whole.
 std::string SqliteSearch(const Narrowing& narrowing, PrivateResponses with_private) {
-  return "SELECT " + HitColumns(IndexedText(with_private), "G.K") +
+  return "SELECT " + HitColumns(IndexedText(with_private, "T"), "G.K") +
          " FROM (SELECT N, S, F, COUNT(*) OVER () AS K FROM (SELECT B.rowid AS N, "
          "bm25(RSO_BUSQUEDA) AS S, R.FECHACCIDENTE AS F FROM RSO_BUSQUEDA B JOIN RSO R ON "
          "R.CODACCIDENTE = B.rowid WHERE RSO_BUSQUEDA MATCH ?" +
@@ -127,35 +129,49 @@ std::string PgMatch(PrivateResponses with_private) {
 constexpr const char* kPgQueries =
     "WITH Q AS (SELECT to_tsquery('zorva_es', ?) AS Q, to_tsquery('zorva_es', ?) AS W) ";
 
-std::string PgNewest(const Narrowing& narrowing, PrivateResponses with_private) {
-  return std::string{kPgQueries} +
-         "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM " +
-         PgCurrentSearchIndex() +
-         " I ORDER BY CODACCIDENTE DESC LIMIT ?) B JOIN RSO R ON R.CODACCIDENTE = "
+// The newest entries, read backwards through the key. With requests queued,
+// the newest stored entries still current and the queued requests' entries
+// are each ordered on their own, and the engine merges the two.
+std::string PgNewest(const Narrowing& narrowing, PrivateResponses with_private, bool queued) {
+  const std::string newest =
+      queued ? "((SELECT CODACCIDENTE, VEC_PUBLICO, VEC_TODO FROM RSO_BUSQUEDA WHERE " +
+                   std::string{kPgStoredCurrent} +
+                   " ORDER BY CODACCIDENTE DESC LIMIT ?) UNION ALL (SELECT CODACCIDENTE, "
+                   "VEC_PUBLICO, VEC_TODO FROM " +
+                   PgQueuedEntries() + " E)) I"
+             : "RSO_BUSQUEDA";
+  return std::string{kPgQueries} + "SELECT B.CODACCIDENTE FROM Q, (SELECT CODACCIDENTE, " +
+         "VEC_PUBLICO, VEC_TODO FROM " + newest +
+         " ORDER BY CODACCIDENTE DESC LIMIT ?) B JOIN RSO R ON R.CODACCIDENTE = "
          "B.CODACCIDENTE WHERE " +
          PgMatch(with_private) + narrowing.sql + " ORDER BY B.CODACCIDENTE DESC LIMIT " +
          std::to_string(kSearchCandidates);
 }
 
-std::string PgIndexed(const Narrowing& narrowing, PrivateResponses with_private) {
-  return std::string{kPgQueries} + "SELECT B.CODACCIDENTE FROM Q, " + PgCurrentSearchIndex() +
+std::string PgIndexed(const Narrowing& narrowing, PrivateResponses with_private, bool queued) {
+  return std::string{kPgQueries} + "SELECT B.CODACCIDENTE FROM Q, " +
+         (queued ? PgCurrentSearchIndex() : "RSO_BUSQUEDA") +
          " B JOIN RSO R ON R.CODACCIDENTE = B.CODACCIDENTE WHERE " + PgMatch(with_private) +
          narrowing.sql;
 }
 
-std::string PgPage(PrivateResponses with_private) {
+// The page's rows carry their indexed text from the index as the search
+// reads it, so the queued requests' texts are the ones worked out anew.
+std::string PgPage(PrivateResponses with_private, bool queued) {
   const std::string vector =
       with_private == PrivateResponses::kSearched ? "B.VEC_TODO" : "B.VEC_PUBLICO";
   return "WITH Q AS (SELECT to_tsquery('zorva_es', ?) AS Q), "
          "G AS (SELECT B.CODACCIDENTE AS N, ts_rank(" +
-         vector + ", Q.Q, 1) AS S, R.FECHACCIDENTE AS F FROM Q, " + PgCurrentSearchIndex() +
+         vector + ", Q.Q, 1) AS S, R.FECHACCIDENTE AS F, " + IndexedText(with_private, "B") +
+         " AS T FROM Q, " +
+         (queued ? PgCurrentSearchIndex("R.CODACCIDENTE = ANY (CAST(? AS integer[]))")
+                 : "RSO_BUSQUEDA") +
          " B JOIN RSO R ON "
          "R.CODACCIDENTE = B.CODACCIDENTE WHERE B.CODACCIDENTE = ANY (CAST(? AS integer[])) "
          "ORDER BY S DESC, F DESC, N DESC LIMIT ? OFFSET ?) "
          "SELECT " +
-         HitColumns(IndexedText(with_private), "0") +
-         " FROM G JOIN RSO R ON R.CODACCIDENTE = G.N JOIN " + PgCurrentSearchIndex() +
-         " T ON T.CODACCIDENTE = G.N LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
+         HitColumns("G.T", "0") +
+         " FROM G JOIN RSO R ON R.CODACCIDENTE = G.N LEFT JOIN PRO P ON P.IDTERCERO = R.IDTERCERO "
          "ORDER BY G.S DESC, G.F DESC, G.N DESC";
 }
 
@@ -167,11 +183,21 @@ std::string IntegerArray(const std::vector<int64_t>& numbers) {
   return out + "}";
 }
 
+// What a PostgreSQL search reads: whether requests were queued when it
+// began (the index then read as PgCurrentSearchIndex).
+struct PgRead {
+  const SearchAsked& asked;
+  const Narrowing& narrowing;
+  bool queued;
+};
+
 // Runs one candidate statement, adding the numbers it gives; `scanned`, when
-// not 0, is how many of the newest requests it reads.
-bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const SearchAsked& asked,
-                    const Narrowing& narrowing, int64_t scanned, std::vector<int64_t>& numbers,
-                    SearchFailure& failure) {
+// not 0, is how many of the newest requests it reads (with requests queued,
+// of the stored entries, then of those and the queued ones).
+bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const PgRead& read,
+                    int64_t scanned, std::vector<int64_t>& numbers, SearchFailure& failure) {
+  const SearchAsked& asked = read.asked;
+  const Narrowing& narrowing = read.narrowing;
   auto statement = connection.prepare(sql);
   if (!statement) {
     failure = {connection.last_error().text, sql};
@@ -180,6 +206,9 @@ bool CollectNumbers(sqldb::Connection& connection, const std::string& sql, const
   statement->bind_text(1, data::TsQueryExpression(asked.query));
   statement->bind_text(2, data::TsQueryExpression(asked.query, data::TermsTaken::kWanted));
   int mark = 3;
+  if (scanned != 0 && read.queued) {
+    statement->bind_int(mark++, scanned);
+  }
   if (scanned != 0) {
     statement->bind_int(mark++, scanned);
   }
@@ -255,13 +284,13 @@ double PgShare(sqldb::Connection& connection, const data::SearchQuery& query) {
 }
 
 // The newest kSearchCandidates matching requests, newest first.
-bool PgCandidates(sqldb::Connection& connection, const SearchAsked& asked,
-                  const Narrowing& narrowing, std::vector<int64_t>& candidates,
-                  SearchFailure& failure) {
-  if (const double share = PgShare(connection, asked.query); share >= kCommonShare) {
+bool PgCandidates(sqldb::Connection& connection, const PgRead& read,
+                  std::vector<int64_t>& candidates, SearchFailure& failure) {
+  const PrivateResponses with_private = read.asked.with_private;
+  if (const double share = PgShare(connection, read.asked.query); share >= kCommonShare) {
     const auto scanned =
         std::min(kMostScanned, static_cast<int64_t>(kSearchCandidates / share * 1.25));
-    if (!CollectNumbers(connection, PgNewest(narrowing, asked.with_private), asked, narrowing,
+    if (!CollectNumbers(connection, PgNewest(read.narrowing, with_private, read.queued), read,
                         scanned, candidates, failure)) {
       return false;
     }
@@ -270,7 +299,7 @@ bool PgCandidates(sqldb::Connection& connection, const SearchAsked& asked,
     }
     candidates.clear();
   }
-  if (!CollectNumbers(connection, PgIndexed(narrowing, asked.with_private), asked, narrowing, 0,
+  if (!CollectNumbers(connection, PgIndexed(read.narrowing, with_private, read.queued), read, 0,
                       candidates, failure)) {
     return false;
   }
@@ -289,20 +318,21 @@ bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, Sea
   failure = {};
   const Narrowing narrowing = NarrowingOf(asked.filters);
   const bool sqlite = connection.engine() == sqldb::Engine::kSqlite;
-  if (std::string message; !PrepareSearch(connection, message)) {
+  bool queued = false;
+  if (std::string message; !PrepareSearch(connection, queued, message)) {
     failure = {std::move(message), {}};
     return false;
   }
   const bool all = asked.with_private == PrivateResponses::kSearched;
   std::vector<int64_t> candidates;
-  if (!sqlite && !PgCandidates(connection, asked, narrowing, candidates, failure)) {
+  if (!sqlite && !PgCandidates(connection, {asked, narrowing, queued}, candidates, failure)) {
     return false;
   }
   if (!sqlite && candidates.empty()) {
     return true;
   }
   const std::string sql =
-      sqlite ? SqliteSearch(narrowing, asked.with_private) : PgPage(asked.with_private);
+      sqlite ? SqliteSearch(narrowing, asked.with_private) : PgPage(asked.with_private, queued);
   auto statement = connection.prepare(sql);
   if (!statement) {
     failure = {connection.last_error().text, sql};
@@ -316,7 +346,13 @@ bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, Sea
     }
   } else {
     statement->bind_text(mark++, data::TsQueryExpression(asked.query));
-    statement->bind_text(mark++, IntegerArray(candidates));
+    // With requests queued, those worked out anew are the candidates among
+    // them.
+    const std::string numbers = IntegerArray(candidates);
+    if (queued) {
+      statement->bind_text(mark++, numbers);
+    }
+    statement->bind_text(mark++, numbers);
   }
   statement->bind_int(mark++, asked.limit);
   statement->bind_int(mark++, asked.offset);

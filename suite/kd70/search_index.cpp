@@ -254,13 +254,22 @@ std::string PgFill(int64_t from, int64_t to) {
 // compiling of their statements.
 constexpr const char* kPgFillSettings = "SET jit = off; SET work_mem = '256MB'";
 
+// The drains write their batches' words straight into the word index. With
+// GIN's list of entries waiting to be merged (its default), a drain cost a
+// quarter as much, but every search through the index read that whole list
+// (a rare word's page took ten times as long until it was merged).
+constexpr const char* kPgDirectWords =
+    "ALTER INDEX IF EXISTS RSO_BUSQUEDA_TODO SET (fastupdate = off)";
+
 // The word index and the key, built on the whole table beside each other
 // (PostgreSQL 15 builds a GIN index on one process). More memory for the
 // GIN build's gathered entries made it slower here (1 GB: 23-28 s at a
 // million requests, 64 MB: 19-21 s).
 std::vector<std::string> PgIndexes() {
-  return {"CREATE INDEX RSO_BUSQUEDA_OBRA_TODO ON RSO_BUSQUEDA_OBRA USING gin (VEC_TODO)",
-          "CREATE UNIQUE INDEX RSO_BUSQUEDA_OBRA_CLAVE ON RSO_BUSQUEDA_OBRA (CODACCIDENTE)"};
+  return {
+      "CREATE INDEX RSO_BUSQUEDA_OBRA_TODO ON RSO_BUSQUEDA_OBRA USING gin (VEC_TODO) "
+      "WITH (fastupdate = off)",
+      "CREATE UNIQUE INDEX RSO_BUSQUEDA_OBRA_CLAVE ON RSO_BUSQUEDA_OBRA (CODACCIDENTE)"};
 }
 
 constexpr const char* kPgIndexSettings =
@@ -638,15 +647,22 @@ data::Migration SearchQueueMigration(int version) {
     postgres.insert(postgres.end(), part.begin(), part.end());
   }
   postgres.push_back("DROP FUNCTION IF EXISTS ZORVA_BUSQUEDA_RENOVAR(integer)");
+  postgres.push_back(kPgDirectWords);
   return {version, std::move(sqlite), std::move(postgres)};
 }
 
-std::string PgCurrentSearchIndex() {
-  return "(SELECT CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO FROM RSO_BUSQUEDA WHERE "
-         "CODACCIDENTE NOT IN (SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE) UNION ALL "
-         "SELECT * FROM (" +
-         PgEntriesOf("R.CODACCIDENTE IN (SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE)") +
+std::string PgQueuedEntries(const std::string& among) {
+  return "(SELECT * FROM (" +
+         PgEntriesOf(
+             "R.CODACCIDENTE = ANY (ARRAY(SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE))" +
+             (among.empty() ? "" : " AND " + among)) +
          ") E (CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO))";
+}
+
+std::string PgCurrentSearchIndex(const std::string& among) {
+  return "(SELECT CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO FROM RSO_BUSQUEDA WHERE " +
+         std::string{kPgStoredCurrent} + " UNION ALL SELECT * FROM " + PgQueuedEntries(among) +
+         " Q)";
 }
 
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message) {

@@ -56,12 +56,20 @@ bool DropSearchIndex(sqldb::Connection& connection, std::string& message);
 // KeepSearchIndex builds it.
 data::Migration SearchQueueMigration(int version);
 
-// PostgreSQL: the index as a search reads it, a subquery with its columns
-// (CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO, VEC_TODO): the stored entries
-// of the requests not queued, and the entries of the queued ones worked out
-// anew from their tables with the same functions (a deleted request has
-// none). One statement reads the queue and the entries as of one moment, and
-// a drain's renewal and its taking off the queue commit together.
-std::string PgCurrentSearchIndex();
+// PostgreSQL: the index as a search reads it. The stored entries are
+// current for the requests not queued (kPgStoredCurrent, a condition on
+// RSO_BUSQUEDA's CODACCIDENTE); the queued ones' entries are worked out anew
+// from their tables with the same functions (PgQueuedEntries, a subquery
+// with the index's columns CODACCIDENTE, PUBLICO, PRIVADO, VEC_PUBLICO,
+// VEC_TODO; a deleted request has none). ts_rank weighs an entry alone, so
+// both rank alike. One statement reads the queue and the entries as of one
+// moment, and a drain's renewal and its taking off the queue commit
+// together. PgCurrentSearchIndex is both as one subquery. `among`, when
+// given, narrows the queued requests worked out (a condition on R, the
+// request), since each costs about as much as its drain.
+inline constexpr std::string_view kPgStoredCurrent =
+    "CODACCIDENTE NOT IN (SELECT CODACCIDENTE FROM RSO_BUSQUEDA_PENDIENTE)";
+std::string PgQueuedEntries(const std::string& among = {});
+std::string PgCurrentSearchIndex(const std::string& among = {});
 
 }  // namespace kd70

@@ -102,16 +102,18 @@ bool CountSearchQueue(sqldb::Connection& connection, int64_t& waiting, std::stri
   return ReadNumber(connection, "SELECT COUNT(*) FROM RSO_BUSQUEDA_PENDIENTE", waiting, message);
 }
 
-bool PrepareSearch(sqldb::Connection& connection, std::string& message) {
-  if (connection.engine() != sqldb::Engine::kSqlite) {
-    return true;
-  }
-  int64_t queued = 0;
-  if (!ReadNumber(connection, "SELECT EXISTS (SELECT 1 FROM RSO_BUSQUEDA_PENDIENTE)", queued,
+bool PrepareSearch(sqldb::Connection& connection, bool& read_queued, std::string& message) {
+  read_queued = false;
+  int64_t waiting = 0;
+  if (!ReadNumber(connection, "SELECT EXISTS (SELECT 1 FROM RSO_BUSQUEDA_PENDIENTE)", waiting,
                   message)) {
     return false;
   }
-  return queued == 0 || DrainWholeSearchQueue(connection, message);
+  if (connection.engine() != sqldb::Engine::kSqlite) {
+    read_queued = waiting != 0;
+    return true;
+  }
+  return waiting == 0 || DrainWholeSearchQueue(connection, message);
 }
 
 }  // namespace kd70

@@ -34,11 +34,14 @@ bool DrainWholeSearchQueue(sqldb::Connection& connection, std::string& message);
 // How many requests wait for their entry.
 bool CountSearchQueue(sqldb::Connection& connection, int64_t& waiting, std::string& message);
 
-// What a search on `connection` needs before it reads the index. SQLite
-// ranks by the whole index's statistics, so the queue is drained first (a
-// probe when it is empty, else a write transaction under the connection's
-// busy timeout); PostgreSQL's search reads queued requests anew
-// (PgCurrentSearchIndex) and needs nothing.
-bool PrepareSearch(sqldb::Connection& connection, std::string& message);
+// What a search on `connection` does before it reads the index: a probe of
+// the queue. SQLite ranks by the whole index's statistics (bm25), so what
+// waits is drained first, in a write transaction under the connection's
+// busy timeout. PostgreSQL's rank weighs each entry alone: with requests
+// queued (`read_queued`), its search reads them anew (PgCurrentSearchIndex),
+// so it writes nothing and waits for no writer; with none it reads the
+// stored entries alone, as fast as before the queue. A change committed
+// after the probe is one saved after the search began.
+bool PrepareSearch(sqldb::Connection& connection, bool& read_queued, std::string& message);
 
 }  // namespace kd70
