@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "suite/kd70/request_search.h"
 #include "suite/kd70/schema.h"
+#include "suite/kd70/search_queue.h"
 #include "tests/suite/kd70/desk_database_test.h"
 #include "tests/suite/kd70/writer_program.h"
 #include "tests/support/db/engine_test.h"
@@ -55,6 +58,42 @@ TEST_P(TwoPrograms, TheFirstWriteWinsAndTheOtherProgramIsTold) {
       EXPECT_EQ(Description(number), "desde B");
     }
   }
+}
+
+// A request saved or deleted by another program is found, or no longer
+// found, by this program's very next search: no drain has run in between
+// (the other program drains nothing; SQLite's search drains what waits).
+TEST_P(TwoPrograms, TheNextSearchFindsWhatAnotherProgramSavedAndNotWhatItDeleted) {
+  exec("INSERT INTO RSO (CODACCIDENTE, DESCRIPCION) VALUES (30, 'original')");
+  std::string message;
+  ASSERT_TRUE(kd70::DrainWholeSearchQueue(connection(), message)) << message;
+  const auto found = [this](const char* typed) {
+    kd70::SearchPage page;
+    kd70::SearchFailure failure;
+    EXPECT_TRUE(kd70::SearchRequests(connection(), {data::ParseSearch(typed)}, page, failure))
+        << failure.text;
+    std::vector<int> numbers;
+    for (const kd70::SearchHit& hit : page.hits) {
+      numbers.push_back(hit.number);
+    }
+    return numbers;
+  };
+  const auto waiting = [this] {
+    int64_t count = -1;
+    std::string error;
+    EXPECT_TRUE(kd70::CountSearchQueue(connection(), count, error)) << error;
+    return count;
+  };
+  kd70_test::WriterProgram other(setting());
+  ASSERT_EQ(other.Ask("read 30"), "ok original");
+  ASSERT_EQ(other.Ask("change Teclado inalámbrico roto"), "ok");
+  ASSERT_EQ(waiting(), 1);
+  EXPECT_EQ(found("inalambrico"), std::vector<int>{30});
+  EXPECT_EQ(found("original"), std::vector<int>{});
+  ASSERT_EQ(other.Ask("read 30"), "ok Teclado inalámbrico roto");
+  ASSERT_EQ(other.Ask("delete"), "ok");
+  ASSERT_EQ(waiting(), 1);
+  EXPECT_EQ(found("inalambrico"), std::vector<int>{});
 }
 
 ZORVA_ON_BOTH_ENGINES(TwoPrograms);
