@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <cstdint>
 #include <regex>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/data/schema.h"
 #include "suite/kd70/dictionary.h"
 #include "suite/kd70/schema.h"
+#include "suite/kd70/search_queue.h"
 
 namespace admin {
 
@@ -45,6 +47,15 @@ bool PrintStatus(sqldb::Connection& connection, const std::string& target, std::
       fmt::print(" {}", kd70::YearIndexName(year, kind));
     }
     fmt::print("\n");
+  }
+  // The queue is there with the search index; a bulk load stopped before
+  // building the index again leaves neither.
+  int64_t waiting = 0;
+  std::string queue_error;
+  if (kd70::CountSearchQueue(connection, waiting, queue_error)) {
+    fmt::print("Requerimientos en espera del índice de búsqueda: {}\n", waiting);
+  } else {
+    fmt::print("Índice de búsqueda: no se pudo leer su cola ({})\n", queue_error);
   }
   for (const char* table : {"RSO", "RSOS", "RSOA", "RSOH", "PRO", "PROT", "EMP", "USR", "VSV"}) {
     auto statement = connection.prepare(std::string{"SELECT COUNT(*) FROM "} + table);

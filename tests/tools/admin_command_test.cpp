@@ -57,6 +57,9 @@ TEST_F(AdminCommandTest, StatusOnADatabaseThatIsThereShowsIt) {
         "RSO_ABIERTO" + std::to_string(year - 1), "RSO_ABIERTO" + std::to_string(year)}) {
     EXPECT_NE(out.out.find(" " + index), std::string::npos) << index << "\n" << out.out;
   }
+  // The schema step leaves nothing waiting for the search index.
+  EXPECT_NE(out.out.find("Requerimientos en espera del índice de búsqueda: 0\n"), std::string::npos)
+      << out.out;
 }
 
 }  // namespace
