@@ -341,6 +341,34 @@ TEST_F(DriveToolTest, TheDemoDeskIsSearchedByItsWords) {
   EXPECT_EQ(out.exit_status, 0) << out.out;
 }
 
+// A request saved through its form in one program is found by the search
+// of another program started right after, and no longer found by its old
+// words.
+TEST_F(DriveToolTest, ARequestSavedInOneProgramIsFoundByAnothersSearchAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const rt::ProgramOutput saved = Drive(
+      "signin soporte\n"
+      "start ZORVA:FRMRSO change RSO:CODACCIDENTE \"16\"\n"
+      "wait \"Registro de Requerimientos\"\n"
+      "type ?RSO:DESCRIPCION \"El lector de códigos de barras no conecta\"\n"
+      "press ?OK\n"
+      "expect no-window \"Registro de Requerimientos\"\n");
+  ASSERT_EQ(saved.exit_status, 0) << saved.out;
+  const rt::ProgramOutput out = Drive(
+      "signin soporte\n"
+      "start ZORVA:SLCBUSQUEDA\n"
+      "wait \"Buscar en el Soporte\"\n"
+      "type ?LOC:PALABRAS \"lector barras\"\n"
+      "press ?Buscar\n"
+      "expect ?ListaResultados rows \"1\"\n"
+      "expect ?ListaResultados cell 1 1 \"16\"\n"
+      "type ?LOC:PALABRAS \"CAJA\"\n"
+      "press ?Buscar\n"
+      "expect ?ListaResultados rows \"0\"\n"
+      "close\n");
+  EXPECT_EQ(out.exit_status, 0) << out.out;
+}
+
 // The demo desk works out of the box: in the work folder the host makes (with
 // the body template the install ships), the e-mail button sends to the
 // outbox there, with no box about a missing file.
