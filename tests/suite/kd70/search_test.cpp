@@ -315,6 +315,52 @@ TEST_P(Kd70Search, AnIndexOfAnEarlierVersionIsMadeAnewAndThenKeptUp) {
   EXPECT_EQ(Found({"duplicado", {}}), std::vector<int>{});
 }
 
+// A database of schema version 5, whose index its triggers renewed at every
+// save, gets the queue and its triggers in place: its entries are kept as
+// they stand (no build), and saves after the upgrade are found.
+TEST_P(Kd70Search, TheSchemaUpgradeBringsAnIndexItKeptUpToTheQueue) {
+  Drain();
+  const char* const pg_tables[] = {"RSO", "RSOS", "PRO", "PROT"};
+  if (on_postgres()) {
+    for (const char* table : pg_tables) {
+      exec(std::string{"DROP TRIGGER "} + table + "_BUSQUEDA ON " + table);
+    }
+    exec("DROP FUNCTION ZORVA_BUSQUEDA_VACIAR(integer)");
+    // An entry no build would make: it stays when the index is kept.
+    exec(
+        "INSERT INTO RSO_BUSQUEDA VALUES (999, 'marca', '', to_tsvector('marca'), "
+        "to_tsvector('marca'))");
+  } else {
+    auto triggers = connection().prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%BUSQUEDA%'");
+    ASSERT_NE(triggers, nullptr);
+    std::vector<std::string> names;
+    while (triggers->step() == sqldb::StepResult::kRow) {
+      names.emplace_back(triggers->column_text(0));
+    }
+    triggers.reset();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+      exec("DROP TRIGGER " + name);
+    }
+    exec("INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) VALUES (999, 'marca', '')");
+  }
+  exec("DROP TABLE RSO_BUSQUEDA_PENDIENTE");
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = 5");
+  std::string message;
+  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  EXPECT_TRUE(Stored(999)) << "the index was built anew";
+  EXPECT_EQ(Waiting(), 0);
+  exec("UPDATE RSO SET DESCRIPCION = 'Teclado roto' WHERE CODACCIDENTE = 4");
+  exec("DELETE FROM PRO WHERE IDTERCERO = 'C1'");
+  EXPECT_EQ(Waiting(), 3);
+  EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{4});
+  EXPECT_EQ(Found({"castano", {}}), std::vector<int>{});
+  Drain();
+  EXPECT_EQ(Found({"teclado", {}}), std::vector<int>{4});
+  EXPECT_EQ(Found({"duplicado", {}}), std::vector<int>{});
+}
+
 TEST_P(Kd70Search, HitsCarryTheRequestsColumnsAndAMarkedSnippet) {
   std::vector<kd70::SearchHit> hits;
   ASSERT_EQ(Found({"reinstalo", {}}, &hits), std::vector<int>{1});
