@@ -128,7 +128,7 @@ void InsertRequest(benchmark::State& state, std::string target, bool indexed) {
 }
 
 // What the drain costs: kSearchDrainBatch requests saved (not timed), then
-// their entries made by one drain's transaction; `request_us` is the time
+// their entries made by one drain's transaction; `per_request` is the time
 // per request.
 void DrainSaved(benchmark::State& state, std::string target) {
   Use(target);
@@ -155,9 +155,10 @@ void DrainSaved(benchmark::State& state, std::string target) {
     }
   }
   state.counters["drained"] = static_cast<double>(drained);
-  state.counters["request_us"] = benchmark::Counter(
-      static_cast<double>(kd70::kSearchDrainBatch) * 1e-6,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Seconds per request drained.
+  state.counters["per_request"] =
+      benchmark::Counter(kd70::kSearchDrainBatch, benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
   connection->execute(kRemoveSaved);
   DrainAll(state, *connection);
 }
@@ -242,7 +243,8 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Drain/Saved" + set.suffix).c_str(), DrainSaved, set.target)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(8);
+        ->Iterations(8)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("Insert/NotIndexed" + set.suffix).c_str(), InsertRequest,
                                  set.target, false)
         ->Unit(benchmark::kMicrosecond);

@@ -255,9 +255,10 @@ std::string PgFill(int64_t from, int64_t to) {
 constexpr const char* kPgFillSettings = "SET jit = off; SET work_mem = '256MB'";
 
 // The drains write their batches' words straight into the word index. With
-// GIN's list of entries waiting to be merged (its default), a drain cost a
-// quarter as much, but every search through the index read that whole list
-// (a rare word's page took ten times as long until it was merged).
+// GIN's list of entries waiting to be merged (its default) a drain cost a
+// third as much, but every search through the index reads that whole list
+// until it is merged (it grows to 4 MB): the drains run off the user's path,
+// the searches on it.
 constexpr const char* kPgDirectWords =
     "ALTER INDEX IF EXISTS RSO_BUSQUEDA_TODO SET (fastupdate = off)";
 

@@ -37,16 +37,16 @@ using SearchIndexProgress =
 std::string_view SearchIndexStageName(SearchIndexStage stage);
 
 // Makes the index exist, filling it from the tables when it is new or was
-// made by an earlier version (which it replaces), and leaves its queue
-// empty; a call on a database that has the current one and nothing queued
-// costs two look-ups. False with `message` on failure
+// made by an earlier version (which it replaces), and drains its queue
+// (DrainWholeSearchQueue); a call on a database that has the current one and
+// nothing queued costs two look-ups. False with `message` on failure
 // (nothing changed). PostgreSQL builds it on several sessions to the
 // process's database (sqldb::database(), which `connection` must be on).
 bool KeepSearchIndex(sqldb::Connection& connection, std::string& message,
                      const SearchIndexProgress& progress = {});
 
-// Removes the index and its triggers: a bulk load runs without them and
-// calls KeepSearchIndex after.
+// Removes the index, its queue and its triggers: a bulk load runs without
+// them and calls KeepSearchIndex after.
 bool DropSearchIndex(sqldb::Connection& connection, std::string& message);
 
 // The schema step that brings an index kept by triggers renewing each entry
