@@ -110,6 +110,9 @@ std::string SqliteSearch(const Narrowing& narrowing, PrivateResponses with_priva
 // So a common word's candidates are looked for among the newest requests,
 // read in number order, where they fill at once; the index serves words rare
 // enough to be read whole, and a common word whose filters leave too few.
+// While requests wait in the index's queue, each statement reads the index
+// as PgCurrentSearchIndex gives it (the queued requests' entries worked out
+// anew); with none it reads the stored entries alone.
 
 // Words in at least this share of the requests are looked for among the
 // newest ones, read in number order; rarer ones through the index.

@@ -67,8 +67,10 @@ struct SearchPage {
 };
 
 // The requests whose index entry holds every wanted term and no excluded one,
-// best match first, newer requests first among equals. Every value is bound,
-// never pasted. False with `failure` when the database refuses the search.
+// best match first, newer requests first among equals. Every change saved
+// before the search began counts, drained or still queued (PrepareSearch,
+// search_queue.h). Every value is bound, never pasted. False with `failure`
+// when the database refuses the search.
 bool SearchRequests(sqldb::Connection& connection, const SearchAsked& asked, SearchPage& page,
                     SearchFailure& failure);
 // The same on this thread's connection.
