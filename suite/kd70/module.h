@@ -10,14 +10,16 @@ namespace kd70 {
 // (either may be null). A non-null handler is given to every file manager.
 // When no database is chosen yet, the setting (database_setting.h) chooses it;
 // the calling thread's connection then brings the schema up to date and
-// renews the year indexes. Anything that fails is told to the handler (or to
-// the file managers' handler already in force) as a file error; the level of
-// that report is returned.
+// renews the year indexes, and once that is done the search index's queue is
+// drained in the background from then on (SearchQueueDrainer). Anything
+// that fails is told to the handler (or to the file managers' handler
+// already in force) as a file error; the level of that report is returned.
 data::Level Init(data::ErrorReporter* errors, const SettingsSource* settings);
 
-// The data module's end: the file managers stop using the handler that Init
-// gave them (the host destroys it after this), and the calling thread's
-// connection is closed.
+// The data module's end: the background drain stops (a batch under way is
+// waited for), the file managers stop using the handler that Init gave them
+// (the host destroys it after this), and the calling thread's connection is
+// closed.
 void Kill();
 
 // Renews the year indexes when the year has turned since they were last
