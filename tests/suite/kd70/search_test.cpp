@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "suite/kd70/dictionary.h"
 #include "suite/kd70/request_search.h"
 #include "suite/kd70/schema.h"
 #include "suite/kd70/search_index.h"
@@ -315,9 +316,10 @@ TEST_P(Kd70Search, AnIndexOfAnEarlierVersionIsMadeAnewAndThenKeptUp) {
   EXPECT_EQ(Found({"duplicado", {}}), std::vector<int>{});
 }
 
-// A database of schema version 5, whose index its triggers renewed at every
-// save, gets the queue and its triggers in place: its entries are kept as
-// they stand (no build), and saves after the upgrade are found.
+// A database of the schema version before the queue, whose index its
+// triggers renewed at every save, gets the queue and its triggers in place:
+// its entries are kept as they stand (no build), and saves after the
+// upgrade are found.
 TEST_P(Kd70Search, TheSchemaUpgradeBringsAnIndexItKeptUpToTheQueue) {
   Drain();
   const char* const pg_tables[] = {"RSO", "RSOS", "PRO", "PROT"};
@@ -346,7 +348,7 @@ TEST_P(Kd70Search, TheSchemaUpgradeBringsAnIndexItKeptUpToTheQueue) {
     exec("INSERT INTO RSO_BUSQUEDA (rowid, PUBLICO, PRIVADO) VALUES (999, 'marca', '')");
   }
   exec("DROP TABLE RSO_BUSQUEDA_PENDIENTE");
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 5");
+  exec("UPDATE ZORVA_SCHEMA SET VERSION = " + std::to_string(kd70::kSchemaVersion - 1));
   std::string message;
   ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
   EXPECT_TRUE(Stored(999)) << "the index was built anew";
