@@ -1,18 +1,14 @@
 #include "platform/appkit/browse_lookups.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace appkit {
 
-bool BrowseLookups::AddressLess::operator()(const Address& a, const Address& b) const {
-  if (a.file != b.file) {
-    return std::less<const data::FileManager*>{}(a.file, b.file);
+data::KeyedRows& BrowseLookups::RowsOf(data::FileManager& file, const data::Key& key) {
+  for (const auto& rows : tables_) {
+    if (&rows->file() == &file && &rows->key() == &key) {
+      return *rows;
+    }
   }
-  if (a.key != b.key) {
-    return std::less<const data::Key*>{}(a.key, b.key);
-  }
-  return a.values < b.values;
+  return *tables_.emplace_back(std::make_unique<data::KeyedRows>(file, key));
 }
 
 void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
@@ -21,50 +17,31 @@ void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
   }
 }
 
-const BrowseLookups::Address& BrowseLookups::Probe(data::FileManager& file, const data::Key& key) {
-  const auto& fields = file.table().fields();
-  const void* buffer = file.buffer();
-  probe_.file = &file;
-  probe_.key = &key;
-  probe_.values.resize(key.parts.size());
-  for (std::size_t i = 0; i < key.parts.size(); ++i) {
-    probe_.values[i] = fields[key.parts[i].field].get(buffer);
-  }
-  return probe_;
-}
-
 void BrowseLookups::Note(data::FileManager& file, const data::Key& key) {
-  const Address& address = Probe(file, key);
-  if (rows_.find(address) != rows_.end()) {
-    return;
-  }
-  // Repeated values are dropped when the rows are read.
-  noted_[{&file, &key}].push_back(address.values);
+  RowsOf(file, key).Note();
 }
 
 void BrowseLookups::ReadNoted() {
-  std::vector<data::ManyFetch> fetches;
-  for (auto& [where, keys] : noted_) {
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    fetches.push_back({where.first, where.second, std::move(keys), {}, data::Level::kBenign, {}});
+  std::vector<data::KeyedRows*> tables;
+  tables.reserve(tables_.size());
+  for (const auto& rows : tables_) {
+    tables.push_back(rows.get());
   }
-  noted_.clear();
-  data::FileManager::FetchTogether(fetches);
-  for (data::ManyFetch& fetch : fetches) {
-    if (fetch.level != data::Level::kBenign) {
-      continue;  // fetched one by one when the fill asks for them
-    }
-    for (std::size_t i = 0; i < fetch.keys.size(); ++i) {
-      if (std::any_of(fetch.keys[i].begin(), fetch.keys[i].end(),
-                      [](const data::Value& v) { return data::is_null(v); })) {
-        continue;  // not asked: fetched alone if the fill asks for it
-      }
-      const data::Level level = fetch.answers[i] ? data::Level::kBenign : data::Level::kNotify;
-      rows_.try_emplace(Address{fetch.file, fetch.key, std::move(fetch.keys[i])},
-                        Row{level, std::move(fetch.answers[i])});
-    }
+  data::KeyedRows::ReadTogether(tables);
+}
+
+void BrowseLookups::Clear() {
+  for (const auto& rows : tables_) {
+    rows->Clear();
   }
+}
+
+std::size_t BrowseLookups::size() const {
+  std::size_t answered = 0;
+  for (const auto& rows : tables_) {
+    answered += rows->size();
+  }
+  return answered;
 }
 
 data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_name) {
@@ -76,30 +53,48 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_n
 }
 
 data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) {
-  const auto& fields = file.table().fields();
-  void* buffer = file.buffer();
-  if (const auto found = rows_.find(Probe(file, key)); found != rows_.end()) {
-    if (found->second.row) {
-      const std::vector<data::Value>& values = found->second.row->values;
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        fields[i].set(buffer, values[i]);
-      }
-    }
-    return found->second.level;
+  data::KeyedRows& rows = RowsOf(file, key);
+  int64_t version = 0;
+  switch (rows.Put(file.buffer(), version)) {
+    case data::KeyedRows::Answer::kRow:
+      return data::Level::kBenign;
+    case data::KeyedRows::Answer::kNone:
+      return data::Level::kNotify;
+    case data::KeyedRows::Answer::kUnread:
+      break;
   }
-  // TryFetch tells no handler, so nothing else uses the probe meanwhile.
   const data::Level level = file.TryFetch(key);
-  std::shared_ptr<data::StoredRow> read;
-  if (level == data::Level::kBenign) {
-    read = std::make_shared<data::StoredRow>();
-    read->values.reserve(fields.size());
-    for (const data::Field& field : fields) {
-      read->values.push_back(field.get(buffer));
-    }
-    read->version = file.RememberedVersion().value_or(0);
-  }
   if (level != data::Level::kFatal) {  // a failed read is tried again next time
-    rows_.emplace(probe_, Row{level, std::move(read)});
+    rows.Keep(file.buffer(), level == data::Level::kBenign, file.RememberedVersion().value_or(0));
+  }
+  return level;
+}
+
+data::Level BrowseLookups::FetchOrClear(data::FileManager& file, std::string_view key_name) {
+  const data::Key* key = file.table().find_key(key_name);
+  if (key == nullptr) {
+    const data::Level level = file.Fetch(key_name);  // reports the unknown key
+    file.Clear();
+    return level;
+  }
+  data::KeyedRows& rows = RowsOf(file, *key);
+  int64_t version = 0;
+  switch (rows.Put(file.buffer(), version)) {
+    case data::KeyedRows::Answer::kRow:
+      file.Forget();
+      return data::Level::kBenign;
+    case data::KeyedRows::Answer::kNone:
+      file.Clear();
+      return data::Level::kNotify;
+    case data::KeyedRows::Answer::kUnread:
+      break;
+  }
+  data::Level level = Fetch(file, *key);
+  if (level == data::Level::kFatal) {
+    level = file.Report(data::last_error(), data::Level::kFatal);
+  }
+  if (level != data::Level::kBenign) {
+    file.Clear();
   }
   return level;
 }

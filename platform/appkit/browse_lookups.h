@@ -1,65 +1,53 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/file_manager.h"
+#include "platform/data/keyed_rows.h"
 #include "platform/data/table.h"
-#include "platform/data/value.h"
 
 namespace appkit {
 
 // The rows a browse's row fill looks up while it reads one page (the same
-// staff member for many requests): each is read once per page, then copied
+// staff member for many requests): each is read once per page, then written
 // into the buffer from memory. Rows noted before the fills (Note, from the
 // browse's NoteRowLookups) are read together, one statement per table and
-// key for the whole page; over a server every statement is a round trip, so
-// a page of 30 requests costs three lookups instead of 90. The browse
-// forgets them before every page it reads, so a refresh always sees the
-// table as it is.
+// key for the whole page (data::KeyedRows); over a server every statement is
+// a round trip, so a page of 30 requests costs three lookups instead of 90.
+// The browse forgets them before every page it reads, so a refresh always
+// sees the table as it is; the memory they took serves the next page.
 class BrowseLookups {
  public:
   // As FileManager::TryFetch: the row whose key fields equal the buffer's,
   // into the buffer; kNotify (the buffer as it was) when there is none.
   data::Level Fetch(data::FileManager& file, const data::Key& key);
   data::Level Fetch(data::FileManager& file, std::string_view key_name);
+  // The same for a fill that shows the row or blanks, as a fill that clears
+  // the buffer, sets the key and fetches: the row into the buffer, else the
+  // buffer cleared (FileManager::Clear). A row from memory leaves the file
+  // remembering no row, as that Clear would. A failure is reported, as
+  // FileManager::Fetch reports it.
+  data::Level FetchOrClear(data::FileManager& file, std::string_view key_name);
   // A fetch the page's fills will make: the key's values now in the file's
   // buffer (the buffer's other fields do not matter).
   void Note(data::FileManager& file, const data::Key& key);
   void Note(data::FileManager& file, std::string_view key_name);
   // Reads every row noted and not yet held, every table's statements at
-  // once (data::FileManager::FetchTogether: one round trip over a server).
+  // once (data::KeyedRows::ReadTogether: one round trip over a server).
   // Rows a failure left unread are fetched one by one when asked for.
   void ReadNoted();
-  void Clear() {
-    rows_.clear();
-    noted_.clear();
-  }
-  std::size_t size() const { return rows_.size(); }
+  void Clear();
+  // Keys answered (a row or none) since the last Clear.
+  std::size_t size() const;
 
  private:
-  struct Row {
-    data::Level level;
-    std::shared_ptr<const data::StoredRow> row;  // null when not found
-  };
-  struct Address {
-    const data::FileManager* file;
-    const data::Key* key;
-    std::vector<data::Value> values;
-  };
-  struct AddressLess {
-    bool operator()(const Address& a, const Address& b) const;
-  };
-  // The address of the key's values now in the file's buffer, in probe_,
-  // whose storage serves every note and fetch of a page.
-  const Address& Probe(data::FileManager& file, const data::Key& key);
+  data::KeyedRows& RowsOf(data::FileManager& file, const data::Key& key);
 
-  std::map<Address, Row, AddressLess> rows_;
-  Address probe_{nullptr, nullptr, {}};
-  std::map<std::pair<data::FileManager*, const data::Key*>, std::vector<std::vector<data::Value>>>
-      noted_;
+  // One per table and key the fills used, kept from page to page.
+  std::vector<std::unique_ptr<data::KeyedRows>> tables_;
 };
 
 }  // namespace appkit

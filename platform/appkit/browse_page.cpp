@@ -24,6 +24,15 @@ void BrowsePage::Clear() {
   selected_ = 0;
 }
 
+void BrowsePage::Replace(std::vector<LoadedRow> rows) {
+  for (LoadedRow& row : rows_) {
+    if (spare_records_.size() < size_) {
+      spare_records_.push_back(std::move(row.record));
+    }
+  }
+  rows_ = std::move(rows);
+}
+
 std::vector<LoadedRow> BrowsePage::Make(
     const std::function<data::Level(const data::RowVisitor&)>& read, data::Level& level) {
   data::FileManager& file = view_.file();
@@ -37,9 +46,14 @@ std::vector<LoadedRow> BrowsePage::Make(
   std::vector<Read> rows;
   level = read([&](const data::Bookmark& bookmark) {
     Read row{bookmark, {}, file.RememberedVersion()};
-    row.record.reserve(fields.size());
-    for (const data::Field& field : fields) {
-      row.record.push_back(field.get(file.buffer()));
+    if (!spare_records_.empty()) {
+      row.record = std::move(spare_records_.back());
+      spare_records_.pop_back();
+    }
+    row.record.resize(fields.size());
+    const void* buffer = file.buffer();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      fields[i].get_into(buffer, row.record[i]);
     }
     rows.push_back(std::move(row));
     maker_.note();
@@ -87,7 +101,7 @@ data::Level BrowsePage::First() {
     Clear();
     return level;
   }
-  rows_ = std::move(rows);
+  Replace(std::move(rows));
   Select(1);
   return level;
 }
@@ -99,7 +113,7 @@ data::Level BrowsePage::Last() {
     Clear();
     return level;
   }
-  rows_ = std::move(rows);
+  Replace(std::move(rows));
   Select(static_cast<int>(rows_.size()));
   return level;
 }
@@ -142,7 +156,7 @@ data::Level BrowsePage::Position(const std::vector<data::Value>& leading, int po
                 std::make_move_iterator(rows.end()));
     rows = std::move(more);
   }
-  rows_ = std::move(rows);
+  Replace(std::move(rows));
   Select(static_cast<int>(highlight));
   return data::Level::kBenign;
 }

@@ -75,11 +75,15 @@ class BrowsePage {
   // The rows one call of the view hands over, made into loaded rows.
   std::vector<LoadedRow> Make(const std::function<data::Level(const data::RowVisitor&)>& read,
                               data::Level& level);
+  // The page's rows replaced by `rows`: the records of those it held serve
+  // the rows read next.
+  void Replace(std::vector<LoadedRow> rows);
 
   data::View& view_;
   RowMaker maker_;
   std::size_t size_ = 10;
   std::vector<LoadedRow> rows_;
+  std::vector<std::vector<data::Value>> spare_records_;
   int selected_ = 0;
 };
 

@@ -5,116 +5,12 @@
 #include <utility>
 
 #include "platform/data/file_manager.h"
+#include "platform/data/key_batches.h"
 #include "platform/data/lookup_memory.h"
 #include "platform/data/sql_values.h"
 
 namespace data {
 namespace {
-
-// Elsewhere a batch asks for a power of two of key values, the last one
-// repeated, so a table sees a handful of statement texts whatever the page
-// holds.
-constexpr std::size_t kMostKeysAsked = 32;
-
-std::size_t AskedCount(std::size_t wanted) {
-  std::size_t asked = 1;
-  while (asked < wanted) {
-    asked *= 2;
-  }
-  return asked;
-}
-
-// "C1 IN (?, ?)" for a key of one field; "(C1 = ? AND C2 = ?) OR (…)" for more.
-std::string any_key_condition(const Table& table, const Key& key, std::size_t count) {
-  std::string where;
-  if (key.parts.size() == 1) {
-    where = table.fields()[key.parts[0].field].column() + " IN (";
-    for (std::size_t i = 0; i < count; ++i) {
-      where += i ? ", ?" : "?";
-    }
-    return where + ")";
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    where += i ? " OR (" : "(";
-    for (std::size_t p = 0; p < key.parts.size(); ++p) {
-      where += (p ? " AND " : "") + table.fields()[key.parts[p].field].column() + " = ?";
-    }
-    where += ")";
-  }
-  return where;
-}
-
-// PostgreSQL is asked for keys of texts and integers as arrays, one parameter
-// per key field: one statement text and one plan for any number of values,
-// and the pairs of a two-field key are looked up in its index one by one
-// instead of through an OR of every pair.
-const char* ArrayType(const Field& field) {
-  switch (field.type()) {
-    case FieldType::kText:
-      return "text[]";
-    case FieldType::kInteger:
-    case FieldType::kByte:
-    case FieldType::kClock:
-      return "bigint[]";
-    case FieldType::kDate:
-    case FieldType::kDateTime:
-      break;
-  }
-  return nullptr;
-}
-
-// The values asked must be texts and integers too: any other is bound as
-// the IN list binds it.
-bool AsksArrays(const sqldb::Connection& connection, const Table& table, const Key& key,
-                const std::vector<std::vector<Value>>& keys) {
-  const auto arrayable = [](const Value& v) {
-    return std::holds_alternative<std::string>(v) || std::holds_alternative<int64_t>(v) ||
-           std::holds_alternative<rt::ClockTime>(v);
-  };
-  return connection.engine() == sqldb::Engine::kPostgres &&
-         std::all_of(key.parts.begin(), key.parts.end(),
-                     [&](const KeyPart& part) { return ArrayType(table.fields()[part.field]); }) &&
-         std::all_of(keys.begin(), keys.end(), [&](const std::vector<Value>& values) {
-           return std::all_of(values.begin(), values.end(),
-                              [&](const Value& v) { return is_null(v) || arrayable(v); });
-         });
-}
-
-// "C1 = ANY(CAST(? AS text[]))"; "(C1, C2) IN (SELECT * FROM unnest(…, …))".
-std::string array_key_condition(const Table& table, const Key& key) {
-  std::string columns;
-  std::string arrays;
-  for (const KeyPart& part : key.parts) {
-    const Field& field = table.fields()[part.field];
-    columns += (columns.empty() ? "" : ", ") + field.column();
-    arrays += std::string(arrays.empty() ? "" : ", ") + "CAST(? AS " + ArrayType(field) + ")";
-  }
-  if (key.parts.size() == 1) {
-    return columns + " = ANY(" + arrays + ")";
-  }
-  return "(" + columns + ") IN (SELECT * FROM unnest(" + arrays + "))";
-}
-
-// An array's text as PostgreSQL reads it: every element quoted, its quotes
-// and backslashes escaped.
-void AppendElement(std::string& array, const Value& value) {
-  std::string text;
-  if (const auto* s = std::get_if<std::string>(&value)) {
-    text = *s;
-  } else if (const auto* i = std::get_if<int64_t>(&value)) {
-    text = std::to_string(*i);
-  } else {
-    text = std::to_string(std::get<rt::ClockTime>(value).value());
-  }
-  array += array.size() > 1 ? ",\"" : "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      array += '\\';
-    }
-    array += c;
-  }
-  array += '"';
-}
 
 // One fetch's keys: the places asked, in key order with the same values
 // side by side (values holding a NULL left out), and the first place of
@@ -142,30 +38,6 @@ Asked Plan(const Key& key, const std::vector<std::vector<Value>>& keys) {
   return asked;
 }
 
-// One statement: up to kMostKeysAsked distinct values of one fetch.
-struct Batch {
-  std::size_t fetch;
-  std::size_t from;  // into the fetch's distinct values
-  std::size_t count;
-  std::string sql;
-  std::unique_ptr<sqldb::Statement> statement;
-};
-
-std::string SelectOf(const Table& table) {
-  return "SELECT " + detail::versioned_list(table, {}) + " FROM " + table.name() + " WHERE ";
-}
-
-// The first row of each key value in primary key order, as Fetch reads it.
-std::string OrderOf(const Table& table, const Key& key) {
-  std::string order;
-  if (!key.unique) {
-    for (const auto& part : table.primary().parts) {
-      order += (order.empty() ? " ORDER BY " : ", ") + table.fields()[part.field].column();
-    }
-  }
-  return order;
-}
-
 }  // namespace
 
 Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value>>& keys,
@@ -185,7 +57,7 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
 void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
   clear_last_error();
   std::vector<Asked> asked(fetches.size());
-  std::vector<Batch> batches;
+  std::vector<detail::KeyBatch> batches;
   sqldb::Connection* connection = nullptr;
   for (std::size_t f = 0; f < fetches.size(); ++f) {
     ManyFetch& fetch = fetches[f];
@@ -205,53 +77,20 @@ void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
     }
     asked[f] = Plan(*fetch.key, fetch.keys);
     const std::vector<std::size_t>& distinct = asked[f].distinct;
-    const std::string select = SelectOf(table);
-    const std::string order = OrderOf(table, *fetch.key);
-    const bool arrays = AsksArrays(*connection, table, *fetch.key, fetch.keys);
-    const std::size_t most = arrays ? distinct.size() : kMostKeysAsked;
-    for (std::size_t from = 0; from < distinct.size(); from += most) {
-      const std::size_t count = std::min(most, distinct.size() - from);
-      const std::size_t asking = arrays ? count : AskedCount(count);
-      Batch batch{f, from, count,
-                  select +
-                      (arrays ? array_key_condition(table, *fetch.key)
-                              : any_key_condition(table, *fetch.key, asking)) +
-                      order,
-                  nullptr};
-      batch.statement = connection->prepare(batch.sql);
-      if (!batch.statement) {
-        fetch.level = Level::kFatal;
-        fetch.error = detail::file_error(table, connection->last_error(), batch.sql);
-        break;
-      }
-      if (arrays) {
-        for (std::size_t p = 0; p < fetch.key->parts.size(); ++p) {
-          std::string array = "{";
-          for (std::size_t n = 0; n < count; ++n) {
-            AppendElement(array, fetch.keys[distinct[from + n]][p]);
-          }
-          batch.statement->bind_text(static_cast<int>(p) + 1, array + "}");
-        }
-      } else {
-        int mark = 1;
-        for (std::size_t n = 0; n < asking; ++n) {
-          for (const Value& value : fetch.keys[distinct[from + std::min(n, count - 1)]]) {
-            detail::bind_value(*batch.statement, mark++, value);
-          }
-        }
-      }
-      batches.push_back(std::move(batch));
+    if (!detail::PrepareKeyBatches(
+            *connection, table, *fetch.key, distinct.size(),
+            [&](std::size_t n, std::size_t p) -> const Value& {
+              return fetch.keys[distinct[n]][p];
+            },
+            f, batches, fetch.error)) {
+      fetch.level = Level::kFatal;
     }
   }
   if (connection != nullptr) {
-    std::vector<sqldb::Statement*> statements;
-    for (const Batch& batch : batches) {
-      statements.push_back(batch.statement.get());
-    }
-    connection->run_together(statements);
+    detail::RunKeyBatches(*connection, batches);
   }
-  for (Batch& batch : batches) {
-    ManyFetch& fetch = fetches[batch.fetch];
+  for (detail::KeyBatch& batch : batches) {
+    ManyFetch& fetch = fetches[batch.owner];
     if (fetch.level != Level::kBenign) {
       continue;
     }
@@ -259,7 +98,7 @@ void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
     const Key& key = *fetch.key;
     const auto& keys = fetch.keys;
     const auto first =
-        asked[batch.fetch].distinct.begin() + static_cast<std::ptrdiff_t>(batch.from);
+        asked[batch.owner].distinct.begin() + static_cast<std::ptrdiff_t>(batch.from);
     const auto last = first + static_cast<std::ptrdiff_t>(batch.count);
     // The batch's rows, by the place of the distinct value they answer.
     std::vector<std::shared_ptr<const StoredRow>> found(batch.count);

@@ -7,7 +7,7 @@
 namespace data {
 
 Field::Field(std::string label, std::string time_label, std::string column, FieldType type,
-             std::size_t width, Getter get, Setter set, TextSetter set_text)
+             std::size_t width, Getter get, Setter set, TextSetter set_text, TextGetter get_text)
     : label_(std::move(label)),
       time_label_(std::move(time_label)),
       column_(std::move(column)),
@@ -15,7 +15,8 @@ Field::Field(std::string label, std::string time_label, std::string column, Fiel
       width_(width),
       get_(get),
       set_(set),
-      set_text_(set_text) {}
+      set_text_(set_text),
+      get_text_(get_text) {}
 
 bool Field::answers_to(std::string_view label) const {
   return detail::iequal(label, label_) ||

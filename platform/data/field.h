@@ -28,9 +28,11 @@ class Field {
   using Getter = Value (*)(const void* record);
   using Setter = bool (*)(void* record, const Value& value);
   using TextSetter = void (*)(void* record, std::string_view text);
+  using TextGetter = std::string_view (*)(const void* record);
 
   Field(std::string label, std::string time_label, std::string column, FieldType type,
-        std::size_t width, Getter get, Setter set, TextSetter set_text = nullptr);
+        std::size_t width, Getter get, Setter set, TextSetter set_text = nullptr,
+        TextGetter get_text = nullptr);
 
   // "RSO:CODACCIDENTE"; for a date-time pair the label of its date, e.g.
   // "RSO:FECHA_REQUERIMIENTO_DATE".
@@ -61,6 +63,20 @@ class Field {
       set_(record, std::string(text));
     }
   }
+  // A text field's value as it stands in the record, without a copy: only
+  // for kText fields made with a text getter (field<>()), has_text_view().
+  bool has_text_view() const { return get_text_ != nullptr; }
+  std::string_view text(const void* record) const { return get_text_(record); }
+  // get() into `into`, reusing the storage of a text it already holds.
+  void get_into(const void* record, Value& into) const {
+    if (get_text_ != nullptr) {
+      if (auto* text = std::get_if<std::string>(&into)) {
+        text->assign(get_text_(record));
+        return;
+      }
+    }
+    into = get_(record);
+  }
   // Zero, blank or no date.
   void clear(void* record) const;
 
@@ -73,6 +89,7 @@ class Field {
   Getter get_;
   Setter set_;
   TextSetter set_text_;
+  TextGetter get_text_;
 };
 
 namespace detail {
@@ -157,12 +174,16 @@ Field field(std::string_view label, std::string_view column = {}) {
     }
   };
   Field::TextSetter set_text = nullptr;
+  Field::TextGetter get_text = nullptr;
   if constexpr (type == FieldType::kText) {
     set_text = [](void* record, std::string_view text) { static_cast<R*>(record)->*Member = text; };
+    get_text = [](const void* record) -> std::string_view {
+      return (static_cast<const R*>(record)->*Member).str();
+    };
   }
   return Field(std::string(label), {},
                column.empty() ? detail::column_of(label) : std::string(column), type, width, get,
-               set, set_text);
+               set, set_text, get_text);
 }
 
 // A _DATE/_TIME pair given by its common label: datetime_field<&R::FECHA_RTA_DATE,

@@ -169,12 +169,26 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
     return Fail(std::move(error), report);
   }
   void* record = buffer();
+  const bool remembering = detail::remembering();
+  if (const KeyedRows* rows = remembering ? detail::offered_rows(this, &key) : nullptr) {
+    int64_t version = 0;
+    switch (rows->Put(record, version)) {
+      case KeyedRows::Answer::kRow:
+        state_of(this).remember_row(table_, record, version);
+        return Level::kBenign;
+      case KeyedRows::Answer::kNone:
+        set_last_error(detail::file_error(table_, ErrorCode::kNotFound));
+        return Level::kNotify;
+      case KeyedRows::Answer::kUnread:
+        break;
+    }
+  }
   std::vector<Value> values;
   for (const auto& part : key.parts) {
     values.push_back(table_.fields()[part.field].get(record));
   }
   std::string remembered_as;
-  if (detail::remembering()) {
+  if (remembering) {
     remembered_as = detail::lookup_name(this, &key, values);
     if (const auto* found = detail::remembered_answer(remembered_as)) {
       if (!*found) {
@@ -368,6 +382,10 @@ Level FileManager::Conflict(sqldb::Connection& connection, const std::vector<Val
 
 void FileManager::Clear() {
   table_.clear(buffer());
+  state_of(this).forget();
+}
+
+void FileManager::Forget() {
   state_of(this).forget();
 }
 

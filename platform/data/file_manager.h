@@ -134,6 +134,9 @@ class FileManager {
 
   // Empties the buffer and forgets the remembered row.
   void Clear();
+  // Forgets the remembered row and leaves the buffer alone: Update then
+  // writes over the row with the buffer's primary key, whatever its version.
+  void Forget();
   // Clear, then draw the counter field's next number.
   Level Prime();
   // The next number of the table's counter, written nowhere.

@@ -1,5 +1,6 @@
 #include "platform/data/lookup_memory.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -12,6 +13,7 @@ namespace {
 struct Lookups {
   int depth = 0;
   std::unordered_map<std::string, std::shared_ptr<const StoredRow>> answers;
+  std::vector<const KeyedRows*> offered;
 };
 
 Lookups& lookups() {
@@ -39,10 +41,35 @@ LookupScope::~LookupScope() {
 
 void detail::forget_lookups() {
   lookups().answers.clear();
+  lookups().offered.clear();
 }
 
 bool detail::remembering() {
   return lookups().depth > 0;
+}
+
+void detail::append_key_text(std::string& name, std::string_view text) {
+  name += static_cast<char>('0' + Value(std::string()).index());
+  append_bytes(name, text.size());
+  name += text;
+}
+
+void detail::append_key_value(std::string& name, const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    append_key_text(name, *text);
+    return;
+  }
+  name += static_cast<char>('0' + value.index());
+  if (const auto* i = std::get_if<int64_t>(&value)) {
+    append_bytes(name, *i);
+  } else if (const auto* d = std::get_if<rt::Date>(&value)) {
+    append_bytes(name, d->serial());
+  } else if (const auto* c = std::get_if<rt::ClockTime>(&value)) {
+    append_bytes(name, c->value());
+  } else if (const auto* dt = std::get_if<DateTime>(&value)) {
+    append_bytes(name, dt->date.serial());
+    append_bytes(name, dt->time.value());
+  }
 }
 
 std::string detail::lookup_name(const FileManager* manager, const Key* key,
@@ -52,20 +79,7 @@ std::string detail::lookup_name(const FileManager* manager, const Key* key,
   append_bytes(name, manager);
   append_bytes(name, key);
   for (const auto& value : values) {
-    name += static_cast<char>('0' + value.index());
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      append_bytes(name, text->size());
-      name += *text;
-    } else if (const auto* i = std::get_if<int64_t>(&value)) {
-      append_bytes(name, *i);
-    } else if (const auto* d = std::get_if<rt::Date>(&value)) {
-      append_bytes(name, d->serial());
-    } else if (const auto* c = std::get_if<rt::ClockTime>(&value)) {
-      append_bytes(name, c->value());
-    } else if (const auto* dt = std::get_if<DateTime>(&value)) {
-      append_bytes(name, dt->date.serial());
-      append_bytes(name, dt->time.value());
-    }
+    append_key_value(name, value);
   }
   return name;
 }
@@ -77,6 +91,27 @@ const std::shared_ptr<const StoredRow>* detail::remembered_answer(const std::str
 
 void detail::remember_answer(std::string name, std::shared_ptr<const StoredRow> row) {
   lookups().answers.insert_or_assign(std::move(name), std::move(row));
+}
+
+void detail::offer_rows(const KeyedRows* rows) {
+  auto& offered = lookups().offered;
+  if (std::find(offered.begin(), offered.end(), rows) == offered.end()) {
+    offered.push_back(rows);
+  }
+}
+
+void detail::withdraw_rows(const KeyedRows* rows) {
+  auto& offered = lookups().offered;
+  offered.erase(std::remove(offered.begin(), offered.end(), rows), offered.end());
+}
+
+const KeyedRows* detail::offered_rows(const FileManager* manager, const Key* key) {
+  for (const KeyedRows* rows : lookups().offered) {
+    if (&rows->file() == manager && &rows->key() == key) {
+      return rows;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace data

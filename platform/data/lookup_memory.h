@@ -5,14 +5,28 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data/file_manager.h"
+#include "platform/data/keyed_rows.h"
 
 namespace data::detail {
 
 // Inside a LookupScope on this thread.
 bool remembering();
+
+// A key's value as the bytes lookup names and KeyedRows compare: its kind,
+// then its contents. A text appended by append_key_text gives the same bytes
+// as the text as a value.
+void append_key_value(std::string& name, const Value& value);
+void append_key_text(std::string& name, std::string_view text);
+
+// Rows read for a page that serve the fetches of this scope too, by their
+// table and key, until the scope ends or the thread writes.
+void offer_rows(const KeyedRows* rows);
+void withdraw_rows(const KeyedRows* rows);
+const KeyedRows* offered_rows(const FileManager* manager, const Key* key);
 
 // A text naming one fetch: the manager, the key and each value with its kind.
 std::string lookup_name(const FileManager* manager, const Key* key,

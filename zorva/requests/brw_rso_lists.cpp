@@ -43,34 +43,37 @@ constexpr const char* kResponseColumnsAfterState[] = {
     "RSOS:CODMDF",   "RSOS:CODACCIDENTE", "RSOS:FEC_SOL", "RSOS:HORA_SOLUCION",
 };
 
-// The row fill's read of a related row: the row or, when there is none, a
-// cleared record (the row is still listed, with blank fields).
-void ReadOrClear(appkit::BrowseLookups& lookups, data::FileManager& file, const char* key) {
-  if (lookups.Fetch(file, key) != data::Level::kBenign) {
-    file.Clear();
-  }
-}
-
 // The keys of the request's client and contact, in their buffers, as the
-// fill looks them up.
+// fill looks them up: the rest of each buffer is written by the lookup (the
+// row, or blanks when there is none).
 void PutClientKey() {
-  kd70::Access().PRO.Clear();
   kd70::PRO.IDTERCERO = kd70::RSO.IDTERCERO.str();
 }
 void PutContactKey() {
-  kd70::Access().PROT.Clear();
   kd70::PROT.IDTERCERO = kd70::RSO.IDTERCERO.str();
   kd70::PROT.IDCONTACTO = kd70::RSO.IDCONTACTO.str();
 }
 
-// The staff member StaffDisplayName will fetch for `code`.
+// The staff member's name for `code`, as StaffDisplayName gives it, from
+// the page's lookups.
+std::string ListedStaffName(appkit::BrowseLookups& lookups, StaffTable table,
+                            std::string_view code) {
+  if (table == StaffTable::kStaffMembers) {
+    kd70::FUN.IDFUNCIONARIO = code;
+    lookups.FetchOrClear(kd70::Access().FUN, "FUN:FUNLLAVE");
+  } else {
+    kd70::EMP.IDEMPLEADO = code;
+    lookups.FetchOrClear(kd70::Access().EMP, "EMP:EMPLLAVE");
+  }
+  return StaffNameInRecord(table, kNameWidth);
+}
+
+// The staff member ListedStaffName will look up for `code`.
 void NoteStaff(appkit::BrowseLookups& lookups, StaffTable table, std::string_view code) {
   if (table == StaffTable::kStaffMembers) {
-    kd70::Access().FUN.Clear();
     kd70::FUN.IDFUNCIONARIO = code;
     lookups.Note(kd70::Access().FUN, "FUN:FUNLLAVE");
   } else {
-    kd70::Access().EMP.Clear();
     kd70::EMP.IDEMPLEADO = code;
     lookups.Note(kd70::Access().EMP, "EMP:EMPLLAVE");
   }
@@ -118,11 +121,13 @@ void RequestList::NoteRowLookups() {
 }
 
 void RequestList::FillRow() {
-  reviewer = StaffDisplayName(settings_.table, kd70::RSO.REVISOR.str(), kNameWidth);
+  reviewer = ListedStaffName(Lookups(), settings_.table, kd70::RSO.REVISOR.str());
+  // The row or, when there is none, a cleared record (the request is still
+  // listed, with blank fields).
   PutClientKey();
-  ReadOrClear(Lookups(), kd70::Access().PRO, "PRO:PROLLAVE");
+  Lookups().FetchOrClear(kd70::Access().PRO, "PRO:PROLLAVE");
   PutContactKey();
-  ReadOrClear(Lookups(), kd70::Access().PROT, "PROT:PROTLLAVE");
+  Lookups().FetchOrClear(kd70::Access().PROT, "PROT:PROTLLAVE");
 }
 
 void RequestList::OrderByColumn(int column) {
@@ -173,7 +178,7 @@ void ResponseList::NoteRowLookups() {
 }
 
 void ResponseList::FillRow() {
-  solver = StaffDisplayName(settings_.table, kd70::RSOS.IDFUNCIONARIO.str(), kNameWidth);
+  solver = ListedStaffName(Lookups(), settings_.table, kd70::RSOS.IDFUNCIONARIO.str());
   state = std::string(ResponseStateDescription(kd70::RSOS.INDDEFINTIVA.str()));
 }
 

@@ -212,6 +212,63 @@ TEST_P(BrowseLookupsTest, InsideAReadTheNotedRowsServePlainFetchesToo) {
   EXPECT_EQ(sqldb::statements_sent(), before);
 }
 
+// Collects what the file managers report.
+class Reports : public data::ErrorReporter {
+ public:
+  data::Level ReportFileError(const data::FileError& error) override {
+    reported.push_back(error);
+    return data::Level::kFatal;
+  }
+  std::vector<data::FileError> reported;
+};
+
+// A fill that shows the row or blanks: the row (from memory, the file then
+// remembering no row, as after the Clear such a fill makes first), or a
+// cleared buffer when there is none or it cannot be read (reported).
+TEST_P(BrowseLookupsTest, FetchOrClearGivesTheRowOrBlanks) {
+  appkit::BrowseLookups lookups;
+  for (int32_t code : {2, 5}) {
+    PAR().CODIGO = code;
+    lookups.Note(parents(), "PAR:PARLLAVE");
+  }
+  lookups.ReadNoted();
+  PAR().CODIGO = 4;
+  ASSERT_EQ(parents().Fetch("PAR:PARLLAVE"), data::Level::kBenign);
+  ASSERT_TRUE(parents().Remembered());
+
+  PAR().CODIGO = 2;
+  PAR().NOMBRE = "otro";
+  EXPECT_EQ(lookups.FetchOrClear(parents(), "PAR:PARLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(PAR().NOMBRE, "Nombre 2");
+  EXPECT_FALSE(parents().Remembered()) << "an update must not write row 4";
+
+  PAR().CODIGO = 5;
+  PAR().NOMBRE = "otro";
+  EXPECT_EQ(lookups.FetchOrClear(parents(), "PAR:PARLLAVE"), data::Level::kNotify);
+  EXPECT_EQ(PAR().CODIGO, 0);
+  EXPECT_EQ(PAR().NOMBRE, "");
+
+  // Not noted: fetched alone, and kept for the page.
+  PAR().CODIGO = 6;
+  EXPECT_EQ(lookups.FetchOrClear(parents(), "PAR:PARLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(PAR().NOMBRE, "Nombre 6");
+  const std::uint64_t before = sqldb::statements_sent();
+  PAR().CODIGO = 6;
+  EXPECT_EQ(lookups.FetchOrClear(parents(), "PAR:PARLLAVE"), data::Level::kBenign);
+  EXPECT_EQ(sqldb::statements_sent(), before);
+
+  Reports reports;
+  children().SetErrors(&reports);
+  exec("DROP TABLE HIJ");
+  HIJ().PADRE = 2;
+  HIJ().CNS = 1;
+  HIJ().NOTA = "antes";
+  EXPECT_EQ(lookups.FetchOrClear(children(), "HIJ:HIJLLAVE"), data::Level::kFatal);
+  EXPECT_EQ(HIJ().NOTA, "");
+  EXPECT_EQ(reports.reported.size(), 1u);
+  children().SetErrors(nullptr);
+}
+
 ZORVA_ON_BOTH_ENGINES(BrowseLookupsTest);
 
 }  // namespace

@@ -1,0 +1,207 @@
+#include "platform/data/keyed_rows.h"
+
+#include "platform/data/key_batches.h"
+#include "platform/data/lookup_memory.h"
+#include "platform/data/sql_values.h"
+
+namespace data {
+
+KeyedRows::KeyedRows(FileManager& file, const Key& key) : file_(file), key_(key) {}
+
+KeyedRows::~KeyedRows() {
+  detail::withdraw_rows(this);
+}
+
+bool KeyedRows::Probe(const void* record) const {
+  probe_.clear();
+  const auto& fields = file_.table().fields();
+  for (const KeyPart& part : key_.parts) {
+    const Field& field = fields[part.field];
+    if (field.type() == FieldType::kText && field.has_text_view()) {
+      detail::append_key_text(probe_, field.text(record));
+      continue;
+    }
+    const Value value = field.get(record);
+    if (is_null(value)) {
+      return false;
+    }
+    detail::append_key_value(probe_, value);
+  }
+  return true;
+}
+
+void KeyedRows::Note() {
+  const void* record = file_.buffer();
+  if (!Probe(record)) {
+    return;
+  }
+  const auto [slot, added] = slots_.try_emplace(probe_, kNoted);
+  if (!added) {
+    return;
+  }
+  const auto& fields = file_.table().fields();
+  for (const KeyPart& part : key_.parts) {
+    pending_.push_back(fields[part.field].get(record));
+  }
+  pending_slots_.push_back(&slot->second);
+}
+
+void KeyedRows::DropPending() {
+  pending_.clear();
+  pending_slots_.clear();
+}
+
+void KeyedRows::ReadTogether(const std::vector<KeyedRows*>& tables) {
+  std::vector<detail::KeyBatch> batches;
+  sqldb::Connection* connection = nullptr;
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    KeyedRows& rows = *tables[t];
+    const Table& table = rows.file_.table();
+    FileError error;
+    sqldb::Connection* own = rows.pending_slots_.empty() || !table.owns(rows.key_)
+                                 ? nullptr
+                                 : detail::connection_for(table, error);
+    if (own == nullptr) {
+      continue;  // nothing to read, or its keys stay unread: fetched alone when asked
+    }
+    connection = own;
+    const std::size_t parts = rows.key_.parts.size();
+    // A statement that cannot be prepared leaves its keys unread.
+    detail::PrepareKeyBatches(
+        *own, table, rows.key_, rows.pending_slots_.size(),
+        [&](std::size_t n, std::size_t p) -> const Value& { return rows.pending_[n * parts + p]; },
+        t, batches, error);
+  }
+  if (connection != nullptr) {
+    detail::RunKeyBatches(*connection, batches);
+  }
+  for (detail::KeyBatch& batch : batches) {
+    tables[batch.owner]->ReadBatch(*batch.statement, batch.from, batch.count);
+  }
+  const bool remembering = detail::remembering();
+  for (KeyedRows* rows : tables) {
+    rows->DropPending();
+    if (remembering) {
+      detail::offer_rows(rows);
+    }
+  }
+}
+
+int32_t KeyedRows::AddRow(int64_t version) {
+  const auto row = static_cast<int32_t>(versions_.size());
+  versions_.push_back(version);
+  cells_.resize(cells_.size() + file_.table().fields().size());
+  return row;
+}
+
+void KeyedRows::ReadBatch(sqldb::Statement& statement, std::size_t from, std::size_t count) {
+  const Table& table = file_.table();
+  const auto& fields = table.fields();
+  sqldb::StepResult step;
+  while ((step = statement.step()) == sqldb::StepResult::kRow) {
+    probe_.clear();
+    for (const KeyPart& part : key_.parts) {
+      const Field& field = fields[part.field];
+      const int column = static_cast<int>(part.field);
+      if (field.type() == FieldType::kText) {
+        detail::append_key_text(probe_, statement.column_text(column));
+      } else {
+        detail::append_key_value(probe_, detail::read_value(statement, column, field));
+      }
+    }
+    const auto slot = slots_.find(probe_);
+    if (slot == slots_.end() || slot->second != kNoted) {
+      continue;  // not asked, or not the first row of its value
+    }
+    const int32_t row = AddRow(detail::read_version(statement, table));
+    Cell* cells = &cells_[static_cast<std::size_t>(row) * fields.size()];
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const int column = static_cast<int>(i);
+      if (fields[i].type() == FieldType::kText) {
+        const std::string_view text = statement.column_text(column);
+        cells[i].at = static_cast<uint32_t>(texts_.size());
+        cells[i].size = static_cast<uint32_t>(text.size());
+        texts_ += text;
+      } else {
+        cells[i].value = detail::read_value(statement, column, fields[i]);
+      }
+    }
+    slot->second = row;
+    ++answered_;
+  }
+  if (step == sqldb::StepResult::kError) {
+    return;  // the keys not yet answered stay unread
+  }
+  for (std::size_t n = from; n < from + count; ++n) {
+    if (*pending_slots_[n] == kNoted) {
+      *pending_slots_[n] = kMissing;
+      ++answered_;
+    }
+  }
+}
+
+KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) const {
+  if (!Probe(record)) {
+    return Answer::kUnread;
+  }
+  const auto slot = slots_.find(probe_);
+  if (slot == slots_.end() || slot->second == kNoted) {
+    return Answer::kUnread;
+  }
+  if (slot->second == kMissing) {
+    return Answer::kNone;
+  }
+  const auto& fields = file_.table().fields();
+  const auto row = static_cast<std::size_t>(slot->second);
+  const Cell* cells = &cells_[row * fields.size()];
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i].type() == FieldType::kText) {
+      fields[i].set_text(record, std::string_view(texts_).substr(cells[i].at, cells[i].size));
+    } else {
+      fields[i].set(record, cells[i].value);
+    }
+  }
+  version = versions_[row];
+  return Answer::kRow;
+}
+
+void KeyedRows::Keep(const void* record, bool found, int64_t version) {
+  if (!Probe(record)) {
+    return;
+  }
+  const auto slot = slots_.try_emplace(probe_, kNoted).first;
+  if (slot->second != kNoted) {
+    return;
+  }
+  if (found) {
+    const auto& fields = file_.table().fields();
+    const int32_t row = AddRow(version);
+    Cell* cells = &cells_[static_cast<std::size_t>(row) * fields.size()];
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      Value value = fields[i].get(record);
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        cells[i].at = static_cast<uint32_t>(texts_.size());
+        cells[i].size = static_cast<uint32_t>(text->size());
+        texts_ += *text;
+      } else {
+        cells[i].value = std::move(value);
+      }
+    }
+    slot->second = row;
+  } else {
+    slot->second = kMissing;
+  }
+  ++answered_;
+}
+
+void KeyedRows::Clear() {
+  detail::withdraw_rows(this);
+  slots_.clear();
+  DropPending();
+  texts_.clear();
+  cells_.clear();
+  versions_.clear();
+  answered_ = 0;
+}
+
+}  // namespace data

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/data/file_manager.h"
+#include "platform/data/table.h"
+#include "platform/data/value.h"
+#include "platform/sql/statement.h"
+
+namespace data {
+
+// The rows of one table that a page looks up by one key, read for all the
+// page's keys at once and held compactly: every text of every row in one
+// block, the other values beside it, each row found by its key's values
+// (their bytes, kind by kind). Each row is the one Fetch reads for its key
+// (the first in primary key order for a key that is not unique), with its
+// version. Its memory serves page after page: Clear forgets the rows and
+// keeps the storage.
+class KeyedRows {
+ public:
+  KeyedRows(FileManager& file, const Key& key);
+  ~KeyedRows();
+  KeyedRows(const KeyedRows&) = delete;
+  KeyedRows& operator=(const KeyedRows&) = delete;
+
+  FileManager& file() const { return file_; }
+  const Key& key() const { return key_; }
+
+  // Notes the key's values now in the file's buffer (the buffer's other
+  // fields do not matter), to be read by ReadTogether; a value holding a
+  // NULL is never asked.
+  void Note();
+  // Reads every key noted in `tables` and not yet read, every table's
+  // statements started at once (one round trip over a server). Keys whose
+  // statement failed stay unread. Inside a LookupScope the tables' rows then
+  // serve the scope's fetches by the same key too (FileManager::Fetch), until
+  // the scope ends, the thread writes or the table is cleared.
+  static void ReadTogether(const std::vector<KeyedRows*>& tables);
+
+  enum class Answer { kRow, kNone, kUnread };
+  // The row of the key's values now in `record` (a record of the table):
+  // kRow writes every field of it into the record and sets `version`; kNone
+  // when the table has none; kUnread when the key was not read.
+  Answer Put(void* record, int64_t& version) const;
+  // Takes the answer of a fetch made alone for the key now in `record`: its
+  // row when `found` (the record's values, read at `version`), else none.
+  void Keep(const void* record, bool found, int64_t version);
+
+  // Keys answered (a row or none).
+  std::size_t size() const { return answered_; }
+  bool has_notes() const { return !pending_.empty(); }
+  void Clear();
+
+ private:
+  // Where a key stands: noted and not read, read and missing, or its row.
+  static constexpr int32_t kNoted = -2;
+  static constexpr int32_t kMissing = -1;
+  struct Cell {
+    uint32_t at = 0;  // a text's place in texts_
+    uint32_t size = 0;
+    Value value;  // the other kinds
+  };
+
+  // The key's values in `record` as bytes into probe_; false when one is NULL.
+  bool Probe(const void* record) const;
+  // A new row of cells at the end, its number returned.
+  int32_t AddRow(int64_t version);
+  void ReadBatch(sqldb::Statement& statement, std::size_t from, std::size_t count);
+  void DropPending();
+
+  FileManager& file_;
+  const Key& key_;
+  mutable std::string probe_;
+  std::unordered_map<std::string, int32_t> slots_;
+  // Noted and not read: each key's values (one per key part, side by side)
+  // and its slot.
+  std::vector<Value> pending_;
+  std::vector<int32_t*> pending_slots_;
+  std::string texts_;
+  std::vector<Cell> cells_;  // a row's cells side by side, one per field
+  std::vector<int64_t> versions_;
+  std::size_t answered_ = 0;
+};
+
+}  // namespace data
