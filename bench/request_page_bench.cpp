@@ -3,7 +3,8 @@
 // layer's view, the default setting's page as the bare SQL prepared once
 // and through Qt's QSqlQueryModel, the statements of its row fills prepared
 // once, the page's rows with their row fills
-// (reviewer, client, contact), the browse's whole page (fills and cells)
+// (reviewer, client, contact; read for the page, or held from the page
+// before), the browse's whole page (fills and cells)
 // and the response list of the highlighted request, the next page and a
 // locator jump near the end.
 #include <benchmark/benchmark.h>
@@ -326,8 +327,11 @@ void ReportStatements(benchmark::State& state, int64_t before, std::size_t rows,
 }
 
 // The page's rows with the request list's row fill and nothing more (no
-// cells): the rows noted, read together, and each row's fill.
-void FirstPageRowFills(benchmark::State& state, std::string target) {
+// cells): the rows noted, read together, and each row's fill. Cold: every
+// page reads its related rows (the lookups forgotten before each page);
+// warm: a page after one that read them, the database unchanged, as a
+// browse's next refill finds them on SQLite (on PostgreSQL the same as cold).
+void FirstPageRowFills(benchmark::State& state, std::string target, bool warm) {
   Use(target);
   RequestBrowse browse;
   RequestView requests;
@@ -345,7 +349,11 @@ void FirstPageRowFills(benchmark::State& state, std::string target) {
   page.SetSize(kPage);
   const int64_t before = StatementsSent();
   for (auto _ : state) {
-    list.Lookups().Clear();
+    if (warm) {
+      list.Lookups().NextPage();
+    } else {
+      list.Lookups().Clear();
+    }
     page.First();
   }
   ReportStatements(state, before, page.rows().size(), requests.view);
@@ -390,7 +398,8 @@ int main(int argc, char** argv) {
     if (set.engine == sqldb::Engine::kPostgres) {
       add("FirstPage/LookupsBareSqlLists" + set.suffix, FirstPageLookupsBareSql, set.target, true);
     }
-    add("FirstPage/RowFills" + set.suffix, FirstPageRowFills, set.target);
+    add("FirstPage/RowFills" + set.suffix, FirstPageRowFills, set.target, false);
+    add("FirstPage/RowFillsWarm" + set.suffix, FirstPageRowFills, set.target, true);
     add("FirstPage/Browse" + set.suffix, FirstPageBrowse, set.target);
     add("Responses/Browse" + set.suffix, ResponsesBrowse, set.target);
     add("NextPage/View" + set.suffix, NextPageView, set.target);

@@ -30,6 +30,12 @@ void BrowseLookups::ReadNoted() {
   data::KeyedRows::ReadTogether(tables);
 }
 
+void BrowseLookups::NextPage() {
+  for (const auto& rows : tables_) {
+    rows->NextPage();
+  }
+}
+
 void BrowseLookups::Clear() {
   for (const auto& rows : tables_) {
     rows->Clear();

@@ -11,14 +11,16 @@
 
 namespace appkit {
 
-// The rows a browse's row fill looks up while it reads one page (the same
-// staff member for many requests): each is read once per page, then written
-// into the buffer from memory. Rows noted before the fills (Note, from the
-// browse's NoteRowLookups) are read together, one statement per table and
-// key for the whole page (data::KeyedRows); over a server every statement is
-// a round trip, so a page of 30 requests costs three lookups instead of 90.
-// The browse forgets them before every page it reads, so a refresh always
-// sees the table as it is; the memory they took serves the next page.
+// The rows a browse's row fill looks up while it reads its pages (the same
+// staff member for many requests): each is read once, then written into the
+// buffer from memory. Rows noted before the fills (Note, from the browse's
+// NoteRowLookups) are read together, one statement per table and key for the
+// whole page (data::KeyedRows); over a server every statement is a round
+// trip, so a page of 30 requests costs three lookups instead of 90. The
+// browse starts every page it reads with NextPage: on SQLite the rows held
+// serve it while the database is unchanged since they were read, else (and
+// always on PostgreSQL) they are read again, so a refresh always sees the
+// tables as they are.
 class BrowseLookups {
  public:
   // As FileManager::TryFetch: the row whose key fields equal the buffer's,
@@ -39,14 +41,17 @@ class BrowseLookups {
   // once (data::KeyedRows::ReadTogether: one round trip over a server).
   // Rows a failure left unread are fetched one by one when asked for.
   void ReadNoted();
+  // A new page (KeyedRows::NextPage).
+  void NextPage();
+  // Forgets every row held: the next page reads them all again.
   void Clear();
-  // Keys answered (a row or none) since the last Clear.
+  // Keys answered (a row or none) and held.
   std::size_t size() const;
 
  private:
   data::KeyedRows& RowsOf(data::FileManager& file, const data::Key& key);
 
-  // One per table and key the fills used, kept from page to page.
+  // One per table and key the fills used.
   std::vector<std::unique_ptr<data::KeyedRows>> tables_;
 };
 

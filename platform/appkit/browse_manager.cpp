@@ -312,7 +312,7 @@ void BrowseManager::FitPageToList() {
 
 void BrowseManager::PrepareView() {
   FitPageToList();  // the list may have been resized since the last read
-  lookups_.Clear();
+  lookups_.NextPage();
   if (!order_text_.empty()) {
     view_.SetOrder(order_text_);
   } else if (sort_ > 0) {

@@ -123,7 +123,7 @@ class BrowseManager : public WindowItem {
   virtual void NoteRowLookups() {}
   // Sets the view's condition (a leading "+" adds it to the view's own).
   void SetFilter(std::string_view condition);
-  // Where a row fill reads related rows: each once per page read.
+  // Where a row fill reads related rows: each once, while unchanged.
   BrowseLookups& Lookups() { return lookups_; }
 
   // --- others' writes ---

@@ -170,7 +170,7 @@ Level FileManager::FetchImpl(const Key& key, bool report) {
   }
   void* record = buffer();
   const bool remembering = detail::remembering();
-  if (const KeyedRows* rows = remembering ? detail::offered_rows(this, &key) : nullptr) {
+  if (KeyedRows* rows = remembering ? detail::offered_rows(this, &key) : nullptr) {
     int64_t version = 0;
     switch (rows->Put(record, version)) {
       case KeyedRows::Answer::kRow:

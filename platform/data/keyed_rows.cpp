@@ -12,7 +12,7 @@ KeyedRows::~KeyedRows() {
   detail::withdraw_rows(this);
 }
 
-bool KeyedRows::Probe(const void* record) const {
+bool KeyedRows::Probe(const void* record) {
   probe_.clear();
   const auto& fields = file_.table().fields();
   for (const KeyPart& part : key_.parts) {
@@ -30,7 +30,25 @@ bool KeyedRows::Probe(const void* record) const {
   return true;
 }
 
+void KeyedRows::Check() {
+  if (checked_) {
+    return;
+  }
+  checked_ = true;
+  FileError error;
+  const sqldb::Connection* connection = detail::connection_for(file_.table(), error);
+  std::optional<sqldb::DataMark> now;
+  if (connection != nullptr) {
+    now = connection->data_mark();
+  }
+  if (!now || now != mark_ || slots_.size() > kMostKeys) {
+    DropRows();
+  }
+  mark_ = now;
+}
+
 void KeyedRows::Note() {
+  Check();
   const void* record = file_.buffer();
   if (!Probe(record)) {
     return;
@@ -56,6 +74,7 @@ void KeyedRows::ReadTogether(const std::vector<KeyedRows*>& tables) {
   sqldb::Connection* connection = nullptr;
   for (std::size_t t = 0; t < tables.size(); ++t) {
     KeyedRows& rows = *tables[t];
+    rows.Check();
     const Table& table = rows.file_.table();
     FileError error;
     sqldb::Connection* own = rows.pending_slots_.empty() || !table.owns(rows.key_)
@@ -140,7 +159,8 @@ void KeyedRows::ReadBatch(sqldb::Statement& statement, std::size_t from, std::si
   }
 }
 
-KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) const {
+KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) {
+  Check();
   if (!Probe(record)) {
     return Answer::kUnread;
   }
@@ -166,6 +186,7 @@ KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) const {
 }
 
 void KeyedRows::Keep(const void* record, bool found, int64_t version) {
+  Check();
   if (!Probe(record)) {
     return;
   }
@@ -194,7 +215,7 @@ void KeyedRows::Keep(const void* record, bool found, int64_t version) {
   ++answered_;
 }
 
-void KeyedRows::Clear() {
+void KeyedRows::DropRows() {
   detail::withdraw_rows(this);
   slots_.clear();
   DropPending();
@@ -202,6 +223,12 @@ void KeyedRows::Clear() {
   cells_.clear();
   versions_.clear();
   answered_ = 0;
+}
+
+void KeyedRows::Clear() {
+  DropRows();
+  mark_.reset();
+  checked_ = false;
 }
 
 }  // namespace data

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,19 +10,28 @@
 #include "platform/data/file_manager.h"
 #include "platform/data/table.h"
 #include "platform/data/value.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/statement.h"
 
 namespace data {
 
-// The rows of one table that a page looks up by one key, read for all the
-// page's keys at once and held compactly: every text of every row in one
-// block, the other values beside it, each row found by its key's values
-// (their bytes, kind by kind). Each row is the one Fetch reads for its key
-// (the first in primary key order for a key that is not unique), with its
-// version. Its memory serves page after page: Clear forgets the rows and
-// keeps the storage.
+// The rows of one table that the pages of a list look up by one key, read
+// for all of a page's keys at once and held compactly: every text of every
+// row in one block, the other values beside it, each row found by its key's
+// values (their bytes, kind by kind). Each row is the one Fetch reads for
+// its key (the first in primary key order for a key that is not unique),
+// with its version.
+//
+// The rows serve the next pages too, but only while the database is as it
+// was when they were read: each page (NextPage) compares the connection's
+// mark (sqldb::DataMark) with the one they were read at, and forgets them
+// all when it differs, when there is none (PostgreSQL, or this connection
+// holds uncommitted writes) or when more than kMostKeys keys are held. A
+// page never shows a row older than what a fetch would read.
 class KeyedRows {
  public:
+  static constexpr std::size_t kMostKeys = 4096;
+
   KeyedRows(FileManager& file, const Key& key);
   ~KeyedRows();
   KeyedRows(const KeyedRows&) = delete;
@@ -45,14 +55,17 @@ class KeyedRows {
   // The row of the key's values now in `record` (a record of the table):
   // kRow writes every field of it into the record and sets `version`; kNone
   // when the table has none; kUnread when the key was not read.
-  Answer Put(void* record, int64_t& version) const;
+  Answer Put(void* record, int64_t& version);
   // Takes the answer of a fetch made alone for the key now in `record`: its
   // row when `found` (the record's values, read at `version`), else none.
   void Keep(const void* record, bool found, int64_t version);
 
   // Keys answered (a row or none).
   std::size_t size() const { return answered_; }
-  bool has_notes() const { return !pending_.empty(); }
+  // A new page: the rows held serve it if the database is still as it was
+  // when they were read (checked at the page's first use, inside its read).
+  void NextPage() { checked_ = false; }
+  // Forgets every row held, keeping the memory they took.
   void Clear();
 
  private:
@@ -66,7 +79,11 @@ class KeyedRows {
   };
 
   // The key's values in `record` as bytes into probe_; false when one is NULL.
-  bool Probe(const void* record) const;
+  bool Probe(const void* record);
+  // Once a page: the rows held are forgotten unless the database is as it
+  // was when they were read.
+  void Check();
+  void DropRows();
   // A new row of cells at the end, its number returned.
   int32_t AddRow(int64_t version);
   void ReadBatch(sqldb::Statement& statement, std::size_t from, std::size_t count);
@@ -74,7 +91,9 @@ class KeyedRows {
 
   FileManager& file_;
   const Key& key_;
-  mutable std::string probe_;
+  std::string probe_;
+  std::optional<sqldb::DataMark> mark_;  // what the rows held were read at
+  bool checked_ = false;
   std::unordered_map<std::string, int32_t> slots_;
   // Noted and not read: each key's values (one per key part, side by side)
   // and its slot.

@@ -13,7 +13,7 @@ namespace {
 struct Lookups {
   int depth = 0;
   std::unordered_map<std::string, std::shared_ptr<const StoredRow>> answers;
-  std::vector<const KeyedRows*> offered;
+  std::vector<KeyedRows*> offered;
 };
 
 Lookups& lookups() {
@@ -93,20 +93,20 @@ void detail::remember_answer(std::string name, std::shared_ptr<const StoredRow> 
   lookups().answers.insert_or_assign(std::move(name), std::move(row));
 }
 
-void detail::offer_rows(const KeyedRows* rows) {
+void detail::offer_rows(KeyedRows* rows) {
   auto& offered = lookups().offered;
   if (std::find(offered.begin(), offered.end(), rows) == offered.end()) {
     offered.push_back(rows);
   }
 }
 
-void detail::withdraw_rows(const KeyedRows* rows) {
+void detail::withdraw_rows(KeyedRows* rows) {
   auto& offered = lookups().offered;
   offered.erase(std::remove(offered.begin(), offered.end(), rows), offered.end());
 }
 
-const KeyedRows* detail::offered_rows(const FileManager* manager, const Key* key) {
-  for (const KeyedRows* rows : lookups().offered) {
+KeyedRows* detail::offered_rows(const FileManager* manager, const Key* key) {
+  for (KeyedRows* rows : lookups().offered) {
     if (&rows->file() == manager && &rows->key() == key) {
       return rows;
     }

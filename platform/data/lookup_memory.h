@@ -24,9 +24,9 @@ void append_key_text(std::string& name, std::string_view text);
 
 // Rows read for a page that serve the fetches of this scope too, by their
 // table and key, until the scope ends or the thread writes.
-void offer_rows(const KeyedRows* rows);
-void withdraw_rows(const KeyedRows* rows);
-const KeyedRows* offered_rows(const FileManager* manager, const Key* key);
+void offer_rows(KeyedRows* rows);
+void withdraw_rows(KeyedRows* rows);
+KeyedRows* offered_rows(const FileManager* manager, const Key* key);
 
 // A text naming one fetch: the manager, the key and each value with its kind.
 std::string lookup_name(const FileManager* manager, const Key* key,

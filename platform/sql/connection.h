@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,21 @@ enum class TxMode { kRead, kWrite };
 // sends it as it stands unless it is marked kKept (a view's first page: the
 // same text every time).
 enum class Reuse { kWithParameters, kKept };
+
+// What a connection's reads see, as a mark to compare with a later one: the
+// same mark means that the reads see the same database. On SQLite that is
+// the connection, the file's data version (which every commit changes, this
+// connection's or another's, as the next read sees it) and this connection's
+// count of rows written, and there is a mark only inside a read that has
+// begun and has written nothing (a transaction, or a statement being
+// stepped): it stands for that read's snapshot. PostgreSQL gives none (its
+// reads are not told of other sessions' commits).
+struct DataMark {
+  uint64_t connection = 0;
+  uint64_t version = 0;
+  int64_t written = 0;
+  friend bool operator==(const DataMark&, const DataMark&) = default;
+};
 
 // A connection to one database. Not shared between threads: each thread has its
 // own (thread_connection()). Every failing call leaves its error in
@@ -60,6 +77,10 @@ class Connection {
   virtual bool usable() const = 0;
 
   virtual const Error& last_error() const = 0;
+
+  // Where the engine can tell, the mark of what this connection's reads see
+  // now (DataMark).
+  virtual std::optional<DataMark> data_mark() const = 0;
 
   // Stops the statement this connection is running, from any thread (the
   // one thing another thread may call): its step() fails with kCancelled.

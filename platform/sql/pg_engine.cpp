@@ -351,6 +351,9 @@ class PgConnection final : public Connection {
 
   Engine engine() const override { return Engine::kPostgres; }
 
+  // Other sessions' commits are not announced to this one's reads.
+  std::optional<DataMark> data_mark() const override { return std::nullopt; }
+
   void interrupt() override {
     char reason[256];
     // A cancel that cannot be sent leaves the statement to finish by itself.

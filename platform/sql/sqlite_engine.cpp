@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 
 #include <cerrno>
 #include <chrono>
@@ -61,9 +62,16 @@ ErrorKind kind_of(int extended) {
 
 // The native handle, shared by the connection and its statements so that a
 // statement outliving its connection is finalized safely.
+// Every SQLite connection of the process has a number of its own.
+uint64_t NextConnectionNumber() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 struct Session {
   sqlite3* db = nullptr;
   bool open = false;
+  uint64_t number = NextConnectionNumber();
   std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
   Error last_error;
 
@@ -218,6 +226,22 @@ class SqliteConnection final : public Connection {
   Engine engine() const override { return Engine::kSqlite; }
 
   void interrupt() override { sqlite3_interrupt(session_->db); }
+
+  std::optional<DataMark> data_mark() const override {
+    sqlite3* db = session_->db;
+    // Only inside a read that has begun: its snapshot's data version is
+    // then the file's as it was when the read began (outside one, a commit
+    // of another connection is seen only at the next read); a connection
+    // that has written holds uncommitted rows of its own.
+    if (db == nullptr || sqlite3_txn_state(db, "main") != SQLITE_TXN_READ) {
+      return std::nullopt;
+    }
+    unsigned version = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) {
+      return std::nullopt;
+    }
+    return DataMark{session_->number, version, sqlite3_total_changes64(db)};
+  }
 
   // Every text is kept: SQLite prepares in memory, without a round trip.
   std::unique_ptr<Statement> prepare(std::string_view sql, Reuse) override {

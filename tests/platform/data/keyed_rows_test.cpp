@@ -142,18 +142,25 @@ TEST_P(KeyedRows, EachRowIsWhatFetchingItAloneReads) {
 }
 
 // The rows read stay as they were for the page even when another connection
-// changes them; after Clear the next page reads them again, changed or gone,
-// in the memory the first page took.
+// changes them; the next page shows them changed or gone. On SQLite rows held
+// serve the next page while the database is unchanged (no statement), and
+// never over a write: another connection's, or this one's, committed or not.
 TEST_P(KeyedRows, TheNextPageShowsWhatAnotherConnectionChanged) {
   AddRequests();
   const data::Key& key = *requests().table().find_key("RSO:RSOLLAVE");
   data::KeyedRows rows{requests(), key};
+  // As a browse reads a page: in one read, its rows first.
   const auto read_page = [&] {
+    const data::ReadScope page{requests().table()};
+    EXPECT_GT(count("SELECT COUNT(*) FROM RSO"), 0);
+    rows.NextPage();
     for (int64_t request : {1, 2, 3}) {
       PutKey(requests(), key, {request});
       rows.Note();
     }
+    const std::uint64_t before = sqldb::statements_sent();
     data::KeyedRows::ReadTogether({&rows});
+    return sqldb::statements_sent() - before;
   };
   const auto shown = [&](int64_t request) {
     PutKey(requests(), key, {request});
@@ -173,15 +180,36 @@ TEST_P(KeyedRows, TheNextPageShowsWhatAnotherConnectionChanged) {
   EXPECT_EQ(shown(2), first) << "the page keeps what it read";
   EXPECT_TRUE(shown(3).found);
 
-  rows.Clear();
-  EXPECT_EQ(rows.size(), 0u);
-  read_page();
+  EXPECT_EQ(read_page(), 1u);
   EXPECT_EQ(rows.size(), 3u);
   const Read second = shown(2);
   EXPECT_EQ(second, Alone(requests(), key, {int64_t{2}}));
   EXPECT_EQ(desk::RSO().REVISOR, "otra 'vez'");
   EXPECT_GT(second.version, first.version);
   EXPECT_FALSE(shown(3).found) << "deleted elsewhere";
+
+  EXPECT_EQ(read_page(), on_postgres() ? 1u : 0u) << "nothing changed";
+  EXPECT_EQ(shown(2), second);
+
+  {
+    const sqldb::Transaction write{connection(), sqldb::TxMode::kWrite};
+    exec("UPDATE RSO SET REVISOR = 'propia' WHERE CODACCIDENTE = 2");
+    EXPECT_EQ(read_page(), 1u);
+    shown(2);
+    EXPECT_EQ(desk::RSO().REVISOR, "propia") << "this connection's write, not committed";
+  }
+  EXPECT_EQ(read_page(), 1u);
+  shown(2);
+  EXPECT_EQ(desk::RSO().REVISOR, "otra 'vez'") << "undone";
+
+  exec("UPDATE RSO SET REVISOR = 'escrita' WHERE CODACCIDENTE = 1");
+  EXPECT_EQ(read_page(), 1u);
+  shown(1);
+  EXPECT_EQ(desk::RSO().REVISOR, "escrita") << "this connection's write, committed";
+
+  rows.Clear();
+  EXPECT_EQ(rows.size(), 0u);
+  EXPECT_EQ(read_page(), 1u) << "forgotten";
 }
 
 // Inside a read scope the rows read serve plain fetches by the same key
