@@ -57,6 +57,7 @@ Level FileManager::FetchMany(const Key& key, const std::vector<std::vector<Value
 void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
   clear_last_error();
   std::vector<Asked> asked(fetches.size());
+  std::vector<detail::KeyTexts> texts(fetches.size());
   std::vector<detail::KeyBatch> batches;
   sqldb::Connection* connection = nullptr;
   for (std::size_t f = 0; f < fetches.size(); ++f) {
@@ -82,7 +83,7 @@ void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
             [&](std::size_t n, std::size_t p) -> const Value& {
               return fetch.keys[distinct[n]][p];
             },
-            f, batches, fetch.error)) {
+            f, texts[f], batches, fetch.error)) {
       fetch.level = Level::kFatal;
     }
   }
@@ -123,7 +124,7 @@ void FileManager::FetchTogether(std::vector<ManyFetch>& fetches) {
     }
     if (step == sqldb::StepResult::kError) {
       fetch.level = Level::kFatal;
-      fetch.error = detail::file_error(table, statement.error(), batch.sql);
+      fetch.error = detail::file_error(table, statement.error(), *batch.sql);
       continue;
     }
     const bool remember = detail::remembering();

@@ -129,24 +129,22 @@ std::string OrderOf(const Table& table, const Key& key) {
 
 bool PrepareKeyBatches(sqldb::Connection& connection, const Table& table, const Key& key,
                        std::size_t count, const KeyValueAt& value, std::size_t owner,
-                       std::vector<KeyBatch>& batches, FileError& error) {
+                       KeyTexts& texts, std::vector<KeyBatch>& batches, FileError& error) {
   const bool arrays = AsksArrays(connection, table, key, count, value);
   const std::size_t most = arrays ? count : kMostKeysAsked;
-  const std::string select =
-      "SELECT " + versioned_list(table, {}) + " FROM " + table.name() + " WHERE ";
-  const std::string order = OrderOf(table, key);
   for (std::size_t from = 0; from < count; from += most) {
     const std::size_t asked = std::min(most, count - from);
     const std::size_t asking = arrays ? asked : AskedCount(asked);
-    KeyBatch batch{
-        owner, from, asked,
-        select +
+    std::string& sql = arrays ? texts.arrays : texts.lists[asking];
+    if (sql.empty()) {
+      sql = "SELECT " + versioned_list(table, {}) + " FROM " + table.name() + " WHERE " +
             (arrays ? array_key_condition(table, key) : any_key_condition(table, key, asking)) +
-            order,
-        nullptr};
-    batch.statement = connection.prepare(batch.sql);
+            OrderOf(table, key);
+    }
+    KeyBatch batch{owner, from, asked, &sql, nullptr};
+    batch.statement = connection.prepare(sql);
     if (!batch.statement) {
-      error = file_error(table, connection.last_error(), batch.sql);
+      error = file_error(table, connection.last_error(), sql);
       return false;
     }
     if (arrays) {

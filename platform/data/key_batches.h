@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,19 +29,27 @@ struct KeyBatch {
   std::size_t owner = 0;  // which of the caller's fetches
   std::size_t from = 0;   // its first distinct value asked
   std::size_t count = 0;
-  std::string sql;
+  const std::string* sql = nullptr;  // in the caller's KeyTexts
   std::unique_ptr<sqldb::Statement> statement;
+};
+
+// The statement texts of one table and key, each written once: the arrays'
+// and, by the number of values an IN list asks, the lists'.
+struct KeyTexts {
+  std::string arrays;
+  std::map<std::size_t, std::string> lists;
 };
 
 // Part `part` of the distinct key value `place` (from 0) of a fetch.
 using KeyValueAt = std::function<const Value&(std::size_t place, std::size_t part)>;
 
 // Prepares and binds the statements asking `table` by `key` for `count`
-// distinct values (none holding a NULL), appending them to `batches`. False,
-// with `error`, when one cannot be prepared.
+// distinct values (none holding a NULL), appending them to `batches`, their
+// texts from `texts` (written there the first time). False, with `error`,
+// when one cannot be prepared.
 bool PrepareKeyBatches(sqldb::Connection& connection, const Table& table, const Key& key,
                        std::size_t count, const KeyValueAt& value, std::size_t owner,
-                       std::vector<KeyBatch>& batches, FileError& error);
+                       KeyTexts& texts, std::vector<KeyBatch>& batches, FileError& error);
 
 // Starts every batch's statement at once: over a server one round trip for all.
 void RunKeyBatches(sqldb::Connection& connection, std::vector<KeyBatch>& batches);

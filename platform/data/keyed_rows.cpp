@@ -1,12 +1,22 @@
 #include "platform/data/keyed_rows.h"
 
+#include <algorithm>
+
 #include "platform/data/key_batches.h"
 #include "platform/data/lookup_memory.h"
 #include "platform/data/sql_values.h"
 
 namespace data {
 
-KeyedRows::KeyedRows(FileManager& file, const Key& key) : file_(file), key_(key) {}
+KeyedRows::KeyedRows(FileManager& file, const Key& key)
+    : file_(file), key_(key), statements_(std::make_unique<detail::KeyTexts>()) {
+  for (std::size_t i = 0; i < file.table().fields().size(); ++i) {
+    if (std::none_of(key.parts.begin(), key.parts.end(),
+                     [&](const KeyPart& part) { return part.field == i; })) {
+      written_.push_back(i);
+    }
+  }
+}
 
 KeyedRows::~KeyedRows() {
   detail::withdraw_rows(this);
@@ -89,7 +99,7 @@ void KeyedRows::ReadTogether(const std::vector<KeyedRows*>& tables) {
     detail::PrepareKeyBatches(
         *own, table, rows.key_, rows.pending_slots_.size(),
         [&](std::size_t n, std::size_t p) -> const Value& { return rows.pending_[n * parts + p]; },
-        t, batches, error);
+        t, *rows.statements_, batches, error);
   }
   if (connection != nullptr) {
     detail::RunKeyBatches(*connection, batches);
@@ -174,7 +184,7 @@ KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) {
   const auto& fields = file_.table().fields();
   const auto row = static_cast<std::size_t>(slot->second);
   const Cell* cells = &cells_[row * fields.size()];
-  for (std::size_t i = 0; i < fields.size(); ++i) {
+  for (const std::size_t i : written_) {
     if (fields[i].type() == FieldType::kText) {
       fields[i].set_text(record, std::string_view(texts_).substr(cells[i].at, cells[i].size));
     } else {

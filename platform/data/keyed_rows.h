@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,10 @@
 #include "platform/sql/statement.h"
 
 namespace data {
+
+namespace detail {
+struct KeyTexts;
+}
 
 // The rows of one table that the pages of a list look up by one key, read
 // for all of a page's keys at once and held compactly: every text of every
@@ -53,8 +58,9 @@ class KeyedRows {
 
   enum class Answer { kRow, kNone, kUnread };
   // The row of the key's values now in `record` (a record of the table):
-  // kRow writes every field of it into the record and sets `version`; kNone
-  // when the table has none; kUnread when the key was not read.
+  // kRow writes it into the record (every field; those of the key hold its
+  // values already) and sets `version`; kNone when the table has none;
+  // kUnread when the key was not read.
   Answer Put(void* record, int64_t& version);
   // Takes the answer of a fetch made alone for the key now in `record`: its
   // row when `found` (the record's values, read at `version`), else none.
@@ -91,6 +97,10 @@ class KeyedRows {
 
   FileManager& file_;
   const Key& key_;
+  std::unique_ptr<detail::KeyTexts> statements_;  // the texts of its statements
+  // The fields a row is written into a record with: the key's hold its
+  // values already, byte for byte.
+  std::vector<std::size_t> written_;
   std::string probe_;
   std::optional<sqldb::DataMark> mark_;  // what the rows held were read at
   bool checked_ = false;
