@@ -30,9 +30,10 @@ struct KeyTexts;
 // The rows serve the next pages too, but only while the database is as it
 // was when they were read: each page (NextPage) compares the connection's
 // mark (sqldb::DataMark) with the one they were read at, and forgets them
-// all when it differs, when there is none (PostgreSQL, or this connection
-// holds uncommitted writes) or when more than kMostKeys keys are held. A
-// page never shows a row older than what a fetch would read.
+// all when it differs, when there is none (always on PostgreSQL; on SQLite
+// outside a read that has begun, or while this connection holds uncommitted
+// writes) or when more than kMostKeys keys are held. A page never shows a
+// row older than what its own read sees.
 class KeyedRows {
  public:
   static constexpr std::size_t kMostKeys = 4096;
