@@ -23,6 +23,17 @@ class Kd70Schema : public kd70_test::DeskDatabaseTest {
     return years;
   }
 
+  // Marks the database as made by schema `old` and brings it up to date.
+  void UpgradeFrom(int old) {
+    exec("UPDATE ZORVA_SCHEMA SET VERSION = " + std::to_string(old));
+    std::string message;
+    ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+    int version = 0;
+    sqldb::Error error;
+    ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
+    EXPECT_EQ(version, kd70::kSchemaVersion);
+  }
+
   // As a database from before change notices: no announcing triggers.
   void DropAnnouncements() {
     for (const data::Table& table : kd70::Dictionary().tables()) {
@@ -172,13 +183,7 @@ TEST_P(Kd70Schema, AVersionTwoDatabaseGainsTheReportIndexes) {
   for (const char* index : indexes) {
     exec(std::string{"DROP INDEX "} + index);
   }
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 2");
-  std::string message;
-  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  int version = 0;
-  sqldb::Error error;
-  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, kd70::kSchemaVersion);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(2));
   const std::string received =
       "SELECT COUNT(*) FROM RSO r WHERE r.FECHA_REQUERIMIENTO < '2026-01-01'";
   EXPECT_NE(rt::upper(Plan(received)).find("RSO_RECEPCION_NUMERO"), std::string::npos)
@@ -197,13 +202,7 @@ TEST_P(Kd70Schema, AVersionThreeDatabaseReadsThePeriodsRowsFromTheIndexesAlone) 
   exec("DROP INDEX RSOS_FINAL_PERIODO");
   exec("CREATE INDEX RSO_RECEPCION ON RSO (FECHA_REQUERIMIENTO)");
   exec("CREATE INDEX RSOS_FINAL_FECHA ON RSOS (INDDEFINTIVA, FECHA_RTA)");
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 3");
-  std::string message;
-  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  int version = 0;
-  sqldb::Error error;
-  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, kd70::kSchemaVersion);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(3));
   auto old_indexes = connection().prepare(
       on_postgres() ? "SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
                       "upper(indexname) IN ('RSO_RECEPCION', 'RSOS_FINAL_FECHA')"
@@ -230,13 +229,7 @@ TEST_P(Kd70Schema, AVersionFiveDatabaseKeepsOnlyTheFinalResponsesInTheirIndexes)
   exec("DROP INDEX RSOS_FINAL_RSO");
   exec("CREATE INDEX RSOS_FINAL_PERIODO ON RSOS (INDDEFINTIVA, FECHA_RTA, CODACCIDENTE, CNS)");
   exec("CREATE INDEX RSOS_FINAL_RSO ON RSOS (INDDEFINTIVA, CODACCIDENTE, FECHA_RTA, CNS)");
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 5");
-  std::string message;
-  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  int version = 0;
-  sqldb::Error error;
-  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, kd70::kSchemaVersion);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(5));
   auto definitions = connection().prepare(
       on_postgres() ? "SELECT upper(indexdef) FROM pg_indexes WHERE schemaname = "
                       "current_schema() AND upper(indexname) LIKE 'RSOS_FINAL_%'"
@@ -327,14 +320,8 @@ TEST_P(Kd70Schema, AVersionOneDatabaseGainsRowVersions) {
   for (const data::Table& table : kd70::Dictionary().tables()) {
     exec("ALTER TABLE " + table.name() + " DROP COLUMN " + std::string(data::kRowVersionColumn));
   }
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 1");
   exec("INSERT INTO RSO (CODACCIDENTE, DESCRIPCION) VALUES (15, 'de antes')");
-  std::string message;
-  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
-  int version = 0;
-  sqldb::Error error;
-  ASSERT_TRUE(data::schema_version(connection(), version, error)) << error.text;
-  EXPECT_EQ(version, kd70::kSchemaVersion);
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(1));
   for (const data::Table& table : kd70::Dictionary().tables()) {
     SCOPED_TRACE(table.name());
     EXPECT_NE(connection().prepare("SELECT " + std::string(data::kRowVersionColumn) + " FROM " +
@@ -362,9 +349,7 @@ TEST_P(Kd70Schema, AVersionFourDatabaseGainsTheAnnouncingTriggers) {
   if (!on_postgres()) {
     exec("DROP TABLE ZORVA_CHANGES");
   }
-  exec("UPDATE ZORVA_SCHEMA SET VERSION = 4");
-  std::string message;
-  ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  ASSERT_NO_FATAL_FAILURE(UpgradeFrom(4));
   const int per_table = on_postgres() ? 1 : 4;
   for (const char* table : {"RSO", "RSOS", "RSOA", "RSOH", "PRO", "EMP"}) {
     SCOPED_TRACE(table);
