@@ -152,6 +152,21 @@ void DeskTest::add_response(int32_t request, int32_t number, const std::string& 
   ASSERT_EQ(responses().Insert(), data::Level::kBenign) << data::last_error().engine_text;
 }
 
+const std::vector<std::string>& DeskTest::awkward_states() {
+  static const std::vector<std::string> states = {"S", "\"", "\\", ",", "{", "}", "'"};
+  return states;
+}
+
+void DeskTest::add_awkward_responses(int32_t requests) {
+  const std::vector<std::string>& states = awkward_states();
+  for (int32_t request = 1; request <= requests; ++request) {
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      add_response(request, static_cast<int32_t>(i + 1), states[i]);
+      add_response(request, static_cast<int32_t>(i + 1 + states.size()), states[i]);
+    }
+  }
+}
+
 int64_t DeskTest::count(const std::string& sql) {
   auto statement = connection().prepare(sql);
   EXPECT_TRUE(statement) << sql << ": " << connection().last_error().text;

@@ -80,6 +80,10 @@ class DeskTest : public testdb::EngineTest {
   void add_request(int32_t number, int year, unsigned month, unsigned day, int32_t clock,
                    const std::string& reviewer, int32_t priority);
   void add_response(int32_t request, int32_t number, const std::string& state);
+  // States of one character that an array's text must quote or escape.
+  static const std::vector<std::string>& awkward_states();
+  // Under requests 1 to `requests`, two responses in each awkward state.
+  void add_awkward_responses(int32_t requests);
   int64_t count(const std::string& sql);
 
   RecordingReporter reporter;

@@ -35,15 +35,10 @@ std::shared_ptr<const data::StoredRow> FetchedAlone(data::FileManager& file, con
 }
 
 TEST_P(FetchMany, EachAnswerIsWhatFetchingItAloneReads) {
-  // States of one character that an array's text must quote or escape.
-  const std::vector<std::string> states = {"S", "\"", "\\", ",", "{", "}", "'"};
   for (int32_t request = 1; request <= 3; ++request) {
     add_request(request, 2026, 3, static_cast<unsigned>(request), 100, "E01", 1);
-    for (std::size_t i = 0; i < states.size(); ++i) {
-      add_response(request, static_cast<int32_t>(i + 1), states[i]);
-      add_response(request, static_cast<int32_t>(i + 1 + states.size()), states[i]);
-    }
   }
+  add_awkward_responses(3);
   const auto date = [](unsigned day) { return Value{rt::Date::from_ymd(2026, 3, day).value()}; };
   struct Case {
     const char* what;
@@ -59,7 +54,7 @@ TEST_P(FetchMany, EachAnswerIsWhatFetchingItAloneReads) {
       {"a number and a text, not unique", responses(), "RSOS:ESTADO", {}},
   };
   for (int64_t request : {1, 3, 4}) {
-    for (const std::string& state : states) {
+    for (const std::string& state : awkward_states()) {
       cases[2].keys.push_back({request, state});
     }
   }

@@ -84,13 +84,7 @@ class KeyedRows : public desk::DeskTest {
 // keys cost one statement.
 TEST_P(KeyedRows, EachRowIsWhatFetchingItAloneReads) {
   AddRequests();
-  const std::vector<std::string> states = {"S", "\"", "\\", ",", "{", "}", "'"};
-  for (int32_t request = 1; request <= 3; ++request) {
-    for (std::size_t i = 0; i < states.size(); ++i) {
-      add_response(request, static_cast<int32_t>(i + 1), states[i]);
-      add_response(request, static_cast<int32_t>(i + 1 + states.size()), states[i]);
-    }
-  }
+  add_awkward_responses(3);
   const auto date = [](unsigned day) { return Value{rt::Date::from_ymd(2026, 3, day).value()}; };
   struct Case {
     const char* what;
@@ -109,7 +103,7 @@ TEST_P(KeyedRows, EachRowIsWhatFetchingItAloneReads) {
       {"a number and a text", responses(), "RSOS:ESTADO", {}},
   };
   for (int64_t request : {1, 3, 4}) {
-    for (const std::string& state : states) {
+    for (const std::string& state : awkward_states()) {
       cases[2].keys.push_back({request, state});
     }
   }
