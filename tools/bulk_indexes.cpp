@@ -14,11 +14,14 @@ struct LoadedTable {
   data::BulkIndexes which;
 };
 
-// The responses are made from the requests, read by the requests' key;
-// nothing reads the responses while they are written, so their key too is
-// built after them.
-constexpr LoadedTable kLoadedTables[] = {{"RSOS", data::BulkIndexes::kAll},
-                                         {"RSO", data::BulkIndexes::kSecondary}};
+// Nothing reads the responses while they are written, so their key too is
+// built after them; the requests' too when the responses are not made from
+// the requests' rows in the database.
+std::vector<LoadedTable> LoadedTables(RequestsRead read) {
+  return {{"RSOS", data::BulkIndexes::kAll},
+          {"RSO",
+           read == RequestsRead::kByKey ? data::BulkIndexes::kSecondary : data::BulkIndexes::kAll}};
+}
 
 const data::Table& TableOf(const LoadedTable& loaded) {
   return *kd70::Dictionary().find_table(loaded.name);
@@ -31,9 +34,9 @@ bool Fail(sqldb::Connection& connection, const sqldb::Error& error, std::string&
 
 }  // namespace
 
-bool DropBulkIndexes(sqldb::Connection& connection, std::string& message) {
+bool DropBulkIndexes(sqldb::Connection& connection, RequestsRead read, std::string& message) {
   sqldb::Error error;
-  for (const LoadedTable& table : kLoadedTables) {
+  for (const LoadedTable& table : LoadedTables(read)) {
     if (!data::drop_bulk_indexes(connection, TableOf(table), table.which, error)) {
       return Fail(connection, error, message);
     }
@@ -52,9 +55,9 @@ bool DropBulkIndexes(sqldb::Connection& connection, std::string& message) {
   return true;
 }
 
-std::vector<std::string> BulkKeyStatements(sqldb::Engine engine) {
+std::vector<std::string> BulkKeyStatements(sqldb::Engine engine, RequestsRead read) {
   std::vector<std::string> statements;
-  for (const LoadedTable& table : kLoadedTables) {
+  for (const LoadedTable& table : LoadedTables(read)) {
     if (table.which == data::BulkIndexes::kAll) {
       for (std::string& sql : data::unique_key_ddl(TableOf(table), engine)) {
         statements.push_back(std::move(sql));
@@ -69,7 +72,7 @@ std::vector<std::string> BulkIndexStatements(sqldb::Engine engine, int this_year
   // several columns, start first.
   std::vector<std::vector<std::string>> lists;
   std::size_t longest = 0;
-  for (const LoadedTable& table : kLoadedTables) {
+  for (const LoadedTable& table : LoadedTables(RequestsRead::kByKey)) {
     lists.push_back(data::secondary_index_ddl(TableOf(table), engine));
     longest = std::max(longest, lists.back().size());
   }

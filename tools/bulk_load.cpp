@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "suite/kd70/search_index.h"
 #include "suite/kd70/solved_mark.h"
 #include "tools/bulk_indexes.h"
+#include "tools/bulk_parts.h"
 #include "tools/load_settings.h"
 
 namespace admin {
@@ -148,6 +150,47 @@ bool Fail(sqldb::Connection& connection, const sqldb::Error& error, std::string&
   return false;
 }
 
+// Requests `from` to `to` of a period, made by one statement, and their
+// responses by another.
+struct Batch {
+  const Period* period = nullptr;
+  bool old = false;
+  int64_t from = 0;
+  int64_t to = 0;
+  int64_t requests() const { return to - from + 1; }
+};
+
+std::vector<Batch> Batches(const Period& old_period, const Period& current_period) {
+  std::vector<Batch> batches;
+  for (const Period* period : {&old_period, &current_period}) {
+    const int64_t last = period->first + period->count - 1;
+    for (int64_t from = period->first; from <= last; from += kBatch) {
+      batches.push_back({period, period == &old_period, from, std::min(from + kBatch - 1, last)});
+    }
+  }
+  return batches;
+}
+
+void BindRequests(sqldb::Statement& requests, const Batch& batch, int responses) {
+  requests.bind_int(1, batch.from);
+  requests.bind_int(2, batch.to);
+  requests.bind_text(3, DateText(batch.period->start));
+  requests.bind_int(4, batch.period->first);
+  requests.bind_int(5, batch.period->days);
+  requests.bind_int(6, batch.period->count);
+  requests.bind_int(7, SolvedModulus(batch.old));
+  requests.bind_int(8, responses == 0 ? 0 : SolvedBelow(batch.old));
+}
+
+void BindResponses(sqldb::Statement& answers, const Batch& batch, int responses) {
+  answers.bind_int(1, responses);
+  answers.bind_int(2, responses);
+  answers.bind_int(3, SolvedModulus(batch.old));
+  answers.bind_int(4, SolvedBelow(batch.old));
+  answers.bind_int(5, batch.from);
+  answers.bind_int(6, batch.to);
+}
+
 bool HighestRequest(sqldb::Connection& connection, int64_t& highest, std::string& message) {
   auto statement = connection.prepare("SELECT MAX(CODACCIDENTE) FROM RSO");
   if (!statement) {
@@ -187,6 +230,75 @@ bool Run(sqldb::Statement& statement, std::string& message) {
   }
   statement.reset();
   return true;
+}
+
+// The rows made in the database itself, batch after batch: the requests,
+// then their responses, read from them by the requests' key.
+bool MakeRowsHere(sqldb::Connection& connection, const BulkParties& parties,
+                  const std::vector<Batch>& batches, int responses, const BulkProgress& progress,
+                  std::string& message) {
+  auto requests = connection.prepare(RequestInsert(connection.engine(), parties));
+  auto answers = connection.prepare(ResponseInsert());
+  if (!requests || !answers) {
+    return Fail(connection, {}, message);
+  }
+  int64_t total = 0;
+  for (const Batch& batch : batches) {
+    total += batch.requests();
+  }
+  int64_t done = 0;
+  if (progress) {
+    progress("requerimientos", done, total);
+  }
+  for (const Batch& batch : batches) {
+    BindRequests(*requests, batch, responses);
+    if (!Run(*requests, message)) {
+      return false;
+    }
+    done += batch.requests();
+    if (progress) {
+      progress("requerimientos", done, total);
+    }
+  }
+  done = 0;
+  if (progress && responses > 0) {
+    progress("respuestas", done, total * responses);
+  }
+  for (const Batch& batch : batches) {
+    if (responses == 0) {
+      break;
+    }
+    BindResponses(*answers, batch, responses);
+    if (!Run(*answers, message)) {
+      return false;
+    }
+    done += batch.requests() * responses;
+    if (progress) {
+      progress("respuestas", done, total * responses);
+    }
+  }
+  return true;
+}
+
+// The rows made in `parts` files at once by the same statements, and copied
+// in.
+bool MakeRowsInParts(BulkParts& bulk_parts, int parts, const BulkParties& parties,
+                     const std::vector<Batch>& batches, int responses, const BulkProgress& progress,
+                     std::string& message) {
+  const auto run = [&](sqldb::Connection& part, std::size_t b, bool answers, std::string& failure) {
+    auto statement = answers ? part.prepare(ResponseInsert())
+                             : part.prepare(RequestInsert(part.engine(), parties));
+    if (!statement) {
+      return Fail(part, {}, failure);
+    }
+    if (answers) {
+      BindResponses(*statement, batches[b], responses);
+    } else {
+      BindRequests(*statement, batches[b], responses);
+    }
+    return Run(*statement, failure);
+  };
+  return bulk_parts.Load(parts, run, progress, message);
 }
 
 // The planners' statistics of the desk's tables, the largest first (on
@@ -242,9 +354,11 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   const int responses = std::clamp(plan.responses_per_request, 0, 6);
   // On PostgreSQL, the indexes are built after the rows' own transaction
   // commits, unless the load joins a caller's.
-  const bool apart =
-      connection.engine() == sqldb::Engine::kPostgres && !connection.in_transaction();
+  const bool own_transaction = !connection.in_transaction();
+  const bool apart = connection.engine() == sqldb::Engine::kPostgres && own_transaction;
   const LoadJournal journal{connection};
+  // Declared before the transaction: its parts are detached once it is over.
+  std::optional<BulkParts> bulk_parts;
   sqldb::Transaction transaction{connection, sqldb::TxMode::kWrite};
   if (!transaction.ok()) {
     return Fail(connection, {}, message);
@@ -266,7 +380,6 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
       Spread(*rt::Date::from_ymd(year, 1, 1),
              rt::today().year() == year ? std::min(rt::today(), year_end) : year_end,
              plan.current_requests, first);
-  const int64_t total = plan.old_requests + plan.current_requests;
   // The search index and the solved mark are built once at the end, not
   // row by row by their triggers.
   if (!kd70::DropSearchIndex(connection, message) || !kd70::DropSolvedMark(connection, message)) {
@@ -276,73 +389,32 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   BulkParties parties = plan.parties;
   parties.staff = std::clamp(parties.staff, 1, 99);
   parties.clients = std::max(parties.clients, 1);
+  const std::vector<Batch> batches = Batches(old_period, current_period);
+  const int parts =
+      own_transaction ? BulkParts::PartsFor(connection, plan.parts, batches.size()) : 1;
+  const RequestsRead read = parts > 1 ? RequestsRead::kNot : RequestsRead::kByKey;
   if (!SetAnnouncements(connection, false, message) || !LoadParties(connection, parties, message) ||
-      !DropBulkIndexes(connection, message)) {
+      !DropBulkIndexes(connection, read, message)) {
     return false;
   }
-  auto requests = connection.prepare(RequestInsert(connection.engine(), parties));
-  auto answers = connection.prepare(ResponseInsert());
-  if (!requests || !answers) {
-    return Fail(connection, {}, message);
-  }
-  int64_t done = 0;
-  if (progress) {
-    progress("requerimientos", done, total);
-  }
-  for (const Period* period : {&old_period, &current_period}) {
-    const bool old = period == &old_period;
-    const int64_t last = period->first + period->count - 1;
-    for (int64_t from = period->first; from <= last; from += kBatch) {
-      const int64_t to = std::min(from + kBatch - 1, last);
-      requests->bind_int(1, from);
-      requests->bind_int(2, to);
-      requests->bind_text(3, DateText(period->start));
-      requests->bind_int(4, period->first);
-      requests->bind_int(5, period->days);
-      requests->bind_int(6, period->count);
-      requests->bind_int(7, SolvedModulus(old));
-      requests->bind_int(8, responses == 0 ? 0 : SolvedBelow(old));
-      if (!Run(*requests, message)) {
-        return false;
-      }
-      done += to - from + 1;
-      if (progress) {
-        progress("requerimientos", done, total);
-      }
+  if (parts > 1) {
+    std::vector<int64_t> batch_requests;
+    for (const Batch& batch : batches) {
+      batch_requests.push_back(batch.requests());
     }
-  }
-  done = 0;
-  if (progress && responses > 0) {
-    progress("respuestas", done, total * responses);
-  }
-  for (const Period* period : {&old_period, &current_period}) {
-    if (responses == 0) {
-      break;
+    bulk_parts.emplace(connection, std::move(batch_requests), responses);
+    if (!MakeRowsInParts(*bulk_parts, parts, parties, batches, responses, progress, message)) {
+      return false;
     }
-    const bool old = period == &old_period;
-    const int64_t last = period->first + period->count - 1;
-    for (int64_t from = period->first; from <= last; from += kBatch) {
-      const int64_t to = std::min(from + kBatch - 1, last);
-      answers->bind_int(1, responses);
-      answers->bind_int(2, responses);
-      answers->bind_int(3, SolvedModulus(old));
-      answers->bind_int(4, SolvedBelow(old));
-      answers->bind_int(5, from);
-      answers->bind_int(6, to);
-      if (!Run(*answers, message)) {
-        return false;
-      }
-      done += (to - from + 1) * responses;
-      if (progress) {
-        progress("respuestas", done, total * responses);
-      }
-    }
+  } else if (!MakeRowsHere(connection, parties, batches, responses, progress, message)) {
+    return false;
   }
-  // The responses' key is built in the transaction: it checks the new rows.
+  // The keys dropped (the responses', and the requests' when the rows were
+  // made in parts) are built in the transaction: they check the new rows.
   // PostgreSQL builds the other indexes after the commit, several at once on
   // sessions of their own; one that is not built then (the program stopped)
   // is built at the next start. SQLite has one writer: it builds them here.
-  const std::vector<std::string> keys = BulkKeyStatements(connection.engine());
+  const std::vector<std::string> keys = BulkKeyStatements(connection.engine(), read);
   const std::vector<std::string> others = BulkIndexStatements(connection.engine(), year);
   const auto index_total = static_cast<int64_t>(keys.size() + others.size());
   int64_t indexed = 0;
@@ -370,6 +442,7 @@ bool LoadBulk(sqldb::Connection& connection, const BulkPlan& plan, const BulkPro
   if (!transaction.commit()) {
     return Fail(connection, {}, message);
   }
+  bulk_parts.reset();
   if (apart) {
     sqldb::ParallelStatements builds{others, kSessions};
     builds.set_session_setup(IndexSessionSettings());

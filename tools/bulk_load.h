@@ -21,6 +21,10 @@ struct BulkPlan {
   int this_year = 0;          // 0: the clock's year
   int years_of_history = 10;  // the old requests spread over this many years before
   BulkParties parties;        // at most 99 staff
+  // SQLite: the rows are made on this many threads, each into a file of its
+  // own beside the database, copied in after (BulkParts); 0: one per
+  // processor, at most 8; 1: in the database itself, as on PostgreSQL.
+  int parts = 0;
 };
 
 // Called after each batch: what is being loaded and how far it is.

@@ -400,6 +400,13 @@ Error open_error(Session& session, int rc, const std::string& file) {
 }  // namespace
 
 std::unique_ptr<Connection> open_sqlite(std::string_view path, Error& error) {
+  // SQLite's count of the memory it holds takes one lock for the whole
+  // process at every allocation: connections on threads of their own would
+  // take turns on it. Nothing reads the count. Only possible before SQLite's
+  // first use in the process; later it is refused, and SQLite goes on
+  // counting.
+  static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  static_cast<void>(unused);
   auto session = std::make_shared<Session>();
   const std::string file(path);
   const bool created = create_private_database(file);
