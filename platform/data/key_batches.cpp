@@ -159,7 +159,7 @@ bool PrepareKeyBatches(sqldb::Connection& connection, const Table& table, const 
       int mark = 1;
       for (std::size_t n = 0; n < asking; ++n) {
         for (std::size_t p = 0; p < key.parts.size(); ++p) {
-          bind_value(*batch.statement, mark++, value(from + std::min(n, asked - 1), p));
+          bind_lasting_value(*batch.statement, mark++, value(from + std::min(n, asked - 1), p));
         }
       }
     }

@@ -44,7 +44,8 @@ struct KeyTexts {
 using KeyValueAt = std::function<const Value&(std::size_t place, std::size_t part)>;
 
 // Prepares and binds the statements asking `table` by `key` for `count`
-// distinct values (none holding a NULL), appending them to `batches`, their
+// distinct values (none holding a NULL, each staying where it is, unchanged,
+// while the batches' statements live), appending them to `batches`, their
 // texts from `texts` (written there the first time). False, with `error`,
 // when one cannot be prepared.
 bool PrepareKeyBatches(sqldb::Connection& connection, const Table& table, const Key& key,

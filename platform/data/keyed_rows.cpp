@@ -68,14 +68,18 @@ void KeyedRows::Note() {
     return;
   }
   const auto& fields = file_.table().fields();
-  for (const KeyPart& part : key_.parts) {
-    pending_.push_back(fields[part.field].get(record));
+  const std::size_t parts = key_.parts.size();
+  const std::size_t at = pending_slots_.size() * parts;
+  if (pending_.size() < at + parts) {
+    pending_.resize(at + parts);
+  }
+  for (std::size_t p = 0; p < parts; ++p) {
+    fields[key_.parts[p].field].get_into(record, pending_[at + p]);
   }
   pending_slots_.push_back(&slot->second);
 }
 
 void KeyedRows::DropPending() {
-  pending_.clear();
   pending_slots_.clear();
 }
 

@@ -106,8 +106,8 @@ class KeyedRows {
   std::optional<sqldb::DataMark> mark_;  // what the rows held were read at
   bool checked_ = false;
   std::unordered_map<std::string, int32_t> slots_;
-  // Noted and not read: each key's values (one per key part, side by side)
-  // and its slot.
+  // Noted and not read: each key's values (one per key part, side by side;
+  // those past the keys noted keep their storage for the next) and its slot.
   std::vector<Value> pending_;
   std::vector<int32_t*> pending_slots_;
   std::string texts_;

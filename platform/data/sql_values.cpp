@@ -99,15 +99,23 @@ void bind_value(sqldb::Statement& statement, int index, const Value& value) {
   }
 }
 
+void bind_lasting_value(sqldb::Statement& statement, int index, const Value& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    statement.bind_lasting_text(index, *text);
+  } else {
+    bind_value(statement, index, value);
+  }
+}
+
 Value read_value(const sqldb::Statement& statement, int column, const Field& field) {
-  // A NULL reads as an empty text on both engines: no date, and a blank text.
+  // A NULL reads as an empty text on both engines: no date, and a blank text;
+  // a number reads 0.
   switch (field.type()) {
     case FieldType::kInteger:
     case FieldType::kByte:
-      return statement.is_null(column) ? int64_t{0} : statement.column_int(column);
+      return statement.column_int(column);
     case FieldType::kClock:
-      return rt::ClockTime{
-          statement.is_null(column) ? 0 : static_cast<int32_t>(statement.column_int(column))};
+      return rt::ClockTime{static_cast<int32_t>(statement.column_int(column))};
     case FieldType::kDate: {
       const rt::Date date = parse_date(statement.column_text(column));
       if (date.is_null()) {

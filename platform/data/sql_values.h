@@ -22,6 +22,9 @@ std::string date_text(rt::Date date);
 std::string datetime_text(const DateTime& value);
 
 void bind_value(sqldb::Statement& statement, int index, const Value& value);
+// The same for a value that stays where it is, unchanged, while the
+// statement lives (its text is not copied: Statement::bind_lasting_text).
+void bind_lasting_value(sqldb::Statement& statement, int index, const Value& value);
 // The column as the field's kind of value; NULL as no value (a date or pair),
 // zero or an empty text.
 Value read_value(const sqldb::Statement& statement, int column, const Field& field);

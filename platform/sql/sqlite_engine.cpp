@@ -68,11 +68,17 @@ uint64_t NextConnectionNumber() {
   return ++last;
 }
 
+// Idle statements by their text. A statement in use holds its entry, text
+// and all, and gives it back when done: taking and returning one copies
+// and allocates nothing.
+using IdleStatements =
+    std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>>;
+
 struct Session {
   sqlite3* db = nullptr;
   bool open = false;
   uint64_t number = NextConnectionNumber();
-  std::unordered_multimap<std::string, sqlite3_stmt*, TextHash, std::equal_to<>> idle;
+  IdleStatements idle;
   Error last_error;
 
   ~Session() {
@@ -97,14 +103,15 @@ struct Session {
 
 class SqliteStatement final : public Statement {
  public:
-  SqliteStatement(std::shared_ptr<Session> session, std::string sql, sqlite3_stmt* stmt)
-      : session_(std::move(session)), sql_(std::move(sql)), stmt_(stmt) {}
+  // `entry` holds the statement's text and handle.
+  SqliteStatement(std::shared_ptr<Session> session, IdleStatements::node_type entry)
+      : session_(std::move(session)), entry_(std::move(entry)), stmt_(entry_.mapped()) {}
 
   ~SqliteStatement() override {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     if (session_->open && session_->idle.size() < kIdleStatements) {
-      session_->idle.emplace(std::move(sql_), stmt_);
+      session_->idle.insert(std::move(entry_));
     } else {
       sqlite3_finalize(stmt_);
     }
@@ -118,12 +125,10 @@ class SqliteStatement final : public Statement {
     check_bind(sqlite3_bind_double(stmt_, index, value));
   }
   void bind_text(int index, std::string_view value) override {
-    if (value.find('\0') != std::string_view::npos) {
-      bad_text_ = true;
-      return;
-    }
-    check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                   SQLITE_UTF8));
+    bind_text_as(index, value, SQLITE_TRANSIENT);
+  }
+  void bind_lasting_text(int index, std::string_view value) override {
+    bind_text_as(index, value, SQLITE_STATIC);
   }
   void clear_bindings() override {
     sqlite3_clear_bindings(stmt_);
@@ -185,9 +190,17 @@ class SqliteStatement final : public Statement {
 
   int64_t changes() const override { return changes_; }
   const Error& error() const override { return error_; }
-  std::string_view sql() const override { return sql_; }
+  std::string_view sql() const override { return entry_.key(); }
 
  private:
+  // SQLITE_TRANSIENT copies the text; SQLITE_STATIC reads it where it is.
+  void bind_text_as(int index, std::string_view value, sqlite3_destructor_type kept) {
+    if (value.find('\0') != std::string_view::npos) {
+      bad_text_ = true;
+      return;
+    }
+    check_bind(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), kept, SQLITE_UTF8));
+  }
   void check_bind(int rc) {
     if (rc != SQLITE_OK && !bind_error_) {
       bind_error_ = true;
@@ -200,7 +213,7 @@ class SqliteStatement final : public Statement {
   }
 
   std::shared_ptr<Session> session_;
-  std::string sql_;
+  IdleStatements::node_type entry_;
   sqlite3_stmt* stmt_;
   Error error_;
   int64_t changes_ = 0;
@@ -247,10 +260,7 @@ class SqliteConnection final : public Connection {
   std::unique_ptr<Statement> prepare(std::string_view sql, Reuse) override {
     session_->last_error.clear();
     if (auto it = session_->idle.find(sql); it != session_->idle.end()) {
-      sqlite3_stmt* stmt = it->second;
-      std::string text(it->first);
-      session_->idle.erase(it);
-      return std::make_unique<SqliteStatement>(session_, std::move(text), stmt);
+      return std::make_unique<SqliteStatement>(session_, session_->idle.extract(it));
     }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
@@ -271,7 +281,8 @@ class SqliteConnection final : public Connection {
       sqlite3_finalize(stmt);
       return nullptr;
     }
-    return std::make_unique<SqliteStatement>(session_, std::string(sql), stmt);
+    return std::make_unique<SqliteStatement>(
+        session_, session_->idle.extract(session_->idle.emplace(std::string(sql), stmt)));
   }
 
   // In process, a statement costs no round trip: each runs at its first step.

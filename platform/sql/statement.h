@@ -21,6 +21,10 @@ class Statement {
   virtual void bind_double(int index, double value) = 0;
   // Texts are UTF-8; a text holding NUL is refused at step() on every engine.
   virtual void bind_text(int index, std::string_view value) = 0;
+  // The same for a text that stays where it is, unchanged, until the
+  // statement is bound again, cleared or destroyed: an engine that can reads
+  // it there instead of taking a copy.
+  virtual void bind_lasting_text(int index, std::string_view value) { bind_text(index, value); }
   virtual void clear_bindings() = 0;
 
   // The first call runs the statement; each call then moves to the next row.
@@ -33,6 +37,7 @@ class Statement {
   // As the engine reports it: PostgreSQL folds unquoted names to lower case.
   virtual std::string_view column_name(int column) const = 0;
   virtual bool is_null(int column) const = 0;
+  // A NULL reads 0.
   virtual int64_t column_int(int column) const = 0;
   virtual double column_double(int column) const = 0;
   // Valid until the next step() or reset().
