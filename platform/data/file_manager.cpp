@@ -1,6 +1,8 @@
 #include "platform/data/file_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -47,9 +49,21 @@ struct ThreadState {
   }
 };
 
+// A thread's state of each manager it used; entries are never removed, so
+// the few found last are kept by address and found again without hashing
+// (a page's rows and fills ask the same managers over and over).
 ThreadState& state_of(const FileManager* manager) {
+  struct Found {
+    const FileManager* manager = nullptr;
+    ThreadState* state = nullptr;
+  };
   thread_local std::unordered_map<const FileManager*, ThreadState> states;
-  return states[manager];
+  thread_local std::array<Found, 16> found{};
+  Found& last = found[(reinterpret_cast<std::uintptr_t>(manager) >> 4) % found.size()];
+  if (last.manager != manager) {
+    last = {manager, &states[manager]};
+  }
+  return *last.state;
 }
 
 std::vector<Value> primary_values(const Table& table, const void* record) {

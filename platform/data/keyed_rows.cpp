@@ -51,10 +51,28 @@ void KeyedRows::Check() {
   if (connection != nullptr) {
     now = connection->data_mark();
   }
-  if (!now || now != mark_ || slots_.size() > kMostKeys) {
+  if (!now || now != mark_ || held_ > kMostKeys) {
     DropRows();
   }
   mark_ = now;
+}
+
+std::pair<int32_t*, bool> KeyedRows::Take() {
+  const auto [slot, added] = slots_.try_emplace(probe_);
+  if (!added && slot->second.generation == generation_) {
+    return {&slot->second.row, false};
+  }
+  slot->second = {generation_, kNoted};
+  ++held_;
+  return {&slot->second.row, true};
+}
+
+int32_t* KeyedRows::Held() {
+  const auto slot = slots_.find(probe_);
+  if (slot == slots_.end() || slot->second.generation != generation_) {
+    return nullptr;
+  }
+  return &slot->second.row;
 }
 
 void KeyedRows::Note() {
@@ -63,7 +81,7 @@ void KeyedRows::Note() {
   if (!Probe(record)) {
     return;
   }
-  const auto [slot, added] = slots_.try_emplace(probe_, kNoted);
+  const auto [slot, added] = Take();
   if (!added) {
     return;
   }
@@ -76,7 +94,7 @@ void KeyedRows::Note() {
   for (std::size_t p = 0; p < parts; ++p) {
     fields[key_.parts[p].field].get_into(record, pending_[at + p]);
   }
-  pending_slots_.push_back(&slot->second);
+  pending_slots_.push_back(slot);
 }
 
 void KeyedRows::DropPending() {
@@ -132,20 +150,9 @@ void KeyedRows::ReadBatch(sqldb::Statement& statement, std::size_t from, std::si
   const auto& fields = table.fields();
   sqldb::StepResult step;
   while ((step = statement.step()) == sqldb::StepResult::kRow) {
-    probe_.clear();
-    for (const KeyPart& part : key_.parts) {
-      const Field& field = fields[part.field];
-      const int column = static_cast<int>(part.field);
-      if (field.type() == FieldType::kText) {
-        detail::append_key_text(probe_, statement.column_text(column));
-      } else {
-        detail::append_key_value(probe_, detail::read_value(statement, column, field));
-      }
-    }
-    const auto slot = slots_.find(probe_);
-    if (slot == slots_.end() || slot->second != kNoted) {
-      continue;  // not asked, or not the first row of its value
-    }
+    // The row is read once, then found by its key's cells: a row not asked
+    // for is taken back.
+    const std::size_t texts_before = texts_.size();
     const int32_t row = AddRow(detail::read_version(statement, table));
     Cell* cells = &cells_[static_cast<std::size_t>(row) * fields.size()];
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -159,7 +166,24 @@ void KeyedRows::ReadBatch(sqldb::Statement& statement, std::size_t from, std::si
         cells[i].value = detail::read_value(statement, column, fields[i]);
       }
     }
-    slot->second = row;
+    probe_.clear();
+    for (const KeyPart& part : key_.parts) {
+      const Cell& cell = cells[part.field];
+      if (fields[part.field].type() == FieldType::kText) {
+        detail::append_key_text(probe_, std::string_view(texts_).substr(cell.at, cell.size));
+      } else {
+        detail::append_key_value(probe_, cell.value);
+      }
+    }
+    int32_t* slot = Held();
+    if (slot == nullptr || *slot != kNoted) {
+      // Not asked, or not the first row of its value.
+      versions_.pop_back();
+      cells_.resize(static_cast<std::size_t>(row) * fields.size());
+      texts_.resize(texts_before);
+      continue;
+    }
+    *slot = row;
     ++answered_;
   }
   if (step == sqldb::StepResult::kError) {
@@ -178,15 +202,15 @@ KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) {
   if (!Probe(record)) {
     return Answer::kUnread;
   }
-  const auto slot = slots_.find(probe_);
-  if (slot == slots_.end() || slot->second == kNoted) {
+  const int32_t* slot = Held();
+  if (slot == nullptr || *slot == kNoted) {
     return Answer::kUnread;
   }
-  if (slot->second == kMissing) {
+  if (*slot == kMissing) {
     return Answer::kNone;
   }
   const auto& fields = file_.table().fields();
-  const auto row = static_cast<std::size_t>(slot->second);
+  const auto row = static_cast<std::size_t>(*slot);
   const Cell* cells = &cells_[row * fields.size()];
   for (const std::size_t i : written_) {
     if (fields[i].type() == FieldType::kText) {
@@ -204,8 +228,8 @@ void KeyedRows::Keep(const void* record, bool found, int64_t version) {
   if (!Probe(record)) {
     return;
   }
-  const auto slot = slots_.try_emplace(probe_, kNoted).first;
-  if (slot->second != kNoted) {
+  int32_t* slot = Take().first;
+  if (*slot != kNoted) {
     return;
   }
   if (found) {
@@ -222,16 +246,22 @@ void KeyedRows::Keep(const void* record, bool found, int64_t version) {
         cells[i].value = std::move(value);
       }
     }
-    slot->second = row;
+    *slot = row;
   } else {
-    slot->second = kMissing;
+    *slot = kMissing;
   }
   ++answered_;
 }
 
 void KeyedRows::DropRows() {
   detail::withdraw_rows(this);
-  slots_.clear();
+  // The places stay for the next keys, of an earlier generation now; too
+  // many are let go.
+  if (slots_.size() > kMostKeys || ++generation_ == 0) {
+    slots_.clear();
+    generation_ = 0;
+  }
+  held_ = 0;
   DropPending();
   texts_.clear();
   cells_.clear();

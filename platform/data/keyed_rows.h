@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/data/file_manager.h"
@@ -79,6 +80,13 @@ class KeyedRows {
   // Where a key stands: noted and not read, read and missing, or its row.
   static constexpr int32_t kNoted = -2;
   static constexpr int32_t kMissing = -1;
+  // A key's place, held while its generation is the rows' own: rows
+  // forgotten leave their keys' places (and their memory) to the keys of the
+  // next pages.
+  struct Slot {
+    uint32_t generation = 0;
+    int32_t row = kNoted;
+  };
   struct Cell {
     uint32_t at = 0;  // a text's place in texts_
     uint32_t size = 0;
@@ -87,6 +95,11 @@ class KeyedRows {
 
   // The key's values in `record` as bytes into probe_; false when one is NULL.
   bool Probe(const void* record);
+  // Where the key in probe_ stands, a place made for it (noted) when it is
+  // not held; true when it was made.
+  std::pair<int32_t*, bool> Take();
+  // Where the key in probe_ stands; null when it is not held.
+  int32_t* Held();
   // Once a page: the rows held are forgotten unless the database is as it
   // was when they were read.
   void Check();
@@ -105,7 +118,9 @@ class KeyedRows {
   std::string probe_;
   std::optional<sqldb::DataMark> mark_;  // what the rows held were read at
   bool checked_ = false;
-  std::unordered_map<std::string, int32_t> slots_;
+  std::unordered_map<std::string, Slot> slots_;
+  uint32_t generation_ = 0;
+  std::size_t held_ = 0;  // keys of this generation
   // Noted and not read: each key's values (one per key part, side by side;
   // those past the keys noted keep their storage for the next) and its slot.
   std::vector<Value> pending_;

@@ -179,13 +179,17 @@ class SqliteStatement final : public Statement {
   }
   int64_t column_int(int column) const override { return sqlite3_column_int64(stmt_, column); }
   double column_double(int column) const override { return sqlite3_column_double(stmt_, column); }
+  // A text and its length through the column's value: one look-up of the
+  // column, where sqlite3_column_text and _bytes are two. The connection is
+  // opened without its mutex (SQLITE_OPEN_NOMUTEX), so the value needs none.
   std::string_view column_text(int column) const override {
-    const auto* text = sqlite3_column_text(stmt_, column);
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
+    const auto* text = sqlite3_value_text(value);
     if (!text) {
       return {};
     }
     return {reinterpret_cast<const char*>(text),
-            static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))};
+            static_cast<std::size_t>(sqlite3_value_bytes(value))};
   }
 
   int64_t changes() const override { return changes_; }

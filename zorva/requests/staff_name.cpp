@@ -9,10 +9,13 @@ namespace {
 constexpr std::size_t kStaffTypeWidth = 40;
 
 std::string JoinNames(std::string_view first, std::string_view second, std::size_t width) {
-  std::string name{rt::clip(first)};
-  name += ' ';
-  name += rt::clip(second);
-  return std::string{rt::cut(name, width)};
+  first = rt::clip(first);
+  second = rt::clip(second);
+  std::string name;
+  name.reserve(first.size() + 1 + second.size());
+  name.append(first).append(1, ' ').append(second);
+  name.resize(rt::cut(name, width).size());
+  return name;
 }
 
 }  // namespace

@@ -206,6 +206,57 @@ TEST_P(KeyedRows, TheNextPageShowsWhatAnotherConnectionChanged) {
   EXPECT_EQ(read_page(), 1u) << "forgotten";
 }
 
+// Rows forgotten (cleared, or the database written) leave their keys unread
+// until a page notes them again: a key of an earlier page is never answered
+// from the rows it had. More than kMostKeys keys held are let go at the next
+// page, the database unchanged.
+TEST_P(KeyedRows, APageAnswersOnlyTheKeysReadForIt) {
+  AddRequests();
+  const data::Key& key = *requests().table().find_key("RSO:RSOLLAVE");
+  data::KeyedRows rows{requests(), key};
+  const auto read_page = [&](int64_t first, int64_t last) {
+    const data::ReadScope page{requests().table()};
+    rows.NextPage();
+    for (int64_t request = first; request <= last; ++request) {
+      PutKey(requests(), key, {request});
+      rows.Note();
+    }
+    data::KeyedRows::ReadTogether({&rows});
+  };
+  const auto answer = [&](int64_t request) {
+    PutKey(requests(), key, {request});
+    int64_t version = -1;
+    return rows.Put(requests().buffer(), version);
+  };
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "written elsewhere");
+    read_page(1, 3);
+    read_page(98, 99);
+    ASSERT_EQ(answer(99), Answer::kNone);
+    if (cleared) {
+      rows.Clear();
+    } else {
+      ElsewhereExec("UPDATE RSO SET REVISOR = 'x' WHERE CODACCIDENTE = 5");
+    }
+    read_page(3, 3);
+    EXPECT_EQ(answer(3), Answer::kRow);
+    EXPECT_EQ(answer(2), Answer::kUnread) << "read for an earlier page";
+    EXPECT_EQ(answer(99), Answer::kUnread) << "missing for an earlier page";
+    EXPECT_EQ(rows.size(), 1u);
+    PutKey(requests(), key, {int64_t{2}});
+    rows.Keep(requests().buffer(), false, 0);
+    EXPECT_EQ(answer(2), Answer::kNone) << "taken from a fetch alone";
+  }
+
+  read_page(1, static_cast<int64_t>(data::KeyedRows::kMostKeys) + 1);
+  EXPECT_EQ(rows.size(), data::KeyedRows::kMostKeys + 1);
+  EXPECT_EQ(answer(4), Answer::kRow);
+  read_page(4, 4);
+  EXPECT_EQ(rows.size(), 1u) << "too many held";
+  EXPECT_EQ(answer(4), Answer::kRow);
+  EXPECT_EQ(answer(1), Answer::kUnread);
+}
+
 // Inside a read scope the rows read serve plain fetches by the same key
 // (the version remembered for an update) until the thread writes.
 TEST_P(KeyedRows, ServeTheScopesFetchesUntilTheThreadWrites) {
