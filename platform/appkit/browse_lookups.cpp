@@ -11,9 +11,24 @@ data::KeyedRows& BrowseLookups::RowsOf(data::FileManager& file, const data::Key&
   return *tables_.emplace_back(std::make_unique<data::KeyedRows>(file, key));
 }
 
+data::KeyedRows* BrowseLookups::RowsNamed(data::FileManager& file, std::string_view key_name) {
+  for (const Named& named : named_) {
+    if (named.file == &file && named.name == key_name) {
+      return named.rows;
+    }
+  }
+  const data::Key* key = file.table().find_key(key_name);
+  if (key == nullptr) {
+    return nullptr;
+  }
+  data::KeyedRows& rows = RowsOf(file, *key);
+  named_.push_back({&file, std::string(key_name), &rows});
+  return &rows;
+}
+
 void BrowseLookups::Note(data::FileManager& file, std::string_view key_name) {
-  if (const data::Key* key = file.table().find_key(key_name)) {
-    Note(file, *key);
+  if (data::KeyedRows* rows = RowsNamed(file, key_name)) {
+    rows->Note();
   }
 }
 
@@ -51,11 +66,11 @@ std::size_t BrowseLookups::size() const {
 }
 
 data::Level BrowseLookups::Fetch(data::FileManager& file, std::string_view key_name) {
-  const data::Key* key = file.table().find_key(key_name);
-  if (key == nullptr) {
+  const data::KeyedRows* rows = RowsNamed(file, key_name);
+  if (rows == nullptr) {
     return file.TryFetch(key_name);  // reports the unknown key as the file manager does
   }
-  return Fetch(file, *key);
+  return Fetch(file, rows->key());
 }
 
 data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) {
@@ -77,13 +92,13 @@ data::Level BrowseLookups::Fetch(data::FileManager& file, const data::Key& key) 
 }
 
 data::Level BrowseLookups::FetchOrClear(data::FileManager& file, std::string_view key_name) {
-  const data::Key* key = file.table().find_key(key_name);
-  if (key == nullptr) {
+  data::KeyedRows* named = RowsNamed(file, key_name);
+  if (named == nullptr) {
     const data::Level level = file.Fetch(key_name);  // reports the unknown key
     file.Clear();
     return level;
   }
-  data::KeyedRows& rows = RowsOf(file, *key);
+  data::KeyedRows& rows = *named;
   int64_t version = 0;
   switch (rows.Put(file.buffer(), version)) {
     case data::KeyedRows::Answer::kRow:
@@ -95,7 +110,7 @@ data::Level BrowseLookups::FetchOrClear(data::FileManager& file, std::string_vie
     case data::KeyedRows::Answer::kUnread:
       break;
   }
-  data::Level level = Fetch(file, *key);
+  data::Level level = Fetch(file, rows.key());
   if (level == data::Level::kFatal) {
     level = file.Report(data::last_error(), data::Level::kFatal);
   }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,9 +51,20 @@ class BrowseLookups {
 
  private:
   data::KeyedRows& RowsOf(data::FileManager& file, const data::Key& key);
+  // The rows of the key the fills name; null when the table has none of that
+  // name.
+  data::KeyedRows* RowsNamed(data::FileManager& file, std::string_view key_name);
 
   // One per table and key the fills used.
   std::vector<std::unique_ptr<data::KeyedRows>> tables_;
+  // The keys by the names the fills gave, found again by the name's text
+  // (a page asks for them about 180 times).
+  struct Named {
+    const data::FileManager* file;
+    std::string name;
+    data::KeyedRows* rows;
+  };
+  std::vector<Named> named_;
 };
 
 }  // namespace appkit

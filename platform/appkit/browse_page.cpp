@@ -44,6 +44,7 @@ std::vector<LoadedRow> BrowsePage::Make(
     std::optional<int64_t> version;  // as the view read it
   };
   std::vector<Read> rows;
+  rows.reserve(size_);
   level = read([&](const data::Bookmark& bookmark) {
     Read row{bookmark, {}, file.RememberedVersion()};
     if (!spare_records_.empty()) {

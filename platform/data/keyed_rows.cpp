@@ -57,14 +57,14 @@ void KeyedRows::Check() {
   mark_ = now;
 }
 
-std::pair<int32_t*, bool> KeyedRows::Take() {
-  const auto [slot, added] = slots_.try_emplace(probe_);
-  if (!added && slot->second.generation == generation_) {
-    return {&slot->second.row, false};
+std::pair<KeyedRows::Place*, bool> KeyedRows::Take() {
+  const auto [place, added] = slots_.try_emplace(probe_);
+  if (!added && place->second.generation == generation_) {
+    return {&*place, false};
   }
-  slot->second = {generation_, kNoted};
+  place->second = {generation_, kNoted};
   ++held_;
-  return {&slot->second.row, true};
+  return {&*place, true};
 }
 
 int32_t* KeyedRows::Held() {
@@ -81,7 +81,12 @@ void KeyedRows::Note() {
   if (!Probe(record)) {
     return;
   }
-  const auto [slot, added] = Take();
+  const auto [place, added] = Take();
+  if (next_noted_ > 0 || noted_.size() >= kMostKeys) {
+    noted_.clear();  // another page, noted without NextPage
+    next_noted_ = 0;
+  }
+  noted_.push_back(place);
   if (!added) {
     return;
   }
@@ -94,7 +99,7 @@ void KeyedRows::Note() {
   for (std::size_t p = 0; p < parts; ++p) {
     fields[key_.parts[p].field].get_into(record, pending_[at + p]);
   }
-  pending_slots_.push_back(slot);
+  pending_slots_.push_back(&place->second.row);
 }
 
 void KeyedRows::DropPending() {
@@ -202,7 +207,13 @@ KeyedRows::Answer KeyedRows::Put(void* record, int64_t& version) {
   if (!Probe(record)) {
     return Answer::kUnread;
   }
-  const int32_t* slot = Held();
+  const int32_t* slot = nullptr;
+  if (next_noted_ < noted_.size() && noted_[next_noted_]->first == probe_) {
+    const Slot& next = noted_[next_noted_++]->second;
+    slot = next.generation == generation_ ? &next.row : nullptr;
+  } else {
+    slot = Held();
+  }
   if (slot == nullptr || *slot == kNoted) {
     return Answer::kUnread;
   }
@@ -228,7 +239,7 @@ void KeyedRows::Keep(const void* record, bool found, int64_t version) {
   if (!Probe(record)) {
     return;
   }
-  int32_t* slot = Take().first;
+  int32_t* slot = &Take().first->second.row;
   if (*slot != kNoted) {
     return;
   }
@@ -262,6 +273,8 @@ void KeyedRows::DropRows() {
     generation_ = 0;
   }
   held_ = 0;
+  noted_.clear();
+  next_noted_ = 0;
   DropPending();
   texts_.clear();
   cells_.clear();

@@ -95,9 +95,10 @@ class KeyedRows {
 
   // The key's values in `record` as bytes into probe_; false when one is NULL.
   bool Probe(const void* record);
-  // Where the key in probe_ stands, a place made for it (noted) when it is
-  // not held; true when it was made.
-  std::pair<int32_t*, bool> Take();
+  using Place = std::pair<const std::string, Slot>;
+  // The place of the key in probe_, made for it (noted) when it is not held;
+  // true when it was made.
+  std::pair<Place*, bool> Take();
   // Where the key in probe_ stands; null when it is not held.
   int32_t* Held();
   // Once a page: the rows held are forgotten unless the database is as it
@@ -121,6 +122,11 @@ class KeyedRows {
   std::unordered_map<std::string, Slot> slots_;
   uint32_t generation_ = 0;
   std::size_t held_ = 0;  // keys of this generation
+  // The places of the keys noted, in the order noted (repeats too): a page's
+  // fills ask for them in that order, so Put finds the next without hashing
+  // (and hashes when it is another).
+  std::vector<Place*> noted_;
+  std::size_t next_noted_ = 0;
   // Noted and not read: each key's values (one per key part, side by side;
   // those past the keys noted keep their storage for the next) and its slot.
   std::vector<Value> pending_;
