@@ -22,14 +22,7 @@ TEST_P(BulkLoad, OldYearsComeFirstThisYearAfterAndTheRowsReadBackThroughTheRecor
   plan.this_year = 2026;
   std::map<std::string, int64_t> last_done;
   std::string message;
-  ASSERT_TRUE(admin::LoadBulk(
-      connection(), plan,
-      [&](std::string_view stage, int64_t done, int64_t total) {
-        EXPECT_LE(done, total);
-        last_done[std::string{stage}] = done;
-      },
-      message))
-      << message;
+  ASSERT_TRUE(Load(plan, last_done, message)) << message;
   EXPECT_EQ(last_done["requerimientos"], 590);
   EXPECT_EQ(last_done["respuestas"], 590 * 3);
   EXPECT_EQ(last_done["índice de búsqueda"], 590) << "the search index is built after the load";

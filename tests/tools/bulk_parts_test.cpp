@@ -29,14 +29,7 @@ TEST_P(BulkParts, RowsMadeInPartsAreTheRowsMadeInTheDatabaseItself) {
   plan.parts = 3;
   std::map<std::string, int64_t> last_done;
   std::string message;
-  ASSERT_TRUE(admin::LoadBulk(
-      connection(), plan,
-      [&](std::string_view stage, int64_t done, int64_t total) {
-        EXPECT_LE(done, total);
-        last_done[std::string{stage}] = done;
-      },
-      message))
-      << message;
+  ASSERT_TRUE(Load(plan, last_done, message)) << message;
   EXPECT_EQ(last_done["requerimientos"], 42'000);
   EXPECT_EQ(last_done["respuestas"], 42'000 * 2);
   EXPECT_EQ(last_done["copia de filas"], 3);

@@ -19,17 +19,7 @@ namespace {
 
 using kd70::Access;
 
-class DemoData : public kd70_test::DeskDatabaseTest {
- protected:
-  int64_t Count(const std::string& sql) {
-    auto statement = connection().prepare(sql);
-    EXPECT_NE(statement, nullptr) << connection().last_error().text;
-    if (!statement || statement->step() != sqldb::StepResult::kRow) {
-      return -1;
-    }
-    return statement->column_int(0);
-  }
-};
+class DemoData : public kd70_test::DeskDatabaseTest {};
 
 TEST_P(DemoData, LoadsADeskWhoseUsersSignInWithTheGivenPasswordOnly) {
   admin::DemoOptions options;

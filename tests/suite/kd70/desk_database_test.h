@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "suite/kd70/schema.h"
@@ -19,6 +20,17 @@ class DeskDatabaseTest : public testdb::EngineTest {
     }
     std::string message;
     ASSERT_TRUE(kd70::EnsureSchema(connection(), 2026, message)) << message;
+  }
+
+  // The first column of the first row of a query that must work; -1 when it
+  // gives no row.
+  int64_t Count(const std::string& sql) {
+    auto statement = connection().prepare(sql);
+    EXPECT_NE(statement, nullptr) << connection().last_error().text;
+    if (!statement || statement->step() != sqldb::StepResult::kRow) {
+      return -1;
+    }
+    return statement->column_int(0);
   }
 };
 

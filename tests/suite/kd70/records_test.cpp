@@ -37,15 +37,6 @@ class Kd70Records : public kd70_test::DeskDatabaseTest {
     kd70::RSOS.INDDEFINTIVA = state;
     ASSERT_EQ(Access().RSOS.Insert(), data::Level::kBenign) << data::last_error().engine_text;
   }
-
-  int64_t Count(const std::string& sql) {
-    auto statement = connection().prepare(sql);
-    EXPECT_NE(statement, nullptr) << connection().last_error().text;
-    if (!statement || statement->step() != sqldb::StepResult::kRow) {
-      return -1;
-    }
-    return statement->column_int(0);
-  }
 };
 
 TEST_P(Kd70Records, ARequestComesBackAsItWasWritten) {
